@@ -1,0 +1,3 @@
+#include "data/block.h"
+
+SharedBlock sb;

@@ -1,0 +1,21 @@
+// DOS-style file names mapped to host paths, at this boundary only.
+//
+// "\" becomes "/"; a drive letter "X:" is dropped and the rest taken relative
+// to the current directory, unless RL_DRIVE_X names a directory for it;
+// trailing blanks are cut; a path component that does not exist as written is
+// looked up without regard to the case of a-z (when two names match, the first
+// in sorted order); names are code page 437 and are matched against the
+// host's UTF-8 names.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::string dos_to_host_path(std::string_view dos_name);
+
+// The device a name stands for ("SCRN:", "LPT1:"... "NUL"), or "" for a file.
+// Letter case does not matter; "LPT1" without the colon names the device too.
+std::string dos_device_name(std::string_view dos_name);
+
+}  // namespace platform

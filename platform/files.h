@@ -1,0 +1,56 @@
+// Numbered file channels, as the programs use them: opened for input, output,
+// append, random access (fixed record length) or binary access, on a file
+// given by its DOS-style name or on a device: "SCRN:" (the console),
+// "LPT1:"-"LPT9:" (printer sinks) and "NUL" (discards output, reads as empty).
+//
+// A failure that the old run time would raise (file not found, path not
+// found, bad file name, disk full, permission denied, input past end, device
+// unavailable...) throws RuntimeError with the run time's error number and
+// message; it is never a crash or a hang.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class FileMode { kInput, kOutput, kAppend, kRandom, kBinary };
+
+// OPEN name FOR mode AS #channel [LEN = record_length]. Random and binary
+// create a missing file. Channel numbers 1-255.
+void file_open(std::string_view dos_name, FileMode mode, int channel, int record_length = 128);
+// CLOSE #channel (a channel that is not open is ignored).
+void file_close(int channel);
+// CLOSE: every channel.
+void file_close_all();
+bool file_is_open(int channel);
+int free_channel();  // FREEFILE
+
+int64_t file_length(int channel);  // LOF
+bool file_eof(int channel);        // EOF
+// SEEK #channel, position: 1-based record (random) or byte (other modes).
+void file_seek(int channel, int64_t position);
+int64_t file_position(int channel);  // SEEK(channel): the next record or byte
+
+// Random: PUT/GET record n (1-based; 0 = the next one). PUT writes the bytes
+// cut or padded with NULs to the record length; GET past the end gives NULs.
+// Binary: n is the 1-based byte position (0 = current); PUT writes the bytes,
+// GET reads bytes.size() bytes (NULs past the end).
+void file_put(int channel, int64_t n, std::string_view bytes);
+void file_get(int channel, int64_t n, std::string& bytes);
+
+// LINE INPUT #: the next line without its CR LF (a lone CR or LF also ends a
+// line); error 62 at the end of the file.
+std::string file_line_input(int channel);
+// INPUT$(count, #channel): the next count bytes.
+std::string file_read_bytes(int channel, int count);
+// PRINT #channel, text;  -- the bytes as they are, no line end added.
+void file_print(int channel, std::string_view text);
+
+// KILL, NAME ... AS ...
+void file_delete(std::string_view dos_name);
+void file_rename(std::string_view from, std::string_view to);
+
+// MKDIR and CHDIR are not used by the programs.
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/keyboard.h"
+
+#include <cstring>
+#include <deque>
+
+#include "platform/backend.h"
+
+namespace platform {
+namespace {
+std::deque<Key>& buffer() {
+  static std::deque<Key> keys;
+  return keys;
+}
+}  // namespace
+
+uint8_t keycode::alt_letter(char letter) {
+  static const char* rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  static const uint8_t first[] = {16, 30, 44};
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+  for (int r = 0; r < 3; ++r)
+    if (const char* p = std::strchr(rows[r], letter); p && letter)
+      return static_cast<uint8_t>(first[r] + (p - rows[r]));
+  return 0;
+}
+
+void keyboard_push(const Key& key) {
+  if (!key.empty()) buffer().push_back(key);
+}
+
+bool keyboard_empty() { return buffer().empty(); }
+
+Key keyboard_pop() {
+  if (buffer().empty()) return {};
+  Key k = buffer().front();
+  buffer().pop_front();
+  return k;
+}
+
+void flush_keys() { buffer().clear(); }
+
+Key poll_key() {
+  if (buffer().empty()) backend().pump_now();
+  return keyboard_pop();
+}
+
+void wait_input() {
+  backend().refresh();
+  backend().pump_wait();
+}
+
+Key wait_key() {
+  for (;;) {
+    Key k = poll_key();
+    if (!k.empty()) return k;
+    wait_input();
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// The record manager: indexed record files with string keys, reached through
+// one call of seven arguments, as the data layer expects. Each record file is
+// one SQLite database; the statuses, operations, key orders and flags are
+// those the programs rely on.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Operation codes.
+enum RecordOp : int {
+  kOpOpen = 0,
+  kOpClose = 1,
+  kOpInsert = 2,
+  kOpUpdate = 3,
+  kOpDelete = 4,
+  kOpGetEqual = 5,
+  kOpGetNext = 6,
+  kOpGetGreaterOrEqual = 9,
+  kOpGetLast = 13,
+  kOpCreate = 14,
+  kOpStat = 15,
+  kOpBeginTransaction = 19,
+  kOpEndTransaction = 20,
+  kOpAbortTransaction = 21,
+  kOpGetPosition = 22,
+  kOpGetDirect = 23,
+  kOpStop = 25,
+  kOpReset = 28,
+};
+
+// Statuses the callers test; every other failure status is listed with the
+// implementation.
+enum RecordStatus : int16_t {
+  kStatusOk = 0,
+  kStatusKeyNotFound = 4,
+  kStatusDuplicateKey = 5,
+  kStatusEndOfFile = 9,
+  kStatusFileNotFound = 12,
+  kStatusManagerNotLoaded = 20,
+  kStatusBadPositionBlock = 23,
+};
+
+// One call: operation, status (out), the file's 128-byte position block, the
+// data buffer and its length (in: room / bytes sent; out: bytes returned),
+// the key buffer (a key value, or a file name ended by a blank) and the key
+// number (for open: 0 normal, -1 accelerated).
+void record_manager(int op, int16_t& status, std::string& position_block, char* data,
+                    int16_t& data_length, std::string& key_buffer, int16_t key_number);
+
+}  // namespace platform
