@@ -47,15 +47,95 @@ struct SharedBlock {
   int16_t STAT = 0;            // status of the last record-manager call
   int32_t XCODE = 0;           // the current record number
 
-  // ---- Options (options file).
+  std::string STAMPDATE;       // 11 characters: yyyymmdd and three blanks
+
+  // ---- Options (options file). Integers are 16-bit; see the options file
+  // for each one's slot, form and default.
+  int16_t FORMF = 0, FORMB = 0, FORMB2 = 0, DATAF = 0;  // colours; FORMB2 the field editor's copy
+  int16_t DATEFORMAT = 0;      // "Date"
+  int16_t CLOCKOPT = 0;        // "Clock"
+  int16_t PRTCODE[5][8] = {};  // [group][code 1-7]: 1 regular, 2 compressed, 3 bold on, 4 bold off
+  int16_t SIDESPACING = 0;     // "Grfsp"
+  int16_t PAGEPAUSE = 0;       // "Pause"
+  int16_t BOCMOPT = 0;         // "Bo/cm"
+  int16_t BACKSPACEOPT = 0;    // "Bcksp"
+  int16_t CROVERPRINT = 0;     // "CRw/o"
+  int16_t LINEENDOPT = 0;      // "CR&LF"
+  int16_t LINECHAR[6] = {};    // "Horz", "Vert", "Cor.", "Right", "Down"
+  int16_t SHOWGENOPT = 0;      // "ShoGN"
+  int16_t PRTPORT = 0;         // "LPT"
+  int16_t HEADDATE = 0;        // "HEAD"
+  int16_t EFFECTS = 0;         // "Efcts"
+  int16_t OUTDEFAULT = 0;      // "Outpt"
+  int16_t MONTHOPT = 0;        // "Month"
+  int16_t ENTEROPT = 0;        // "Enter"
+  int16_t NUMBERCHAR = 0;      // "NUMBR"
+  std::string OTHERTEXT[7];    // "Othr1".."Othr5", "OthrM"
+  std::string PATHOPT;         // "PathF", 42 characters
+  std::string PRTINIT[4];      // "Init1".."Init3", 42 characters each
+  std::string SURNAMEMARK[3];  // "Last1", "Last2": one character each
+  int16_t LABELOPT = 0;        // "Label"
+  int16_t LABELLINE[7] = {};   // "Labl1".."Labl6"
+  int16_t VBAROPT = 0;         // "Vbar"
+  std::string PRIVATENOTE;     // "NoMes": one character
+  int16_t SUPCODE[15] = {};    // "Supr1".."Supr7" (1-7), "SupX1".."SupX7" (8-14)
+  int16_t AUDITOPT = 0;        // "Audit"
+  int16_t DATEMOPT = 0;        // "DateM"
+  int16_t SEARCHOPT = 0;       // "Srch"
+  int16_t MENUOPT = 0;         // "Menu"
+  int16_t ESCOPT = 0;          // "Esc"
+  int16_t F1OPT = 0;           // "F1"
+  int16_t RJUSTOPT = 0;        // "Rjust"
+  int16_t WLASTOPT = 0;        // "Wlast"
+  int16_t MOUSEOPT = 0;        // "Mouse"
+  int16_t READYCODE[5] = {};   // "Redy1", "Redy2", "NRed1", "NRed2"
+  int16_t PRTSETUPNO = 0;      // "NBstr"
+  int16_t PRTSETUPAFTER = 0;   // "NAstr"
+  std::string REPKIND;         // report kind letter (slot 179)
+  std::string OUTDEV;          // output-device letter (slot 180, byte 1976)
+  std::string LINEEND;         // CR LF unless "CR&LF" says otherwise
+  std::string DATAPATH;        // the data directory, as the record layer uses it
+
+  // ---- Name helpers.
+  std::string NAMEKEY;         // name code, 10 characters
+  std::string TODAY;           // 11 characters: dd-Mon-yyyy
+  std::string MONTHS;          // the twelve month abbreviations in a row (word 50)
+  int16_t FOUND = 0;           // person search result; NAMECODE uses it as a counter
 
   // ---- Record layer state (opening, next free numbers, person search).
+  int16_t OPENERR = 0;         // 0, or 3 when a record file failed to open
+  int32_t NEXTREC[6] = {};     // next free record number of file n
+  int16_t SEARCHMODE = 0;      // person search: 1 first match, 2 next match
+  int16_t LASTKEY = 0;         // the key that ended the search text
+  int16_t FOUNDKEY = 0;        // key of the search in progress
+  std::string FOUNDPOS;        // 4 bytes: position of the next match
+  int32_t RECNO = 0;           // the record number of a match
+  std::string NAMETEXT;        // text handed to the person choice by name
 
   // ---- Field editor and screens.
+  int16_t FIELDROW = 0, FIELDCOL = 0;  // 1-based position of the field
+  std::string FIELDTEXT;       // the field's text; its length is the width
+  int16_t FIELDLEN = 0;
+  int16_t KEYCODE = 0;         // the key that ended a field or menu choice
+  int16_t CURSORLINE[5] = {};  // overwrite start, stop; insert start, stop
 
   // ---- Output devices and reports.
+  std::string DEVICENAME;      // word 71, or word 72 for the display
+  std::string REPLINEEND;      // line end of the running report
+  std::string OUTFILE;         // default output file name, 21 characters
+  std::string REPTITLE;        // page title of the descendant reports
+  int16_t LINESPERPAGE = 0;
+  int32_t LINECOUNT = 0;
+  int16_t PAGENO = 0;
 
   // ---- GEDCOM import and export.
+  std::string NOTEPATH;        // directory of note files ("" current)
+  int16_t NOTESTOFILE = 0;     // 1: every note goes to a note file
+  int16_t IMPORTFORMAT = 0;    // 1 formats 1 and 3; 0 and 5 the alternate importer
+  int16_t NUMERICIDS = 0;      // 1 numeric identifiers, 0 text identifiers
+  int16_t TITLEMODE = 0;       // what a TITL line does
+  int16_t KEEPPLACES = 0;      // 1: place names as written
+  std::string GEDLINE;         // the GEDCOM line in hand
 };
 
 extern SharedBlock sb;

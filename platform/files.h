@@ -54,3 +54,8 @@ void file_rename(std::string_view from, std::string_view to);
 // MKDIR and CHDIR are not used by the programs.
 
 }  // namespace platform
+
+namespace platform {
+// Where "SCRN:" output goes: the console installs its print() here.
+void set_screen_device(void (*write)(std::string_view text));
+}  // namespace platform

@@ -1,0 +1,24 @@
+// Record codes, the empty link, the collating sequence of name keys, the
+// create blocks of the five record files, the date stamp, and the record
+// manager's parameters that every program sets at its start.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Record number n as its four bytes, most significant first.
+std::string RECCODE(int32_t n);
+// The number a 4-byte code stands for (EMPTYKEY gives 0).
+int32_t RECNUMBER(const char* code);
+extern const std::string EMPTYKEY_S;  // four NUL bytes
+
+// The alternate collating sequence LINEAGE: 265 bytes.
+const std::string& LINEAGE();
+// The create specification block of file n (1-5): 345, 32, 313, 313, 48 bytes.
+std::string CREATEBLOCK(int n);
+// yyyymmdd of today and three blanks.
+std::string MAKESTAMPDATE();
+// The record-manager parameters of the shared block (position blocks, record
+// lengths, key numbers, operation codes, open mode, EMPTYKEY, key buffers).
+void SETRECORDPARAMETERS();
+// The record manager call on file n's position block and buffer.
+void CALLMANAGER(int op, int n, char* data, int16_t data_length, int16_t key_number);
