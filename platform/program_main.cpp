@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -139,6 +140,7 @@ int run_program(int argc, char** argv, void (*program)()) {
       chosen = ScriptedBackend::from_file(keys);
     } else {
       std::string why;
+      set_clock_virtual(false);
       chosen = make_terminal_backend(&why);
       if (!chosen) {
         std::fprintf(stderr, "%s\n", why.empty() ? "no terminal" : why.c_str());

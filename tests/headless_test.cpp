@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <string>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/program_main.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
 #include "tests/support/headless.h"
@@ -82,6 +86,11 @@ TEST(Headless, HowTheRunEnds) {
     EXPECT_NE(run.err.find("thrown"), std::string::npos);
   }
   {
+    auto run = run_headless("tp_console", "", with_args("sigint"));
+    EXPECT_EQ(run.status, platform::kExitInterrupted);
+    EXPECT_EQ(run.line(1), "tp_console");
+  }
+  {
     auto run = run_headless("tp_console", "Ann{ENTER}\n\n{ALT-ß}");
     EXPECT_EQ(run.status, platform::kExitBadScript);
     EXPECT_NE(run.err.find("{ALT-ß}"), std::string::npos) << run.err;
@@ -110,6 +119,20 @@ TEST(Headless, RoutineInProcess) {
   auto done = test_support::run_routine("ab", [] { platform::read_key(); });
   EXPECT_EQ(done.status, 0);
   EXPECT_EQ(done.events_left, 1u);
+}
+
+TEST(Headless, MainMenuProgramLookup) {
+  test_support::TempDir dir;
+  const std::string menu = dir.file("menu");
+  dir.write("menu", "#!/bin/sh\n");
+  ASSERT_EQ(chmod(menu.c_str(), 0755), 0);
+  setenv("RL5MAIN", menu.c_str(), 1);
+  EXPECT_EQ(platform::find_main_menu_program(), menu);
+  setenv("RL5MAIN", dir.file("missing").c_str(), 1);
+  EXPECT_EQ(platform::find_main_menu_program(), "");
+  setenv("RL5MAIN", "sh", 1);  // a bare name is looked up on PATH
+  EXPECT_NE(platform::find_main_menu_program().find("/sh"), std::string::npos);
+  unsetenv("RL5MAIN");
 }
 
 TEST(Headless, TestWordFile) {

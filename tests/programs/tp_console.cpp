@@ -1,6 +1,7 @@
 // A small program for the headless tests: reads a typed line and a key,
 // busy-polls for Esc, pauses, reads another line. Its command line chooses
-// an early end: "fatal", "menu", "error", "throw".
+// an early end: "fatal", "menu", "error", "throw", "sigint".
+#include <csignal>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,10 @@ void program() {
     runtime_error(61);
   }
   if (how == "throw") throw std::runtime_error("thrown");
+  if (how == "sigint") {
+    std::raise(SIGINT);  // as Ctrl-C would; the next look at the keyboard ends the run
+    for (;;) poll_key();
+  }
 
   const std::string name = input_line("Name? ");
   print_line("Hello " + name);
