@@ -86,6 +86,13 @@ TEST(Headless, HowTheRunEnds) {
     EXPECT_NE(run.err.find("thrown"), std::string::npos);
   }
   {
+    ProgramOptions o;
+    o.env = {{"RL_KEYS", "/nonexistent/keys.txt"}};
+    auto run = run_headless("tp_console", "", o);
+    EXPECT_EQ(run.status, platform::kExitBadScript);
+    EXPECT_NE(run.err.find("/nonexistent/keys.txt"), std::string::npos) << run.err;
+  }
+  {
     auto run = run_headless("tp_console", "", with_args("sigint"));
     EXPECT_EQ(run.status, platform::kExitInterrupted);
     EXPECT_EQ(run.line(1), "tp_console");
