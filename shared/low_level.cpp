@@ -227,7 +227,6 @@ void SCROLLOUT(const uint8_t* image, int delay) {
       show(k == rows ? target : behind);
       delay_rounds(static_cast<long>(d) * 64);
     }
-    show(target);
     return;
   }
 
