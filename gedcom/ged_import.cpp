@@ -487,6 +487,7 @@ bool is_pointer_value(const std::string& line, size_t col) {
 
 void import_stop(StopEnd end) {
   ImportState& st = g_state;
+  st.stopped = true;
   if (st.in_transaction) {
     transaction(platform::kOpAbortTransaction);
     st.in_transaction = false;
@@ -795,6 +796,7 @@ void RUNIMPORT() {
   platform::print_line();
   platform::print_line();
   st.note_files.clear();
+  st.committed = st.stopped = false;
   transaction(platform::kOpBeginTransaction);
   if (sb.STAT != 0) {
     platform::print_line("ERROR - begin transaction STAT=" + platform::number_text(sb.STAT));
@@ -813,5 +815,6 @@ void RUNIMPORT() {
     transaction(platform::kOpAbortTransaction);
     import_stop(StopEnd::kFatal);
   }
+  st.committed = true;
   import_end_for_now();
 }

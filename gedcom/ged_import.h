@@ -37,6 +37,9 @@ struct ImportState {
   // Note files this import created: removed when the import stops.
   std::vector<std::string> note_files;
   bool in_transaction = false;
+  // How the last import ended: committed, or stopped (and rolled back).
+  bool committed = false;
+  bool stopped = false;
 };
 
 ImportState& import_state();

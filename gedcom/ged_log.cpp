@@ -2,9 +2,9 @@
 
 #include "platform/files.h"
 
-void ged_log_create(const std::string& gedfile) {
+void ged_log_create(const std::string& gedfile, const std::string& log_name) {
   platform::file_close(kGedLogChannel);
-  platform::file_open("GED.LST", platform::FileMode::kOutput, kGedLogChannel);
+  platform::file_open(log_name, platform::FileMode::kOutput, kGedLogChannel);
   ged_log_line("GEDCOM file name: " + gedfile);
   ged_log_line("The following GEDCOM lines were modified when inported into RL5");
   ged_log_line(" ");

@@ -9,7 +9,7 @@
 constexpr int kGedLogChannel = 8;
 
 // Creates GED.LST anew with its three header lines.
-void ged_log_create(const std::string& gedfile);
+void ged_log_create(const std::string& gedfile, const std::string& log_name = "GED.LST");
 bool ged_log_open();
 // One line of the log (nothing when the log is not open).
 void ged_log_line(std::string_view text);
