@@ -623,26 +623,33 @@ std::string PLACESTEP(const std::string& number_text) {
   if (all_blank(place)) return EMPTYKEY_S;
   std::string key = pad(place, 40);
   if (written.size() > 40) GEDLOG_SHORTPLACE(number_text, written, key);
+  std::string folded = fold_key(key);
+  auto& known = g_state.place_links;
+  if (auto it = known.find(folded); it != known.end()) return it->second;
   sb.KEYBUF[3] = key;
   FINDLOC();
-  if (sb.STAT == 0) return std::string(sb.LOC.code, 4);
+  if (sb.STAT == 0) return known[folded] = std::string(sb.LOC.code, 4);
   sb.XCODE = sb.NEXTREC[3]++;
   std::memset(&sb.LOC, ' ', sizeof sb.LOC);
   set_field(sb.LOC.name, 40, key);
   sb.LOC.endbyte[0] = '*';
   INSERTLOC();
-  return sb.STAT == 0 ? RECCODE(sb.XCODE) : EMPTYKEY_S;
+  if (sb.STAT != 0) return EMPTYKEY_S;
+  return known[folded] = RECCODE(sb.XCODE);
 }
 
 std::string SOURCESTEP(const std::string& text) {
   if (all_blank(text)) return EMPTYKEY_S;
   std::string full = pad(text, 234);
+  auto& known = g_state.source_links;
+  if (auto it = known.find(full); it != known.end()) return it->second;
   std::string key = full.substr(0, 40);
   std::string folded = fold_key(key);
   sb.KEYBUF[4] = key;
   FINDSOURCE();
   while (sb.STAT == 0) {
-    if (std::memcmp(sb.SOURCE.text, full.data(), 234) == 0) return std::string(sb.SOURCE.code, 4);
+    if (std::memcmp(sb.SOURCE.text, full.data(), 234) == 0)
+      return known[full] = std::string(sb.SOURCE.code, 4);
     NEXTSOURCE();
     if (sb.STAT != 0 || fold_key(std::string(sb.SOURCE.text, 40)) != folded) break;
   }
@@ -651,7 +658,8 @@ std::string SOURCESTEP(const std::string& text) {
   std::memcpy(sb.SOURCE.text, full.data(), 234);
   sb.SOURCE.endbyte[0] = '*';
   INSERTSOURCE();
-  return sb.STAT == 0 ? RECCODE(sb.XCODE) : EMPTYKEY_S;
+  if (sb.STAT != 0) return EMPTYKEY_S;
+  return known[full] = RECCODE(sb.XCODE);
 }
 
 void READGEDCOM() {
@@ -796,6 +804,8 @@ void RUNIMPORT() {
   platform::print_line();
   platform::print_line();
   st.note_files.clear();
+  st.place_links.clear();
+  st.source_links.clear();
   st.committed = st.stopped = false;
   transaction(platform::kOpBeginTransaction);
   if (sb.STAT != 0) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gedcom/ged_ids.h"
@@ -33,6 +34,10 @@ struct ImportState {
   std::vector<std::string> held_titles;  // TITL values of title modes 1 and 2
   int conc_line = 0;            // source line (1-3) or mail line (1-6) a CONC continues
   size_t conc_len = 0;          // its length so far
+
+  // Places and sources found or inserted by this import (folded place key or
+  // whole source text -> link): the record files are asked once per text.
+  std::unordered_map<std::string, std::string> place_links, source_links;
 
   // Note files this import created: removed when the import stops.
   std::vector<std::string> note_files;

@@ -131,7 +131,7 @@ bool GedReader::next(std::string& line) {
 
   if (header_) {
     size_t s = line.find_first_not_of(" \t");
-    if (s != std::string::npos && line[s] == '0' && line.find("HEAD", s) == std::string::npos)
+    if (s != std::string::npos && line[s] == '0' && line.compare(s, 6, "0 HEAD") != 0)
       header_ = false;
     else if (!fixed_ && s != std::string::npos && line.compare(s, 6, "1 CHAR") == 0)
       charset_ = charset_from_name(line.substr(s + 6));
