@@ -40,6 +40,7 @@ struct Channel {
   std::string buffer;
   size_t next = 0;
   bool host_end = false;  // the host file has no bytes after the buffer
+  bool read_only = false;  // a random or binary file that may not be written
 };
 
 std::array<std::unique_ptr<Channel>, kMaxChannel + 1> g_channels;
@@ -215,6 +216,7 @@ void open_file(Channel& ch, std::string_view dos_name, FileMode mode) {
     // As the old run time did without an ACCESS clause: read-only when
     // writing is refused; a PUT then fails with "permission denied".
     fd = host_io::open(path.c_str(), O_RDONLY, 0);
+    ch.read_only = fd >= 0;
   }
   if (fd < 0) raise_for(errno, path);
   ch.fd = fd;
@@ -328,6 +330,7 @@ void file_put(int channel, int64_t n, std::string_view bytes) {
   if (ch.mode != FileMode::kRandom && ch.mode != FileMode::kBinary) runtime_error(54);
   if (n < 0) runtime_error(63);
   if (ch.device != Device::kFile) return;
+  if (ch.read_only) runtime_error(70);
   int64_t unit = ch.mode == FileMode::kRandom ? ch.record_length : 1;
   if (n > 0) {
     if (n - 1 > INT64_MAX / unit) runtime_error(63);
