@@ -239,9 +239,8 @@ DosReply dos_find_first(std::string_view name) {
     return {};
   }
   // A pattern: look through the directory it names.
-  std::string dir_name(name.substr(0, cut == std::string_view::npos ? 0 : cut + 1));
-  if (dir_name.empty()) dir_name = ".";
-  std::string dir = dos_to_host_path(dir_name);
+  std::string dir = cut == std::string_view::npos ? std::string(".")
+                                                 : dos_to_host_path(name.substr(0, cut + 1));
   struct stat st;
   if (host_io::stat(dir.c_str(), &st) != 0) {
     DosReply r = reply_for(errno, dir);
@@ -253,6 +252,8 @@ DosReply dos_find_first(std::string_view name) {
   if (d == nullptr) return reply_for(errno, dir);
   bool found = false;
   while (struct dirent* e = host_io::readdir(d)) {
+    std::string_view entry = e->d_name;
+    if (entry == "." || entry == "..") continue;  // not files a name can mean
     if (dos_wildcard_match(last, utf8_to_cp437(e->d_name))) {
       found = true;
       break;
