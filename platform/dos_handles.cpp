@@ -134,7 +134,7 @@ DosReply dos_open(std::string_view name, int access, int& handle) {
   std::string path = dos_to_host_path(name);
   struct stat st;
   if (host_io::stat(path.c_str(), &st) != 0) return reply_for(errno, path);
-  if (access != 0 && (S_ISDIR(st.st_mode) || read_only_mode(st))) return error_reply(5);
+  if (S_ISDIR(st.st_mode) || (access != 0 && read_only_mode(st))) return error_reply(5);
   int flags = access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR;
   Handle h;
   h.can_write = access != 0;

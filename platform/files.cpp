@@ -77,6 +77,10 @@ void (*g_screen)(std::string_view) = discard_screen;
   }
 }
 
+// A file without any write permission bit: read-only as on DOS, also for
+// root, who could otherwise write anything.
+bool is_read_only(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
 bool is_directory(const std::string& path) {
   struct stat st;
   return host_io::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -198,9 +202,12 @@ void open_file(Channel& ch, std::string_view dos_name, FileMode mode) {
   check_name(dos_name);
   std::string path = dos_to_host_path(dos_name);
   struct stat st;
+  bool read_only_file = false;
   if (host_io::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) runtime_error(75);
     check_open_elsewhere(st, mode);
+    read_only_file = is_read_only(st);
+    if (read_only_file && (mode == FileMode::kOutput || mode == FileMode::kAppend)) runtime_error(70);
   }
   int flags = 0;
   switch (mode) {
@@ -210,7 +217,11 @@ void open_file(Channel& ch, std::string_view dos_name, FileMode mode) {
     case FileMode::kRandom:
     case FileMode::kBinary: flags = O_RDWR | O_CREAT; break;
   }
-  int fd = host_io::open(path.c_str(), flags, 0666);
+  // A read-only file is not opened for writing (random and binary fall back
+  // to reading below).
+  bool refused = read_only_file && mode != FileMode::kInput;
+  int fd = refused ? -1 : host_io::open(path.c_str(), flags, 0666);
+  if (refused) errno = EACCES;
   if (fd < 0 && (mode == FileMode::kRandom || mode == FileMode::kBinary) &&
       (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // As the old run time did without an ACCESS clause: read-only when
@@ -430,6 +441,7 @@ void file_delete(std::string_view dos_name) {
   struct stat st;
   if (host_io::stat(path.c_str(), &st) != 0) raise_for(errno, path);
   if (S_ISDIR(st.st_mode)) runtime_error(53);  // KILL deletes files only
+  if (is_read_only(st)) runtime_error(70);
   for (const auto& ch : g_channels) {
     if (ch && ch->device == Device::kFile && ch->dev == st.st_dev && ch->ino == st.st_ino)
       runtime_error(55);

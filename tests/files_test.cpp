@@ -190,6 +190,18 @@ TEST_F(FilesTest, HostFailuresThroughTheSeam) {
   file_get(2, 1, r);
   EXPECT_EQ(r, "kept!");
   EXPECT_EQ(error_of([] { file_put(2, 1, "x"); }), 70);
+  file_close_all();
+
+  // A read-only file (by its mode bits, which root would ignore) likewise.
+  fs::permissions(dir_ / "out.txt", fs::perms::owner_read);
+  EXPECT_EQ(error_of([&] { file_open(path("out.txt"), FileMode::kOutput, 1); }), 70);
+  EXPECT_EQ(error_of([&] { file_open(path("out.txt"), FileMode::kAppend, 1); }), 70);
+  EXPECT_EQ(error_of([&] { file_delete(path("out.txt")); }), 70);
+  file_open(path("out.txt"), FileMode::kBinary, 1);
+  EXPECT_EQ(error_of([] { file_put(1, 1, "x"); }), 70);
+  EXPECT_EQ(file_read_bytes(1, 5), "kept!");
+  file_open(path("out.txt"), FileMode::kInput, 2);
+  EXPECT_EQ(file_line_input(2), "kept!");
 }
 
 TEST_F(FilesTest, NulAndScreenDevices) {
