@@ -9,7 +9,10 @@
 //   host_io::reset();                                // real calls, nothing planned
 //
 // The wrappers behave as the POSIX calls they are named after: -1 (or
-// nullptr) and errno on failure. A planned failure makes no host call at all.
+// nullptr) and errno on failure; they retry a call cut short by a signal
+// (EINTR), and open() makes every descriptor close-on-exec, so a printer
+// command never inherits the program's files. A planned failure makes no host
+// call at all (a planned close failure still releases the descriptor).
 #pragma once
 #include <dirent.h>
 #include <sys/stat.h>
