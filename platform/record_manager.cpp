@@ -76,6 +76,8 @@ namespace {
 constexpr int kAcceleratedBatch = 1000;
 constexpr int kMaxKeyLength = 100;
 constexpr int kMaxKeys = 24;
+constexpr long long kMmapSize = 1LL << 30;
+constexpr int kCachePages = -65536;  // KiB
 constexpr const char* kFormat = "RL record file 1";
 
 enum Status : int16_t {
@@ -363,13 +365,13 @@ int16_t ensure_connection(Manager& m, const std::string& host_path) {
   bool existed = ::stat(main_path.c_str(), &st) == 0;
   int rc = sqlite3_open_v2(main_path.c_str(), &m.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    sqlite3_close(m.db);
+    sqlite3_close_v2(m.db);
     m.db = nullptr;
     // An unwritable directory: fall back to a connection whose files are
     // each atomic on their own.
     rc = sqlite3_open_v2("", &m.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-      sqlite3_close(m.db);
+      sqlite3_close_v2(m.db);
       m.db = nullptr;
       return kIoError;
     }
@@ -383,7 +385,7 @@ int16_t ensure_connection(Manager& m, const std::string& host_path) {
 
 void close_connection_if_idle(Manager& m) {
   if (m.db && m.files.empty()) {
-    sqlite3_close(m.db);
+    sqlite3_close_v2(m.db);
     m.db = nullptr;
   }
 }
@@ -415,7 +417,8 @@ int16_t prepare_file(Manager& m, OpenFile& f) {
   for (size_t k = 0; k < nk; ++k) f.keys.push_back(std::make_unique<KeyStatements>());
   for (size_t k = 0; k < nk; ++k) {
     std::string kc = keycols(int(k)), sc = seqcol(int(k));
-    std::string sel = "SELECT " + allcols + " FROM " + S + ".rec ";
+    // Reads by key fetch the record and that key's own columns only.
+    std::string sel = "SELECT id, data, " + kc + ", " + sc + " FROM " + S + ".rec ";
     std::string ord = " ORDER BY " + kc + ", " + sc;
     std::string ordd = " ORDER BY " + kc + " DESC, " + sc + " DESC";
     KeyStatements& ks = *f.keys[k];
@@ -481,7 +484,7 @@ int16_t op_create(Manager& m, char* data, int16_t data_length, const std::string
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   int16_t status = rc == SQLITE_OK ? create_schema(db, block, def) : int16_t(kCreateFailed);
-  sqlite3_close(db);
+  sqlite3_close_v2(db);
   if (status == 0) {
     // A journal left by the file being replaced must not be played into the
     // new one.
@@ -511,6 +514,9 @@ int16_t load_file(Manager& m, OpenFile& f) {
   if (parse_create_block(block, f.def) != 0) return kNotRecordFile;
   exec(m.db, "PRAGMA " + f.schema + ".journal_mode = DELETE");
   exec(m.db, "PRAGMA " + f.schema + ".synchronous = FULL");
+  // Reads go through a memory map, and the page cache holds a large file.
+  exec(m.db, "PRAGMA " + f.schema + ".mmap_size = " + std::to_string(kMmapSize));
+  exec(m.db, "PRAGMA " + f.schema + ".cache_size = " + std::to_string(kCachePages));
   if (int16_t e = prepare_file(m, f)) return e == kLocked ? e : int16_t(kNotRecordFile);
   Stmt q;
   int rc = prepare(m.db, "SELECT max(id) FROM " + f.schema + ".rec", q);
@@ -607,8 +613,8 @@ void release_all(Manager& m) {
 
 // Copies the row the statement stands on into the caller's buffers and makes
 // it the current record for key k.
-void take_row(OpenFile& f, sqlite3_stmt* s, int k, char* data, int16_t& data_length, std::string& key_buffer,
-              Position& p) {
+void take_row(OpenFile& f, sqlite3_stmt* s, int k, int col, char* data, int16_t& data_length,
+              std::string& key_buffer, Position& p) {
   const void* blob = sqlite3_column_blob(s, 1);
   int n = sqlite3_column_bytes(s, 1);
   int reclen = f.def.reclen;
@@ -617,7 +623,6 @@ void take_row(OpenFile& f, sqlite3_stmt* s, int k, char* data, int16_t& data_len
   data_length = int16_t(reclen);
   p.row = sqlite3_column_int64(s, 0);
   p.key = int16_t(k);
-  int col = 2 + 2 * k;
   if (sqlite3_column_type(s, col) == SQLITE_NULL) {
     p.state = 2;
     p.kv.clear();
@@ -643,11 +648,12 @@ struct Call {
 };
 
 // Steps a prepared read; fills the buffers on a row. Returns 0, `none` or an error.
-int16_t read_one(Call& c, sqlite3_stmt* s, int16_t none) {
+// The statement's key columns are at `col` (2 for the reads by key).
+int16_t read_one(Call& c, sqlite3_stmt* s, int16_t none, int col = 2) {
   int rc = sqlite3_step(s);
   int16_t status;
   if (rc == SQLITE_ROW) {
-    take_row(c.f, s, c.k, c.data, c.data_length, c.key_buffer, c.p);
+    take_row(c.f, s, c.k, col, c.data, c.data_length, c.key_buffer, c.p);
     status = 0;
   } else if (rc == SQLITE_DONE) {
     status = none;
@@ -705,7 +711,7 @@ int16_t op_get_next(Call& c) {
   }
   int rc = sqlite3_step(s);
   if (rc == SQLITE_ROW) {
-    take_row(f, s, c.k, c.data, c.data_length, c.key_buffer, c.p);
+    take_row(f, s, c.k, 2, c.data, c.data_length, c.key_buffer, c.p);
     f.walk_active = s;
     f.walk_handle = c.p.handle;
     f.walk_key = c.k;
@@ -920,7 +926,7 @@ int16_t op_get_direct(Call& c) {
   for (int i = 0; i < 4; ++i) pos |= uint32_t(static_cast<unsigned char>(c.data[i])) << (8 * i);
   sqlite3_stmt* s = c.f.by_id.s;
   sqlite3_bind_int64(s, 1, int64_t(pos));
-  return read_one(c, s, kBadPosition);
+  return read_one(c, s, kBadPosition, 2 + 2 * c.k);
 }
 
 bool is_file_op(int op) {
