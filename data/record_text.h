@@ -21,8 +21,8 @@ inline const std::string& word(int n) {
 
 inline std::string blanks(size_t n) { return std::string(n, ' '); }
 
-// A number as the console prints it: " 5 ", "-5 ".
-inline std::string num(double value) { return platform::number_text(value); }
+// A whole number as the console prints it: " 5 ", "-5 " (all its digits).
+inline std::string num(long long value) { return platform::number_text(value); }
 
 // Text without its trailing blanks (the run time's RTRIM$).
 inline std::string rtrim(std::string_view text) {
