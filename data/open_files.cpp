@@ -58,6 +58,14 @@ void clear_status_line() {
   platform::print(blanks(78));
 }
 
+// A diagnostic printed while the cursor is still on the status line (row 25)
+// would be split at column 80 or wiped by the next file's name and the final
+// blanking of that line. It starts on a line of the scrolling rows instead,
+// where it stays in view.
+void leave_status_line() {
+  if (platform::cursor_row() == 25) platform::print_line();
+}
+
 // Word 37, four seconds, and the end: nothing can be done without the
 // record manager.
 [[noreturn]] void manager_not_loaded() {
@@ -107,6 +115,7 @@ void missing_person_file() {
 
 // The person file failed for another reason than a missing file.
 void person_open_failed() {
+  leave_status_line();
   platform::print_line("ERROR opening RLPERSON.DT5 file.   Btrieve error code=" + num(sb.STAT));
   platform::print_line("Something is wrong with your data files.");
   platform::print_line("Keep all existing backup copies of data files safe.");
@@ -161,6 +170,7 @@ void OPENFILES() {
     if (n == kMail) sb.MAIL.endbyte[0] = '*';
     call(platform::kOpOpen, n, sb.OPENMODE);
     if (sb.STAT != 0) {
+      leave_status_line();
       platform::print_line(kOpenLabel[n] + num(sb.STAT));
       sb.OPENERR = 3;
     }

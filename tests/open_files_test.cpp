@@ -14,7 +14,9 @@
 #include "data/block.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "platform/console.h"
 #include "platform/files.h"
+#include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
 #include "tests/support/headless.h"
@@ -153,18 +155,18 @@ TEST_F(OpenFiles, FileThatCannotBeOpenedIsReported) {
     db.create_and_open();
     CLOSEFILES();
     const std::string name = kFiles[c.n - 1];
-    fs::remove(db.path(name));
-    test_support::TempDir junk;
-    junk.write("x", std::string(3000, 'x'));
-    fs::copy_file(junk.file("x"), db.path(name));
+    db.write(name, std::string(3000, 'x'));  // not a record file
 
     auto run = run_routine("", OPENFILES);
     ASSERT_EQ(run.status, 0) << name << run.error;
     EXPECT_EQ(sb.OPENERR, 3) << name;
-    int r = row_starting(run.screen, std::string("W36 Q:\\") + name);
+    // On a line of its own, in view after the status line was blanked.
+    int r = row_starting(run.screen, c.label);
     ASSERT_GT(r, 0) << run.screen;
+    EXPECT_LT(r, 25);
     const std::string line = dump_line(run.screen, r);
-    EXPECT_NE(line.find(c.label), std::string::npos) << line;
+    EXPECT_GT(platform::parse_number(line.substr(std::strlen(c.label))), 0) << line;
+    EXPECT_EQ(dump_line(run.screen, 25), "");
     // The files after it were opened all the same.
     LASTPERSON();
     EXPECT_EQ(sb.STAT, platform::kStatusEndOfFile) << name;
@@ -175,10 +177,7 @@ TEST_F(OpenFiles, FileThatCannotBeOpenedIsReported) {
 TEST_F(OpenFiles, PersonFileThatCannotBeOpenedAsksForEnter) {
   db.create_and_open();
   CLOSEFILES();
-  fs::remove(db.path("RLPERSON.DT5"));
-  test_support::TempDir junk;
-  junk.write("x", std::string(3000, 'x'));
-  fs::copy_file(junk.file("x"), db.path("RLPERSON.DT5"));
+  db.write("RLPERSON.DT5", std::string(3000, 'x'));  // not a record file
 
   auto run = run_routine("{ENTER}", OPENFILES);
   ASSERT_EQ(run.status, 0) << run.error << run.screen;

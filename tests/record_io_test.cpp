@@ -18,7 +18,7 @@
 #include "platform/video.h"
 #include "tests/support/record_db.h"
 
-using record_db::row_text;
+using test_support::row_text;
 using record_db::screen_text;
 
 namespace {

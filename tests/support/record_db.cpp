@@ -1,17 +1,13 @@
 #include "tests/support/record_db.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <random>
 
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/sound.h"
+#include "platform/record_manager.h"
 #include "platform/video.h"
 
 namespace record_db {
@@ -32,52 +28,37 @@ std::vector<std::string> test_words(int count) {
 void surname_code() {
   std::string name(sb.PERSON.name, sizeof sb.PERSON.name);
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  std::string last = name.substr(name.rfind(' ') == std::string::npos ? 0 : name.rfind(' ') + 1);
+  const size_t blank = name.rfind(' ');
+  std::string last = blank == std::string::npos ? name : name.substr(blank + 1);
   for (char& c : last)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   last.resize(10, ' ');
   sb.NAMEKEY = last;
 }
 
-std::string row_text(int row) {
-  std::string s;
-  for (int c = 1; c <= platform::kCols; ++c) s += static_cast<char>(platform::cell_char(row, c));
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 std::string screen_text() {
   std::string s;
-  for (int r = 1; r <= platform::kRows; ++r) s += row_text(r) + "\n";
+  for (int r = 1; r <= platform::kRows; ++r)
+    s += test_support::row_text(r, platform::active_page()) + "\n";
   return s;
 }
 
 Database::Database() {
-  std::random_device rd;
-  auto base = std::filesystem::temp_directory_path();
-  std::filesystem::path p;
-  do {
-    p = base / ("rl_records_" + std::to_string(rd()));
-  } while (!std::filesystem::create_directory(p));
-  dir_ = p.string();
-  ::setenv("RL_DRIVE_Q", dir_.c_str(), 1);
-
+  ::setenv("RL_DRIVE_Q", dir_.path().c_str(), 1);
+  platform::record_manager_restart();
   sb = SharedBlock{};
   SETRECORDPARAMETERS();
   sb.WORD = test_words();
   sb.DATAPATH = "Q:\\";
   sb.STAMPDATE = "20261218   ";
   sb.hooks.NAMECODE = surname_code;
-  platform::set_clock_virtual(true);
   clear_screen();
 }
 
 Database::~Database() {
-  CLOSEFILES();
+  platform::record_manager_restart();  // releases every file still open
   platform::file_close(kAuditChannel);
   ::unsetenv("RL_DRIVE_Q");
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
 }
 
 void Database::create_and_open() {
@@ -87,10 +68,6 @@ void Database::create_and_open() {
   clear_screen();
 }
 
-void Database::clear_screen() {
-  platform::flush_keys();
-  platform::console_reset();
-  platform::clear_sound_log();
-}
+void Database::clear_screen() { test_support::reset_platform(); }
 
 }  // namespace record_db

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/headless.h"
+
 namespace record_db {
 
 // Word n is "Wn" for n = 1..count, except 48 "M", 49 "F", 63 "Y", 64 "N" and
@@ -17,15 +19,14 @@ std::vector<std::string> test_words(int count = 500);
 // blank-padded to 10 characters.
 void surname_code();
 
-// The 80 characters of a screen row (trailing blanks cut).
-std::string row_text(int row);
-// Rows 1-25 joined by "\n", trailing blanks of each row cut.
+// Rows 1-25 of the active page, each with its trailing blanks cut and a "\n".
 std::string screen_text();
 
 class Database {
  public:
-  // Makes the directory, the fresh shared block (DATAPATH "Q:\") and a clean
-  // screen; the record files are not created.
+  // Makes the directory, a record manager started afresh, the fresh shared
+  // block (DATAPATH "Q:\") and a clean screen; the record files are not
+  // created.
   Database();
   // Closes the files and the audit channel and removes the directory.
   ~Database();
@@ -33,8 +34,10 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   // Host path of the directory and of a file in it.
-  const std::string& dir() const { return dir_; }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  const std::string& dir() const { return dir_.path(); }
+  std::string path(const std::string& name) const { return dir_.file(name); }
+  // Replaces a file of the directory by these bytes.
+  void write(const std::string& name, const std::string& bytes) const { dir_.write(name, bytes); }
 
   // CREATEFILES, OPENFILES and SETNEXTRECORDS, then a clean screen and sound log.
   void create_and_open();
@@ -42,7 +45,7 @@ class Database {
   static void clear_screen();
 
  private:
-  std::string dir_;
+  test_support::TempDir dir_;
 };
 
 }  // namespace record_db
