@@ -196,4 +196,38 @@ TEST_F(OpenFiles, PersonFileThatCannotBeOpenedAsksForEnter) {
   EXPECT_EQ(sb.STAT, platform::kStatusEndOfFile);
 }
 
+TEST_F(OpenFiles, LabelsOfEveryOtherFailure) {
+  // With the record manager stopped every call answers 20: each routine
+  // prints its own label and goes on.
+  db.create_and_open();
+  STOPMANAGER();
+  ASSERT_EQ(sb.STAT, 0);
+  auto run = run_routine("", [] {
+    CLOSEFILES();
+    STOPMANAGER();
+    LASTPERSON();
+    LASTMARR();
+    LASTLOC();
+    LASTSOURCE();
+    LASTMAIL();
+    COUNTPERSONS();
+  });
+  ASSERT_EQ(run.status, 0) << run.error;
+  const char* const lines[] = {
+      "close STAT= 20",         "MARR close STAT= 20",    "LOCATE close STAT= 20",
+      "SOURCE close STAT= 20",  "MAIL close STAT= 20",    "RESET STAT= 20",
+      "error stop STAT= 20",    "PERSON GETLAST STAT= 20", "MARR READLAST STAT= 20",
+      "LOC READLAST STAT= 20",  "SOURCE READLAST STAT= 20", "MAIL READLAST STAT= 20",
+      "GET STAT ERROR"};
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(dump_line(run.screen, i + 1), lines[i]) << i;
+  EXPECT_EQ(beeps(run), 1);  // only the failed count beeps
+  EXPECT_EQ(sb.XCODE, 0);
+
+  // The person file's create ends the program like the open does.
+  auto create = run_routine("", CREATEFILES);
+  EXPECT_EQ(create.status, platform::kExitFatal);
+  EXPECT_EQ(dump_line(create.screen, 1), "W34Q:\\RLPERSON.DT5");
+  EXPECT_EQ(dump_line(create.screen, 3), "W37");
+}
+
 }  // namespace
