@@ -3,8 +3,10 @@
 //
 // OPENFILES opens the person file first. When it is missing the user is asked
 // whether to create all five files (the yes letter, word 63) or to go to the
-// option screens to fix the data directory (any key) or to stop (Esc); either
-// way the opening starts again. The other four files are opened after it;
+// option screens to fix the data directory (any key) or to stop (Esc); after
+// the first two the opening starts again. Esc and a record manager that is
+// not loaded end the program as fatal ends (exit status 4 in a headless run):
+// the system ends it after its own message, whatever the user chose. The other four files are opened after it;
 // their failures are only reported (OPENERR 3). Every program then keeps the
 // audit file RLAUDIT.TXT of the data directory open, on channel
 // kAuditChannel, until it ends; nothing is written to it.
