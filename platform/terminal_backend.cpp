@@ -102,6 +102,22 @@ void install(int sig, void (*handler)(int)) {
 
 void uninstall(int sig) { ::sigaction(sig, &g_old_actions[sig], nullptr); }
 
+// Our handlers go in before curses starts, so that curses keeps its own
+// out of the way, and come out again at the end.
+void install_handlers() {
+  g_interrupt = 0;
+  g_resized = 0;
+  for (int sig : kCrashSignals) install(sig, crash_handler);
+  for (int sig : kEndSignals) install(sig, end_handler);
+  install(SIGWINCH, winch_handler);
+}
+
+void uninstall_handlers() {
+  for (int sig : kCrashSignals) uninstall(sig);
+  for (int sig : kEndSignals) uninstall(sig);
+  uninstall(SIGWINCH);
+}
+
 void restore_at_exit() { emergency_restore(); }
 
 void write_all(int fd, const std::string& bytes) {
@@ -228,11 +244,6 @@ void TerminalBackend::start() {
   g_restore_len = std::min(restore.size(), sizeof g_restore);
   std::memcpy(g_restore, restore.data(), g_restore_len);
 
-  for (int sig : kCrashSignals) install(sig, crash_handler);
-  for (int sig : kEndSignals) install(sig, end_handler);
-  install(SIGWINCH, winch_handler);
-  g_interrupt = 0;
-  g_resized = 0;
   g_active = 1;
   static bool at_exit = false;
   if (!at_exit) {
@@ -256,9 +267,7 @@ void TerminalBackend::shutdown() {
     endwin();
   }
   g_active = 0;
-  for (int sig : kCrashSignals) uninstall(sig);
-  for (int sig : kEndSignals) uninstall(sig);
-  uninstall(SIGWINCH);
+  uninstall_handlers();
   if (g_have_termios) ::tcsetattr(g_in_fd, TCSANOW, &g_saved_termios);
   delscreen(screen_);
   screen_ = nullptr;
@@ -459,7 +468,9 @@ std::unique_ptr<Backend> make_terminal_backend(std::string* why) {
   };
   if (!::isatty(g_in_fd) || !::isatty(g_out_fd)) return fail("standard input and output are not a terminal");
   if (g_active) return fail("the terminal is already in use");
-  std::setlocale(LC_ALL, "");
+  // Only the character type: the other categories (numbers above all) keep
+  // the C locale the rest of the system formats with.
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
     // Box lines and letters need a UTF-8 terminal; most are, whatever the
     // locale says.
@@ -468,8 +479,12 @@ std::unique_ptr<Backend> make_terminal_backend(std::string* why) {
   const char* term = std::getenv("TERM");
   if (!term || !*term) return fail("TERM is not set");
   g_have_termios = ::tcgetattr(g_in_fd, &g_saved_termios) == 0;
+  install_handlers();
   SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (!screen) return fail("the terminal type named by TERM is unknown");
+  if (!screen) {
+    uninstall_handlers();
+    return fail("the terminal type named by TERM is unknown");
+  }
   set_term(screen);
   auto backend = std::make_unique<TerminalBackend>(screen);
   backend->start();
