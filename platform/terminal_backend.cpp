@@ -143,6 +143,8 @@ const char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
 // How long an Esc waits for the rest of a sequence.
 constexpr auto kEscWait = std::chrono::milliseconds(30);
+// How often busy work (pump_now) gets the screen drawn.
+constexpr auto kBusyRefresh = std::chrono::milliseconds(50);
 // How long pump_wait blocks at most.
 constexpr int kWaitMillis = 15;
 
@@ -166,7 +168,11 @@ class TerminalBackend : public Backend {
   void start();
 
   void refresh() override;
-  void pump_now() override { pump(0); }
+  // Busy work only looks for keys: what it prints is shown now and then.
+  void pump_now() override {
+    if (std::chrono::steady_clock::now() - last_refresh_ >= kBusyRefresh) refresh();
+    pump(0);
+  }
   void pump_wait() override { pump(kWaitMillis); }
   void beep() override {
     if (open_) ::beep();
@@ -210,6 +216,7 @@ class TerminalBackend : public Backend {
   uint64_t drawn_generation_ = ~uint64_t{0};
   TerminalKeyDecoder decoder_;
   std::chrono::steady_clock::time_point last_byte_{};
+  std::chrono::steady_clock::time_point last_refresh_{};
 };
 
 void TerminalBackend::start() {
@@ -366,6 +373,7 @@ void TerminalBackend::show_cursor() {
 
 void TerminalBackend::refresh() {
   if (!open_) return;
+  last_refresh_ = std::chrono::steady_clock::now();
   if (g_resized) handle_resize();
   const CursorState& c = cursor();
   const bool cursor_same = cursor_known_ && c.row == drawn_cursor_.row && c.col == drawn_cursor_.col &&
