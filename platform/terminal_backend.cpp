@@ -140,6 +140,11 @@ std::string capability(const char* name) {
 // xterm mouse reporting: clicks, motion with and without a button, SGR form.
 const char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 const char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// xterm's "meta sends Esc": Alt+key as Esc and the key (what the decoder
+// reads) in place of the key with its eighth bit set. The user's own setting
+// is saved first and put back at the end; other terminals ignore both.
+const char kAltAsEscOn[] = "\x1b[?1036s\x1b[?1036h";
+const char kAltAsEscOff[] = "\x1b[?1036r";
 
 // How long an Esc waits for the rest of a sequence.
 constexpr auto kEscWait = std::chrono::milliseconds(30);
@@ -202,6 +207,7 @@ class TerminalBackend : public Backend {
   SCREEN* screen_;
   bool open_ = false;
   bool utf8_ = true;
+  bool mouse_ = false;       // mouse reporting is on
   int colours_ = 0;          // 0: no colours
   bool mda_ = false;         // monochrome display: attributes as a monochrome adapter shows them
   std::string cursor_shape_cap_;  // DECSCUSR ("Ss"), when the terminal has it
@@ -225,7 +231,6 @@ void TerminalBackend::start() {
   noecho();
   nonl();
   keypad(stdscr, FALSE);
-  meta(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
@@ -239,11 +244,13 @@ void TerminalBackend::start() {
   // Mouse reporting where the terminal speaks the xterm mouse protocol.
   const char* term = std::getenv("TERM");
   const std::string term_name = term ? term : "";
-  const bool mouse = !capability("kmous").empty() || term_name.find("xterm") != std::string::npos;
+  mouse_ = !capability("kmous").empty() || term_name.find("xterm") != std::string::npos;
+  const bool mouse = mouse_;
   set_mouse_installed(mouse);
 
   std::string restore;
   if (mouse) restore += kMouseOff;
+  restore += kAltAsEscOff;
   restore += cursor_reset_;
   restore += capability("sgr0");
   restore += capability("cnorm");
@@ -260,15 +267,16 @@ void TerminalBackend::start() {
 
   erase();
   wrefresh(stdscr);
+  write_all(g_out_fd, kAltAsEscOn);
   if (mouse) write_all(g_out_fd, kMouseOn);
-  refresh();
 }
 
 void TerminalBackend::shutdown() {
   if (!open_) return;
   open_ = false;
   if (g_active) {
-    if (mouse_installed()) write_all(g_out_fd, kMouseOff);
+    if (mouse_) write_all(g_out_fd, kMouseOff);
+    write_all(g_out_fd, kAltAsEscOff);
     if (!cursor_reset_.empty()) write_all(g_out_fd, cursor_reset_);
     curs_set(1);
     endwin();
