@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -57,11 +58,13 @@ std::vector<std::string> lines_of(const std::string& text) {
 // then its exit status and the terminal's modes.
 class TmuxPane {
  public:
-  explicit TmuxPane(const std::string& args)
+  // `term`: the TERM the program sees ("": tmux's own).
+  explicit TmuxPane(const std::string& args, const std::string& term = "")
       : socket_("rl_terminal_test_" + std::to_string(::getpid()) + "_" + std::to_string(++panes_)) {
     dir_.write("run.sh",
                "unset RL_KEYS RL_SCREEN\n"
-               "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n"
+               "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n" +
+               (term.empty() ? std::string() : "export TERM=" + term + "\n") +
                "cd " + quoted(dir_.path()) + "\n" +
                quoted(test_support::bin_dir() + "/tp_terminal") + " " + args + "\n"
                "echo \"exit=$?\"\n"
@@ -192,5 +195,53 @@ TEST(TerminalTmux, TerminalRestoredOnEveryWayOut) {
     const std::string modes = words_of(pane.screen());
     EXPECT_NE(modes.find(" icanon "), std::string::npos);
     EXPECT_EQ(pane.format("#{alternate_on} #{mouse_any_flag}"), "0 0\n");
+  }
+}
+
+// The title is 15 on 1, the next line 0 on 7. With 16 colours the bright
+// white is the palette's (SGR 97), with 8 it is bold white (SGR 1); without
+// colours bold stands for the bright foreground and reverse for the light
+// background (SGR 7).
+TEST(TerminalTmux, ColoursFollowTheTerminal) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* term;
+    std::vector<std::string> title, keys;  // SGR parameters expected on rows 1 and 2
+  } cases[] = {
+      {"xterm-256color", {"97", "44"}, {"30", "47"}},
+      {"screen", {"1", "37", "44"}, {"30", "47"}},
+      {"vt100", {"1"}, {"7"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    if (std::system(("infocmp " + std::string(c.term) + " >/dev/null 2>&1").c_str()) != 0) {
+      std::printf("terminal type %s is not known here: not tried\n", c.term);
+      continue;
+    }
+    TmuxPane pane("", c.term);
+    ASSERT_TRUE(pane.wait_for_text(" keys")) << pane.screen();
+    const std::string shown = pane.screen(true);
+    const size_t end1 = shown.find('\n'), end2 = shown.find('\n', end1 + 1);
+    ASSERT_NE(end2, std::string::npos);
+    // The SGR parameters used on a row, one by one.
+    auto params_of = [](const std::string& row) {
+      std::vector<std::string> out;
+      for (size_t p = row.find("\x1b["); p != std::string::npos; p = row.find("\x1b[", p + 1)) {
+        const size_t m = row.find('m', p);
+        if (m == std::string::npos) break;
+        std::string list = row.substr(p + 2, m - p - 2) + ";";
+        for (size_t q = 0, semi; (semi = list.find(';', q)) != std::string::npos; q = semi + 1)
+          out.push_back(list.substr(q, semi - q));
+      }
+      return out;
+    };
+    const auto row1 = params_of(shown.substr(0, end1)), row2 = params_of(shown.substr(end1 + 1, end2 - end1 - 1));
+    auto has = [](const std::vector<std::string>& v, const std::string& x) {
+      return std::find(v.begin(), v.end(), x) != v.end();
+    };
+    for (const auto& p : c.title) EXPECT_TRUE(has(row1, p)) << "row 1 lacks SGR " << p << ": " << shown.substr(0, end1);
+    for (const auto& p : c.keys) EXPECT_TRUE(has(row2, p)) << "row 2 lacks SGR " << p;
+    // Only a terminal without colours gets reverse video.
+    EXPECT_EQ(has(row2, "7"), std::string(c.term) == "vt100");
   }
 }
