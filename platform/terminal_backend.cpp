@@ -146,8 +146,11 @@ const char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 const char kAltAsEscOn[] = "\x1b[?1036s\x1b[?1036h";
 const char kAltAsEscOff[] = "\x1b[?1036r";
 
-// How long an Esc waits for the rest of a sequence.
+// How long an Esc (with at most one byte after it) waits for the rest of a
+// sequence, and how long a sequence that has begun may take to arrive whole
+// (a mouse report over a slow connection).
 constexpr auto kEscWait = std::chrono::milliseconds(30);
+constexpr auto kSequenceWait = std::chrono::milliseconds(300);
 // How often busy work (pump_now) gets the screen drawn.
 constexpr auto kBusyRefresh = std::chrono::milliseconds(50);
 // How long pump_wait blocks at most.
@@ -448,10 +451,11 @@ void TerminalBackend::pump(int wait_millis) {
   }
   if (g_resized) handle_resize();
   int timeout = wait_millis;
+  auto settle_wait = [&] { return decoder_.pending_bytes() <= 2 ? kEscWait : kSequenceWait; };
   if (decoder_.waiting()) {
     // Wait no longer than the Esc's wait has left.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        kEscWait - (std::chrono::steady_clock::now() - last_byte_));
+        settle_wait() - (std::chrono::steady_clock::now() - last_byte_));
     timeout = std::max(0, std::min<int>(timeout, static_cast<int>(left.count()) + 1));
   }
   std::vector<TerminalInput> events;
@@ -470,7 +474,7 @@ void TerminalBackend::pump(int wait_millis) {
     last_byte_ = std::chrono::steady_clock::now();
     ready = ::poll(&pfd, 1, 0);
   }
-  if (decoder_.waiting() && std::chrono::steady_clock::now() - last_byte_ >= kEscWait) decoder_.idle(events);
+  if (decoder_.waiting() && std::chrono::steady_clock::now() - last_byte_ >= settle_wait()) decoder_.idle(events);
   deliver(events);
   if (g_interrupt) throw Interrupted();
 }

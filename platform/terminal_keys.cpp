@@ -1,7 +1,6 @@
 #include "platform/terminal_keys.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/cp437.h"
 

@@ -55,6 +55,9 @@ class TerminalKeyDecoder {
 
   // True while bytes are pending that only more input or idle() can settle.
   bool waiting() const { return !pending_.empty(); }
+  // How many bytes are pending: an Esc with at most one more byte is
+  // likely a key of its own; a longer start is a sequence on its way.
+  size_t pending_bytes() const { return pending_.size(); }
 
   // Forgets the mouse reference cell (the next report only sets it again).
   void reset_mouse() { have_cell_ = false; }
