@@ -405,7 +405,7 @@ void TerminalBackend::refresh() {
   wrefresh(stdscr);
   if (cursor_mode_ != old_mode && cursor_mode_ != 0 && !cursor_shape_cap_.empty()) {
     // DECSCUSR: 1 blinking block, 3 blinking underline, as the PC's cursor blinks.
-    write_all(g_out_fd, std::string(tiparm(cursor_shape_cap_.c_str(), cursor_mode_ == 2 ? 1 : 3)));
+    if (const char* seq = tiparm(cursor_shape_cap_.c_str(), cursor_mode_ == 2 ? 1 : 3)) write_all(g_out_fd, seq);
   }
   drawn_generation_ = video_generation();
   drawn_cursor_ = c;
