@@ -53,14 +53,14 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// A tmux server of our own (private socket), killed at the end, with one
-// 80 x 25 pane that runs tp_terminal through a small script: the program,
-// then its exit status and the terminal's modes.
+// A tmux server of our own (its socket in our temporary directory), killed
+// at the end, with one 80 x 25 pane that runs tp_terminal through a small
+// script: the program, then its exit status and the terminal's modes.
 class TmuxPane {
  public:
   // `term`: the TERM the program sees ("": tmux's own).
   explicit TmuxPane(const std::string& args, const std::string& term = "")
-      : socket_("rl_terminal_test_" + std::to_string(::getpid()) + "_" + std::to_string(++panes_)) {
+      : socket_(dir_.file("tmux.sock")) {
     dir_.write("run.sh",
                "unset RL_KEYS RL_SCREEN\n"
                "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n" +
@@ -77,7 +77,7 @@ class TmuxPane {
   ~TmuxPane() { tmux("kill-server"); }
 
   std::string tmux(const std::string& args) const {
-    return output_of("tmux -L " + socket_ + " " + args + " 2>&1");
+    return output_of("tmux -S " + quoted(socket_) + " " + args + " 2>&1");
   }
   void keys(const std::string& key) const { tmux("send-keys -t rl " + key); }
   std::string screen(bool colours = false) const {
@@ -108,7 +108,6 @@ class TmuxPane {
   }
 
  private:
-  static inline int panes_ = 0;
   TempDir dir_;
   std::string socket_;
 };
