@@ -13,7 +13,10 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
+#include "platform/files.h"
+#include "platform/host_io.h"
 #include "platform/video.h"
+#include "tests/support/headless.h"
 
 namespace fs = std::filesystem;
 
@@ -26,16 +29,14 @@ const char kOptions[] = "RLOPTION.DT5";
 class OptionsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "rl_options_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
     old_ = fs::current_path();
-    fs::current_path(dir_);
+    fs::current_path(dir_.path());
     sb = SharedBlock{};
   }
   void TearDown() override {
+    platform::host_io::reset();
+    platform::file_close_all();
     fs::current_path(old_);
-    fs::remove_all(dir_);
   }
 
   static std::string file_bytes() {
@@ -55,7 +56,8 @@ class OptionsFile : public ::testing::Test {
     write_bytes(bytes);
   }
 
-  fs::path dir_, old_;
+  test_support::TempDir dir_;
+  fs::path old_;
 };
 
 // Every option variable set to a value its form can hold, none of them a
@@ -318,14 +320,11 @@ TEST_F(OptionsFile, F1RewriteOncePerWord) {
   EXPECT_EQ(sb.WORD[1], "Help: F1 ");
 }
 
-// NEWOPTIONS: the first-run questions, typed through the keyboard buffer.
+// NEWOPTIONS: the first-run questions, answered by a key script.
 class NewOptions : public OptionsFile {
  protected:
   void SetUp() override {
     OptionsFile::SetUp();
-    platform::set_clock_virtual(true);
-    platform::flush_keys();
-    platform::console_reset();
     if (const char* mono = std::getenv("RL_MONO")) saved_mono_ = mono;
     unsetenv("RL_MONO");
     // Word n reads "Wn", so every word is findable on the screen.
@@ -334,20 +333,12 @@ class NewOptions : public OptionsFile {
     write_bytes("old");  // the callers create the file before
   }
   void TearDown() override {
-    platform::flush_keys();
     if (saved_mono_.empty()) unsetenv("RL_MONO");
     else setenv("RL_MONO", saved_mono_.c_str(), 1);
     OptionsFile::TearDown();
   }
-  static void type(const std::string& line) {
-    for (char c : line) platform::keyboard_push(std::string(1, c));
-    platform::keyboard_push("\r");
-  }
-  static std::string row_text(int row) {
-    std::string s;
-    for (int c = 1; c <= platform::kCols; ++c) s += static_cast<char>(platform::cell_char(row, c));
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
+  static test_support::RoutineRun run(std::string_view script, OptionsVariant variant = OptionsVariant::kStandard) {
+    return test_support::run_routine(script, [variant] { NEWOPTIONS(variant); });
   }
   std::string saved_mono_;
 };
@@ -356,9 +347,8 @@ TEST_F(NewOptions, DefaultFile) {
   sb.ESCOPT = 1;           // options NEWOPTIONS leaves as they are
   sb.PRTCODE[1][5] = 77;
   sb.READYCODE[1] = 5;
-  type("c");
-  type("  C:\\FAMILY\\  ");
-  NEWOPTIONS();
+  const auto r = run("c{ENTER}  C:\\FAMILY\\  {ENTER}");
+  ASSERT_EQ(r.status, 0) << r.error;
 
   const std::string f = file_bytes();
   ASSERT_EQ(f.size(), 1980u);
@@ -368,6 +358,8 @@ TEST_F(NewOptions, DefaultFile) {
   EXPECT_EQ(slot(54), "NUMBR= 35\r\n");
   EXPECT_EQ(slot(103), "Last1=  [\r\n");
   EXPECT_EQ(slot(13), "Reg1 =18 \r\n");
+  EXPECT_EQ(slot(20), "Bold1=27 \r\n");
+  EXPECT_EQ(slot(28), "Boff2=70 \r\n");
   EXPECT_EQ(slot(112), "Vbar =124\r\n");
   EXPECT_EQ(slot(113), "NoMes=  #\r\n");
   EXPECT_EQ(slot(114), "Supr1=27 \r\n");
@@ -392,31 +384,36 @@ TEST_F(NewOptions, DefaultFile) {
 
   // The explanation on rows 1-22; the answer typed at row 23 after the
   // prompt's blank in column 38 (its own blanks echoed, then dropped).
+  using test_support::row_text;
   EXPECT_EQ(row_text(1), "W165");
   EXPECT_EQ(row_text(22), "W186");
   EXPECT_EQ(row_text(23), std::string(38 + 2, ' ') + "C:\\FAMILY\\");
 }
 
 TEST_F(NewOptions, ColourAnswer) {
-  struct Case { const char* answer; int16_t formf, formb, dataf; } cases[] = {
-      {"C", 3, 1, 7}, {"c", 3, 1, 7}, {"", 7, 0, 15}, {"x", 7, 0, 15}};
+  struct Case { const char* script; int16_t formf, formb, dataf; } cases[] = {
+      {"C{ENTER}{ENTER}", 3, 1, 7},
+      {"c{ENTER}{ENTER}", 3, 1, 7},
+      {"{ENTER}{ENTER}", 7, 0, 15},
+      {"x{ENTER}{ENTER}", 7, 0, 15},
+  };
   for (const auto& c : cases) {
     write_bytes("old");
-    type(c.answer);
-    type("");
-    NEWOPTIONS();
-    EXPECT_EQ(sb.FORMF, c.formf) << c.answer;
-    EXPECT_EQ(sb.FORMB, c.formb) << c.answer;
-    EXPECT_EQ(sb.FORMB2, c.formb) << c.answer;
-    EXPECT_EQ(sb.DATAF, c.dataf) << c.answer;
+    const auto r = run(c.script);
+    ASSERT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(sb.FORMF, c.formf) << c.script;
+    EXPECT_EQ(sb.FORMB, c.formb) << c.script;
+    EXPECT_EQ(sb.FORMB2, c.formb) << c.script;
+    EXPECT_EQ(sb.DATAF, c.dataf) << c.script;
+    EXPECT_EQ(slot(1).substr(6, 3), c.formf == 3 ? "  3" : "  7");
   }
 }
 
 TEST_F(NewOptions, MonochromeDisplayIsNotAsked) {
   setenv("RL_MONO", "1", 1);
-  type("A:");  // the only answer: the data directory
-  NEWOPTIONS();
-  EXPECT_TRUE(platform::keyboard_empty());
+  const auto r = run("A:{ENTER}");  // the only answer: the data directory
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(r.events_left, 0u);
   EXPECT_EQ(sb.FORMF, 7);
   EXPECT_EQ(sb.FORMB, 0);
   EXPECT_EQ(sb.DATAF, 15);
@@ -424,20 +421,24 @@ TEST_F(NewOptions, MonochromeDisplayIsNotAsked) {
 }
 
 TEST_F(NewOptions, ColourQuestionOnRow24) {
-  platform::locate(24, 1);
-  platform::print("left over");
-  // No answer typed: the run stops at the question, before the file is gone.
-  EXPECT_THROW(NEWOPTIONS(), platform::ScriptExhausted);
-  EXPECT_EQ(row_text(24), "W99");
+  // No answer in the script: the run stops at the question, before the old
+  // file is deleted.
+  const auto r = test_support::run_routine("", [] {
+    platform::locate(24, 1);
+    platform::print("left over");
+    NEWOPTIONS();
+  });
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted);
+  EXPECT_EQ(test_support::row_text(24), "W99");
   EXPECT_EQ(platform::cursor_row(), 24);
   EXPECT_EQ(platform::cursor_col(), 5);  // after the word and the prompt's blank
   EXPECT_EQ(file_bytes(), "old");
 }
 
 TEST_F(NewOptions, UtilitiesVariant) {
-  type("c");
-  type("D:\\");
-  NEWOPTIONS(OptionsVariant::kUtilities);
+  const auto r = run("c{ENTER}D:\\{ENTER}", OptionsVariant::kUtilities);
+  ASSERT_EQ(r.status, 0) << r.error;
+  using test_support::row_text;
   EXPECT_EQ(row_text(1), "");
   EXPECT_EQ(row_text(2), "W382");
   EXPECT_EQ(row_text(23).substr(0, 4), "W403");
@@ -446,15 +447,32 @@ TEST_F(NewOptions, UtilitiesVariant) {
   EXPECT_EQ(file_bytes().size(), 1980u);
 }
 
+TEST_F(NewOptions, UtilitiesColourQuestion) {
+  const auto r = run("", OptionsVariant::kUtilities);
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted);
+  EXPECT_EQ(test_support::row_text(24), "W316");
+}
+
 TEST_F(NewOptions, MissingFileEndsTheProgram) {
   fs::remove(kOptions);
-  type("c");
-  type("");
-  try {
-    NEWOPTIONS();
-    FAIL() << "no error";
-  } catch (const platform::RuntimeError& e) {
-    EXPECT_EQ(e.code, 53);
+  const auto r = run("c{ENTER}{ENTER}");
+  EXPECT_EQ(r.status, platform::kExitRuntimeError);
+  EXPECT_FALSE(fs::exists(kOptions));
+}
+
+// A full disk ends the program with the run time's error; nothing catches it.
+TEST_F(OptionsFile, DiskFullWhileSaving) {
+  for (int nth : {1, 73, 140}) {
+    write_bytes("");
+    platform::host_io::fail(platform::host_io::Op::kWrite, nth, ENOSPC);
+    try {
+      SAVEOPTIONS();
+      ADD_FAILURE() << "no error at write " << nth;
+    } catch (const platform::RuntimeError& e) {
+      EXPECT_EQ(e.code, 61) << nth;
+    }
+    platform::host_io::reset();
+    platform::file_close_all();
   }
 }
 
