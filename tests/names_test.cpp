@@ -123,6 +123,8 @@ TEST_F(Names, FitName) {
       {"PETER ALAN JOHN WILLIAM GEORGE [MOSSMAN]", 14, "PETER MOSSMAN"},  // closing mark last
       {"PETER ALAN JOHN WILLIAM GEORGE [MOSSMAN]", 10, "P. MOSSMAN"},
       {"ANNA BERG", 9, "ANNA BERG"},                       // fits as it is
+      {"KARL WEBER, JR", 10, "KARL WEBER"},                // the comma after the surname goes
+      {"ANNA MARIA ]BERG[ HOLM", 14, "ANNA M. HOLM"},      // marks out of order: last word
   };
   for (const auto& c : cases) {
     std::string name = pad40(c.name), out;
