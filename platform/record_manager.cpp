@@ -24,12 +24,14 @@
 // several files goes through SQLite's super-journal: after a crash at any
 // moment every file shows the transaction whole or not at all. An abort is a
 // ROLLBACK of all of them. While a transaction is active, open, close and
-// create are refused (ATTACH and DETACH are not allowed inside one).
+// create are refused (ATTACH and DETACH are not allowed inside one). SQLite
+// attaches at most 10 databases to a connection: at most 10 record files are
+// open at once (the programs use five).
 //
 // Accelerated open (key number -1) keeps every change consistent and crash
 // safe, but groups the writes to that file into one commit of up to
-// kAcceleratedBatch writes: the writes since the last commit may be lost by a
-// crash. Any write to a normally opened file, a begin, a close, a reset or a
+// kAcceleratedBatch writes or kAcceleratedDelay of time: the writes since the
+// last commit may be lost by a crash. Any write to a normally opened file, a begin, a close, a reset or a
 // stop commits the group at once.
 //
 // Statuses (besides 0, 4, 5, 9, 12, 20 and 23 of the contract):
@@ -63,6 +65,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -74,6 +77,7 @@ namespace platform {
 namespace {
 
 constexpr int kAcceleratedBatch = 1000;
+constexpr auto kAcceleratedDelay = std::chrono::milliseconds(500);
 constexpr int kMaxKeyLength = 100;
 constexpr int kMaxKeys = 24;
 constexpr long long kMmapSize = 1LL << 30;
@@ -204,12 +208,17 @@ struct Position {
   std::string kv;
 };
 
+struct Manager;
+void release_all(Manager& m);
+
 struct Manager {
+  ~Manager() { release_all(*this); }  // a program that ends without closing keeps its accelerated writes
   sqlite3* db = nullptr;
   bool stopped = false;
   bool in_txn = false;
   bool batch_open = false;  // accelerated writes not yet committed
   int batch_count = 0;
+  std::chrono::steady_clock::time_point batch_start;
   uint64_t epoch = 1;
   uint32_t next_handle = 1;
   int next_schema = 1;
@@ -322,6 +331,7 @@ int16_t begin_write(Manager& m, OpenFile& f) {
     if (rc != SQLITE_OK) return map_error(rc);
     m.batch_open = true;
     m.batch_count = 0;
+    m.batch_start = std::chrono::steady_clock::now();
   }
   return 0;
 }
@@ -336,7 +346,8 @@ int16_t end_write(Manager& m, OpenFile& f, int16_t status) {
     m.batch_open = false;
     return status;
   }
-  if (!f.accelerated || ++m.batch_count >= kAcceleratedBatch) {
+  if (!f.accelerated || ++m.batch_count >= kAcceleratedBatch ||
+      std::chrono::steady_clock::now() - m.batch_start >= kAcceleratedDelay) {
     int rc = commit_batch(m);
     if (rc != SQLITE_OK && status == 0) return map_error(rc);
   }

@@ -338,9 +338,8 @@ TEST_F(RecordManagerTest, FilesThatAreNotRecordFiles) {
     }
     File f;
     f.kb = name(1);
-    int16_t st = f.call(kOpOpen, nullptr, 0, 0);
-    EXPECT_NE(st, 0);
-    EXPECT_NE(st, kStatusFileNotFound);
+    EXPECT_EQ(f.call(kOpOpen, nullptr, 0, 0), 30);
+    EXPECT_EQ(f.call(kOpGetLast, nullptr, 0, 0), 3);
     std::ifstream in(p, std::ios::binary);
     std::string now((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(now, c.bytes);
@@ -473,13 +472,16 @@ TEST_F(RecordManagerTest, KilledWriterLeavesEveryReturnedInsertWhole) {
       }
     }
     close(fds[1]);
-    usleep(useconds_t(20000 + rng() % 60000));
+    std::vector<int32_t> returned;
+    int32_t n;
+    // Once the first insert has returned, kill the writer at a random moment.
+    ASSERT_EQ(read(fds[0], &n, sizeof n), ssize_t(sizeof n));
+    returned.push_back(n);
+    usleep(useconds_t(rng() % 40000));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status));
-    std::vector<int32_t> returned;
-    int32_t n;
     while (read(fds[0], &n, sizeof n) == sizeof n) returned.push_back(n);
     close(fds[0]);
     File f = open(1);
@@ -503,6 +505,60 @@ TEST_F(RecordManagerTest, KilledWriterLeavesEveryReturnedInsertWhole) {
     EXPECT_GE(present, int(returned.size()));
     EXPECT_EQ(f.call(kOpClose, nullptr, 0), 0);
   }
+}
+
+TEST_F(RecordManagerTest, KilledTransactionsLandInAllFiveFilesOrNone) {
+  for (int n = 1; n <= 5; ++n) create(n);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    File f[6], t;
+    for (int n = 1; n <= 5; ++n) {
+      f[n].kb = name(n);
+      if (f[n].call(kOpOpen, nullptr, 0, 0) != 0) _exit(3);
+    }
+    for (int32_t c = 1;; ++c) {
+      if (t.call(kOpBeginTransaction, nullptr, 0) != 0) _exit(4);
+      for (int n = 1; n <= 5; ++n) {
+        std::string rec(static_cast<size_t>(kRecLen[n]), char('A' + c % 26));
+        std::memcpy(rec.data(), RECCODE(c).data(), 4);
+        if (f[n].call_kb(kOpInsert, rec.data(), kRecLen[n], std::string(40, ' '), 0) != 0) _exit(5);
+      }
+      if (t.call(kOpEndTransaction, nullptr, 0) != 0) _exit(6);
+      if (write(fds[1], &c, sizeof c) != sizeof c) _exit(7);
+    }
+  }
+  close(fds[1]);
+  int32_t c, last = 0;
+  // After the first transaction has landed, kill the writer at a random moment.
+  ASSERT_EQ(read(fds[0], &last, sizeof last), ssize_t(sizeof last));
+  usleep(useconds_t(std::random_device{}() % 150000));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  while (read(fds[0], &c, sizeof c) == sizeof c) last = c;
+  close(fds[0]);
+  // Every file holds transactions 1..k, the same k for all five, k >= last.
+  int32_t k = -1;
+  for (int n = 1; n <= 5; ++n) {
+    File f = open(n);
+    int32_t here = count(f);
+    if (k < 0) k = here;
+    EXPECT_EQ(here, k) << kNames[n];
+    std::string buf(static_cast<size_t>(kRecLen[n]), '\0');
+    if (here > 0) {
+      f.kb.assign(40, ' ');
+      ASSERT_EQ(f.call(kOpGetLast, buf.data(), kRecLen[n], 0), 0);
+      EXPECT_EQ(RECNUMBER(buf.data()), here);
+      EXPECT_EQ(buf.back(), char('A' + here % 26));
+    }
+  }
+  EXPECT_GE(k, last);
+  EXPECT_LE(k, last + 1);
 }
 
 // ---- The model: the same rules, in memory, on the person file's four keys.
@@ -572,7 +628,7 @@ TEST_F(RecordManagerTest, MatchesTheModelOverARandomRun) {
   std::mt19937 rng(5);
   auto pick = [&](int n) { return int(rng() % unsigned(n)); };
   const char* codes[] = {"SMITH", "smith", "Smith", "JONES", "jones", "\x81" "BER", "ABC"};
-  const char* names[] = {"Ann Smith", "ann smith", "ANN SMITH", "Bob Jones", "bob jones", "\x81ber Carl",
+  const char* names[] = {"Ann Smith", "ann smith", "ANN SMITH", "Bob Jones", "bob jones", "\x81" "ber Carl",
                          "\x9A" "ber Carl", "Zoe", "zoe", "Ann Smith Jr"};
   const char* refs[] = {"", "", "", "R1", "r1", "R2", "A-7", "a-7", "               "};
   auto random_record = [&]() {
@@ -606,7 +662,6 @@ TEST_F(RecordManagerTest, MatchesTheModelOverARandomRun) {
     const Model::Rec* expect = nullptr;
     int k = pick(4);
     int what = pick(100);
-    if (getenv("RL_TRACE")) std::fprintf(stderr, "step %d what %d k %d cur %lld\n", step, what, k, (long long)model.cur.id);
     std::string kb;
     if (what < 25) {  // insert
       std::string rec = random_record();
@@ -738,10 +793,6 @@ TEST_F(RecordManagerTest, MatchesTheModelOverARandomRun) {
     ASSERT_EQ(st, want) << "op " << what << " key " << k;
     if (st == 0) {
       ASSERT_TRUE(expect);
-      if (buf != expect->data) {
-        for (auto* r : ord) std::fprintf(stderr, "  id %lld code %d seq %lld\n", (long long)r->id, RECNUMBER(r->data.data()), (long long)r->seq[k]);
-        std::fprintf(stderr, "cur id %lld seq %lld state %d key %d\n", (long long)model.cur.id, (long long)model.cur.seq, model.cur.state, model.cur.key);
-      }
       ASSERT_EQ(buf, expect->data) << "op " << what << " key " << k;
       EXPECT_EQ(f.kb.substr(0, size_t(kPersonKeys[k].len)),
                 expect->data.substr(size_t(kPersonKeys[k].pos), size_t(kPersonKeys[k].len)));
