@@ -6,6 +6,7 @@
 //
 // Texts are code page 437 bytes. Rows and columns count from 1.
 #pragma once
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,10 +17,17 @@ namespace platform {
 // moves on; at column 80 the line wraps; below row 24 (the view port) the
 // rows 1-24 scroll up. CR (13) starts a new line; other bytes are shown as
 // their glyphs.
+// The wrap is made by the next character: a character written in column 80
+// leaves the cursor there, so a full line on row 24 or 25 does not scroll
+// by itself. A line end (or wrap) on row 25, which is outside the view port,
+// scrolls rows 1-24 and leaves the cursor at column 1 of row 24; row 25
+// itself never scrolls.
 void print(std::string_view text);
 // PRINT text   -- the same, then a new line.
 void print_line(std::string_view text = {});
-// PRINT ,      -- moves to the next print zone (columns 1, 15, 29, ...).
+// PRINT ,      -- moves to the next print zone (columns 1, 15, 29, ...),
+// writing blanks in the current colours; from the last zone (71-80) it goes
+// to a new line.
 void print_zone();
 
 // LOCATE row, col (either may be 0: keep the current one).
@@ -48,7 +56,9 @@ std::string input_line(std::string_view prompt = {});
 std::string read_key();
 
 // SLEEP n: pauses n seconds; a key ends the pause early and is taken.
-// Costs no real time on the virtual clock.
+// Costs no real time on the virtual clock: there only a key deliverable at
+// once (a {NOW} event of a key script) ends it, then the clock advances.
+// n <= 0 (SLEEP without a time) waits for a key.
 void pause_seconds(double seconds);
 
 // Numbers as the console prints them: PRINT n gives a blank or a minus
@@ -56,6 +66,16 @@ void pause_seconds(double seconds);
 std::string number_text(double value);
 // STR$(n): the same without the trailing blank (" 5", "-5").
 std::string str_number(double value);
+// A double is printed as the console prints a single-precision value: up to
+// 7 significant digits, fixed point while that takes at most 7 digits
+// (".5", "1234567", ".0625"), else "1.234568E+07". Integer values (INTEGER
+// and LONG variables) print all their digits: these overloads take them.
+std::string number_text_integer(long long value);
+std::string str_number_integer(long long value);
+template <std::integral T>
+std::string number_text(T value) { return number_text_integer(static_cast<long long>(value)); }
+template <std::integral T>
+std::string str_number(T value) { return str_number_integer(static_cast<long long>(value)); }
 // The console's rounding: half to even (CINT, CLNG, PRINT USING).
 double round_half_even(double value);
 // VAL(text): the numeric value of a typed answer; blanks, tabs and line
@@ -65,6 +85,7 @@ double round_half_even(double value);
 double parse_number(std::string_view text);
 
 // Back to the start state: colours 7 on 0, cursor hidden at 1,1, video reset.
+// Also makes "SCRN:" output of the file channels (files.h) go to print().
 void console_reset();
 
 }  // namespace platform
