@@ -72,6 +72,7 @@
 #include <vector>
 
 #include "platform/dos_names.h"
+#include "platform/host_io.h"
 
 namespace platform {
 namespace {
@@ -373,7 +374,7 @@ int16_t ensure_connection(Manager& m, const std::string& host_path) {
   if (m.db) return 0;
   std::string main_path = dir_of(host_path) + "/RLTRANS.DT5";
   struct stat st{};
-  bool existed = ::stat(main_path.c_str(), &st) == 0;
+  bool existed = host_io::stat(main_path.c_str(), &st) == 0;
   int rc = sqlite3_open_v2(main_path.c_str(), &m.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(m.db);
@@ -386,8 +387,8 @@ int16_t ensure_connection(Manager& m, const std::string& host_path) {
       m.db = nullptr;
       return kIoError;
     }
-  } else if (!existed && ::stat(main_path.c_str(), &st) == 0 && st.st_size == 0) {
-    ::unlink(main_path.c_str());
+  } else if (!existed && host_io::stat(main_path.c_str(), &st) == 0 && st.st_size == 0) {
+    host_io::unlink(main_path.c_str());
   }
   sqlite3_busy_timeout(m.db, 2000);
   sqlite3_extended_result_codes(m.db, 0);
@@ -485,13 +486,13 @@ int16_t op_create(Manager& m, char* data, int16_t data_length, const std::string
   std::string host = dos_to_host_path(name);
   if (host.empty()) return kBadFileName;
   struct stat st{};
-  if (::stat(host.c_str(), &st) == 0) {
+  if (host_io::stat(host.c_str(), &st) == 0) {
     for (auto& f : m.files)
       if (f->dev == st.st_dev && f->ino == st.st_ino) return kNotAllowedInTransaction;
   }
   std::string tmp = host + ".rl-create";
-  ::unlink(tmp.c_str());
-  ::unlink((tmp + "-journal").c_str());
+  host_io::unlink(tmp.c_str());
+  host_io::unlink((tmp + "-journal").c_str());
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   int16_t status = rc == SQLITE_OK ? create_schema(db, block, def) : int16_t(kCreateFailed);
@@ -499,11 +500,11 @@ int16_t op_create(Manager& m, char* data, int16_t data_length, const std::string
   if (status == 0) {
     // A journal left by the file being replaced must not be played into the
     // new one.
-    ::unlink((host + "-journal").c_str());
-    if (::rename(tmp.c_str(), host.c_str()) != 0) status = kCreateFailed;
+    host_io::unlink((host + "-journal").c_str());
+    if (host_io::rename(tmp.c_str(), host.c_str()) != 0) status = kCreateFailed;
   }
-  if (status != 0) ::unlink(tmp.c_str());
-  ::unlink((tmp + "-journal").c_str());
+  if (status != 0) host_io::unlink(tmp.c_str());
+  host_io::unlink((tmp + "-journal").c_str());
   return status;
 }
 
@@ -543,7 +544,7 @@ int16_t op_open(Manager& m, std::string& pb, const std::string& key_buffer, int1
   if (name.empty()) return kBadFileName;
   std::string host = dos_to_host_path(name);
   struct stat st{};
-  if (host.empty() || ::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kStatusFileNotFound;
+  if (host.empty() || host_io::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kStatusFileNotFound;
   OpenFile* file = nullptr;
   for (auto& f : m.files)
     if (f->dev == st.st_dev && f->ino == st.st_ino) file = f.get();
@@ -833,6 +834,8 @@ int16_t op_update(Call& c) {
     }
   }
   if (int16_t e = begin_write(c.m, f)) return e;
+  // The raised sequence and the record land in one commit.
+  bool own_txn = new_seq && !c.m.in_txn && !c.m.batch_open && exec(c.m.db, "BEGIN") == SQLITE_OK;
   int16_t status = 0;
   if (new_seq) {
     sqlite3_bind_int64(f.set_seq.s, 1, seq);
@@ -848,12 +851,19 @@ int16_t op_update(Call& c) {
     sqlite3_reset(s);
     status = rc == SQLITE_DONE ? 0 : map_error(rc);
   }
+  if (own_txn) {
+    int rc = exec(c.m.db, status == 0 ? "COMMIT" : "ROLLBACK");
+    if (rc != SQLITE_OK) {
+      exec(c.m.db, "ROLLBACK");
+      if (status == 0) status = map_error(rc);
+    }
+  }
   if (status == 0) {
     if (new_seq) ++f.next_seq;
     position_on(f, c.p, c.k, c.p.row, c.data, seqs[size_t(c.k)], c.key_buffer);
   }
-  // A failed update may leave the sequence raised: harmless, sequence numbers
-  // only need to grow.
+  // A failed update inside a larger transaction may leave the sequence
+  // raised: harmless, sequence numbers only need to grow.
   return end_write(c.m, f, status);
 }
 
@@ -867,8 +877,8 @@ int16_t op_delete(Call& c) {
   sqlite3_bind_int64(f.remove.s, 1, c.p.row);
   int rc = sqlite3_step(f.remove.s);
   sqlite3_reset(f.remove.s);
-  return end_write(c.m, f, rc == SQLITE_DONE ? 0 : map_error(rc));
   // The position stays where the record was: get next gives its successor.
+  return end_write(c.m, f, rc == SQLITE_DONE ? 0 : map_error(rc));
 }
 
 int16_t op_stat(Call& c) {
@@ -1039,17 +1049,6 @@ int16_t dispatch(int op, std::string& pb, char* data, int16_t& data_length, std:
 void record_manager(int op, int16_t& status, std::string& position_block, char* data, int16_t& data_length,
                     std::string& key_buffer, int16_t key_number) {
   status = dispatch(op, position_block, data, data_length, key_buffer, key_number);
-}
-
-// Until the host-name mapping of the file layer is linked in, a plain mapping:
-// "\\" to "/", the drive letter dropped, trailing blanks cut.
-__attribute__((weak)) std::string dos_to_host_path(std::string_view dos_name) {
-  std::string s(dos_name);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  if (s.size() >= 2 && s[1] == ':') s.erase(0, 2);
-  for (char& ch : s)
-    if (ch == '\\') ch = '/';
-  return s;
 }
 
 void record_manager_restart() {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "data/record_codes.h"
 #include "data/records.h"
+#include "platform/host_io.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -362,6 +364,21 @@ TEST_F(RecordManagerTest, CreateRejectsBadBlocksAndReplacesFiles) {
     g.kb = name(3);
     EXPECT_NE(g.call(kOpCreate, block.data(), int16_t(block.size())), 0);  // open: refused
     EXPECT_EQ(f.call(kOpClose, nullptr, 0), 0);
+  }
+  // A replacement that cannot be put in place leaves the old file whole.
+  {
+    std::string block = CREATEBLOCK(3);
+    File g;
+    g.kb = name(3);
+    host_io::fail(host_io::Op::kRename, 1, EACCES);
+    EXPECT_EQ(g.call(kOpCreate, block.data(), int16_t(block.size())), 25);
+    host_io::reset();
+    File h = open(3);
+    EXPECT_EQ(count(h), 1);
+    EXPECT_EQ(h.call(kOpClose, nullptr, 0), 0);
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"RLLOCATE.DT5"});
   }
   create(3);  // replaces the file: empty again
   File f = open(3);
