@@ -36,7 +36,7 @@
 //
 // Statuses (besides 0, 4, 5, 9, 12, 20 and 23 of the contract):
 //   1  unknown operation, or an open mode other than 0 and -1
-//   2  I/O error reported by SQLite
+//   2  I/O error reported by SQLite; begin while no file is open
 //   3  the position block does not belong to an open file
 //   6  the key number is not one of the file's keys
 //   7  get next on another key than the one the position was taken on

@@ -246,6 +246,34 @@ TEST_F(RecordManagerTest, PositionAndDirectAndDelete) {
   EXPECT_EQ(f.call(kOpGetDirect, &buf, 992, 2), 43);
 }
 
+TEST_F(RecordManagerTest, TwoBlocksOnOneFileKeepTheirOwnPositions) {
+  create(1);
+  File a = open(1), b = open(1);
+  for (int n = 1; n <= 6; ++n) {
+    PERSONREC p = person(n, "Name " + std::to_string(n));
+    ASSERT_EQ(a.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
+  }
+  PERSONREC buf;
+  ASSERT_EQ(a.call_kb(kOpGetGreaterOrEqual, &buf, 992, std::string(40, ' '), 2), 0);
+  ASSERT_EQ(b.call_kb(kOpGetEqual, &buf, 992, pad("NAME 4", 40), 2), 0);
+  std::vector<int> seen;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(a.call(kOpGetNext, &buf, 992, 2), 0);
+    seen.push_back(RECNUMBER(buf.code));
+    ASSERT_EQ(b.call(kOpGetNext, &buf, 992, 2), 0);
+    seen.push_back(RECNUMBER(buf.code));
+  }
+  EXPECT_EQ(seen, (std::vector<int>{2, 5, 3, 6}));
+  // A record inserted through one block is seen by the other's walk.
+  PERSONREC p = person(7, "Name 35");
+  ASSERT_EQ(b.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
+  ASSERT_EQ(a.call(kOpGetNext, &buf, 992, 2), 0);
+  EXPECT_EQ(RECNUMBER(buf.code), 7);
+  EXPECT_EQ(a.call(kOpClose, nullptr, 0), 0);
+  EXPECT_EQ(b.call(kOpGetLast, &buf, 992, 0), 0);  // the other block still works
+  EXPECT_EQ(RECNUMBER(buf.code), 7);
+}
+
 TEST_F(RecordManagerTest, StopAnswers20UntilRestart) {
   create(2);
   File f = open(2);
@@ -472,6 +500,9 @@ TEST_F(RecordManagerTest, KilledWriterLeavesEveryReturnedInsertWhole) {
   create(1);
   std::mt19937 rng(20261218);
   for (int round = 0; round < 3; ++round) {
+    // The last round opens accelerated: inserts since the last group commit
+    // may be lost, but the file opens and what is there is whole.
+    int16_t mode = round == 2 ? -1 : 0;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();
@@ -480,7 +511,7 @@ TEST_F(RecordManagerTest, KilledWriterLeavesEveryReturnedInsertWhole) {
       close(fds[0]);
       File f;
       f.kb = name(1);
-      if (f.call(kOpOpen, nullptr, 0, 0) != 0) _exit(3);
+      if (f.call(kOpOpen, nullptr, 0, mode) != 0) _exit(3);
       for (int32_t n = 1 + round * 100000;; ++n) {
         PERSONREC p = person(n, "Person " + std::to_string(n), "R" + std::to_string(n));
         std::memset(p.notes, char('a' + n % 26), sizeof p.notes);
@@ -502,6 +533,7 @@ TEST_F(RecordManagerTest, KilledWriterLeavesEveryReturnedInsertWhole) {
     while (read(fds[0], &n, sizeof n) == sizeof n) returned.push_back(n);
     close(fds[0]);
     File f = open(1);
+    if (mode != 0) returned.clear();
     for (int32_t r : returned) {
       PERSONREC got;
       ASSERT_EQ(f.call_kb(kOpGetEqual, &got, 992, RECCODE(r), 0), 0) << r;
