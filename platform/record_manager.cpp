@@ -374,7 +374,6 @@ int16_t ensure_connection(Manager& m, const std::string& host_path) {
   if (m.db) return 0;
   std::string main_path = dir_of(host_path) + "/RLTRANS.DT5";
   struct stat st{};
-  bool existed = host_io::stat(main_path.c_str(), &st) == 0;
   int rc = sqlite3_open_v2(main_path.c_str(), &m.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(m.db);
@@ -387,7 +386,9 @@ int16_t ensure_connection(Manager& m, const std::string& host_path) {
       m.db = nullptr;
       return kIoError;
     }
-  } else if (!existed && host_io::stat(main_path.c_str(), &st) == 0 && st.st_size == 0) {
+  } else if (host_io::stat(main_path.c_str(), &st) == 0 && st.st_size == 0) {
+    // Nothing is ever written to the main database: only its name matters
+    // (the super-journal is made beside it).
     host_io::unlink(main_path.c_str());
   }
   sqlite3_busy_timeout(m.db, 2000);
