@@ -2,12 +2,14 @@
 //
 // The export never writes a pointer to a record that is not in the file.
 // Whether a marriage is written depends on its members linking back to it
-// (the husband, else the wife, else the first child that can be read), so
-// that rule is decided for every marriage before the first person is
-// written: a person's FAMS and FAMC lines then name only families that the
-// file holds. To decide it without reading the members of every marriage
-// again, one pass over the persons first notes what the rule and the family
-// records need of each person (readable, written, family links).
+// (the husband, else the wife, else the first child that can be read). That
+// rule is decided for a marriage the first time a person's FAMS or FAMC line
+// would name it (reading the members whose turn has not come yet), so that
+// FAMS and FAMC name only families the file holds; the export changes
+// nothing in the files, so the decision is the same as at the marriage's own
+// turn. What the rule and the family records need of each person (readable,
+// written, family links) is noted as the person is read, so the family
+// records need no second read of their members.
 //
 // Source citations: "3 PAGE" and "2 QUAY" belong to the "2 SOUR" line before
 // them and are written only when that line is; a page or quality without a
@@ -30,6 +32,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "platform/record_manager.h"
 #include "platform/sound.h"
 #include "shared/dos_file.h"
 
@@ -74,6 +77,8 @@ std::string upper(std::string s) {
 
 std::string digits(int32_t n) { return std::to_string(n); }
 
+void transaction(int op) { CALLMANAGER(op, 1, sb.NFCB1, sb.RECLEN[1], 0); }
+
 bool is_empty_link(const char* code) { return std::memcmp(code, EMPTYKEY_S.data(), 4) == 0; }
 
 // The lines of the GEDCOM file, each ended by CR LF, written on channel 7 in
@@ -98,6 +103,7 @@ class GedWriter {
 
 // What the family rule and the family records need of a person.
 struct PersonLinks {
+  bool known = false;     // read already
   bool readable = false;  // read with status 0
   bool written = false;   // readable and passes the name test
   int32_t families[8] = {};
@@ -117,6 +123,7 @@ bool name_is_exported(const char* name) {
 
 PersonLinks links_of_read_person() {
   PersonLinks p;
+  p.known = true;
   p.readable = sb.STAT == 0;
   if (!p.readable) return p;
   p.written = name_is_exported(sb.PERSON.name);
@@ -132,9 +139,13 @@ class Exporter {
       : submitter_(submitter), gedfile_(gedfile) {}
 
   void run() {
+    // One read transaction around the export: every record is read from
+    // the same state of the files, and the record manager takes its locks
+    // once instead of once per read. Without it the export still runs.
+    transaction(platform::kOpBeginTransaction);
+    const bool in_transaction = sb.STAT == 0;
     header();
-    note_persons();
-    decide_families();
+    start_tables();
     platform::print_line(word(222));
     platform::print_line();
     for (int32_t n = 1; n < sb.NEXTREC[1]; ++n) person(n);
@@ -146,6 +157,7 @@ class Exporter {
     out_.line("0 TRLR");
     out_.flush();
     platform::file_close(kGedFileChannel);
+    if (in_transaction) transaction(platform::kOpEndTransaction);
   }
 
  private:
@@ -176,29 +188,39 @@ class Exporter {
     if (!phone.empty()) out_.line("1 PHON " + phone);
   }
 
-  // ---- The links of every person, and which marriages are written ----
+  // ---- The links of the persons, and which marriages are written ----
 
-  void note_persons() {
+  void start_tables() {
     links_.assign(static_cast<size_t>(std::max<int32_t>(sb.NEXTREC[1], 1)), PersonLinks{});
-    for (int32_t n = 1; n < sb.NEXTREC[1]; ++n) {
-      sb.XCODE = n;
-      BREADCODE();
-      links_[static_cast<size_t>(n)] = links_of_read_person();
-    }
+    const size_t count = static_cast<size_t>(std::max<int32_t>(sb.NEXTREC[2], 1));
+    family_state_.assign(count, kUndecided);
+    marriages_.assign(count, MARRREC{});
   }
 
-  // The links of person n: noted in the first pass, or read now for a
-  // number beyond the last person.
+  // The links of person n: noted when the person was read, or read now (a
+  // member of a marriage whose turn has not come, or a number beyond the
+  // last person, who is not in the file).
   PersonLinks person_links(int32_t n) {
-    if (n >= 1 && n < static_cast<int32_t>(links_.size())) return links_[static_cast<size_t>(n)];
-    auto it = extra_links_.find(n);
-    if (it != extra_links_.end()) return it->second;
+    const bool in_file = n >= 1 && n < static_cast<int32_t>(links_.size());
+    if (in_file && links_[static_cast<size_t>(n)].known) return links_[static_cast<size_t>(n)];
+    if (!in_file) {
+      auto it = extra_links_.find(n);
+      if (it != extra_links_.end()) return it->second;
+    }
     sb.XCODE = n;
     BREADCODE();
     PersonLinks p = links_of_read_person();
-    p.written = false;  // the person pass ends before this number: not in the file
-    extra_links_[n] = p;
+    if (in_file) {
+      links_[static_cast<size_t>(n)] = p;
+    } else {
+      p.written = false;
+      extra_links_[n] = p;
+    }
     return p;
+  }
+
+  void note_person(int32_t n, const PersonLinks& p) {
+    if (n >= 1 && n < static_cast<int32_t>(links_.size())) links_[static_cast<size_t>(n)] = p;
   }
 
   bool lists_family(int32_t n, int32_t m) {
@@ -210,36 +232,37 @@ class Exporter {
     return false;
   }
 
-  void decide_families() {
-    const size_t count = static_cast<size_t>(std::max<int32_t>(sb.NEXTREC[2], 1));
-    family_written_.assign(count, false);
-    marriages_.assign(count, MARRREC{});
-    for (int32_t m = 1; m < sb.NEXTREC[2]; ++m) {
-      sb.XCODE = m;
-      GETMARR();
-      if (sb.STAT != 0) continue;
-      const MARRREC marr = sb.MARR;
-      bool write = false;
-      if (!is_empty_link(marr.husband)) {
-        write = lists_family(RECNUMBER(marr.husband), m);
-      } else if (!is_empty_link(marr.wife)) {
-        write = lists_family(RECNUMBER(marr.wife), m);
-      } else {
-        for (int k = 1; k <= 24 && !write; ++k) {
-          int32_t c = RECNUMBER(marriage_child(marr, k));
-          if (c < 1) continue;
-          PersonLinks p = person_links(c);
-          write = p.readable && p.parents == m;
-        }
+  // Whether marriage m is written: decided once, when a person's FAMS or
+  // FAMC first names it or when its turn comes among the families. It can
+  // be decided before the persons are written because the export changes
+  // nothing in the files.
+  bool family_is_written(int32_t m) {
+    if (m < 1 || m >= static_cast<int32_t>(family_state_.size())) return false;
+    int8_t& state = family_state_[static_cast<size_t>(m)];
+    if (state != kUndecided) return state == kWritten;
+    state = kNotWritten;
+    sb.XCODE = m;
+    GETMARR();
+    if (sb.STAT != 0) return false;
+    const MARRREC marr = sb.MARR;
+    bool write = false;
+    if (!is_empty_link(marr.husband)) {
+      write = lists_family(RECNUMBER(marr.husband), m);
+    } else if (!is_empty_link(marr.wife)) {
+      write = lists_family(RECNUMBER(marr.wife), m);
+    } else {
+      for (int k = 1; k <= 24 && !write; ++k) {
+        const int32_t c = RECNUMBER(marriage_child(marr, k));
+        if (c < 1) continue;
+        PersonLinks p = person_links(c);
+        write = p.readable && p.parents == m;
       }
-      family_written_[static_cast<size_t>(m)] = write;
-      if (write) marriages_[static_cast<size_t>(m)] = marr;
     }
-  }
-
-  bool family_is_written(int32_t m) const {
-    return m >= 1 && m < static_cast<int32_t>(family_written_.size()) &&
-           family_written_[static_cast<size_t>(m)];
+    if (write) {
+      state = kWritten;
+      marriages_[static_cast<size_t>(m)] = marr;
+    }
+    return write;
   }
 
   // ---- Places and sources ----
@@ -366,10 +389,12 @@ class Exporter {
   void person(int32_t n) {
     sb.XCODE = n;
     BREADCODE();
+    const PersonLinks links = links_of_read_person();
+    note_person(n, links);
     if (sb.STAT != 0) return;
     platform::locate(platform::cursor_row(), 1);
     platform::print(platform::number_text(n) + text(sb.PERSON.name, 40));
-    if (!name_is_exported(sb.PERSON.name)) return;
+    if (!links.written) return;
     const PERSONREC p = sb.PERSON;
 
     std::string places[5];
@@ -464,7 +489,8 @@ class Exporter {
   GedWriter out_;
   std::vector<PersonLinks> links_;
   std::unordered_map<int32_t, PersonLinks> extra_links_;
-  std::vector<bool> family_written_;
+  static constexpr int8_t kUndecided = -1, kNotWritten = 0, kWritten = 1;
+  std::vector<int8_t> family_state_;
   std::vector<MARRREC> marriages_;
   std::unordered_map<int32_t, std::string> places_;
   std::unordered_map<int32_t, std::string> sources_;
