@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -502,6 +503,350 @@ TEST(GedExportSplitName, WordRulesAndSurnameMarks) {
     EXPECT_EQ(cut(given), cut(c.given)) << c.name;
     EXPECT_EQ(surname, c.surname) << c.name;
     EXPECT_EQ(cut(suffix), c.suffix) << c.name;
+  }
+}
+
+// ---- The export imported again ----------------------------------------------
+
+// The values of a database that the export carries, with every link
+// resolved to what it names, so two databases numbered differently compare.
+struct Snapshot {
+  struct Person {
+    std::string name, sex, dates, places, sources, citations, reference, title, notes, mail;
+    std::vector<std::string> families;  // resolved own marriages
+    std::string parents;                // resolved parents' marriage
+  };
+  std::vector<Person> persons;        // in record-number order
+  std::vector<std::string> marriages; // resolved, sorted
+  std::vector<std::string> places, sources, mail;  // sorted
+};
+
+// Reads the open database (NEXTREC set).
+Snapshot snapshot() {
+  auto place = [](const char* code) -> std::string {
+    if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
+    sb.XCODE = RECNUMBER(code);
+    GETLOC();
+    return sb.STAT == 0 ? cut(std::string(sb.LOC.name, 40)) : "?";
+  };
+  auto source = [](const char* code) -> std::string {
+    if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
+    sb.XCODE = RECNUMBER(code);
+    GETSOURCE();
+    return sb.STAT == 0 ? cut(std::string(sb.SOURCE.text, 234)) : "?";
+  };
+  auto mail = [](const char* code) -> std::string {
+    if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
+    sb.XCODE = RECNUMBER(code);
+    GETMAIL();
+    std::string s;
+    for (auto& l : sb.MAIL.lines) s += cut(std::string(l, 40)) + "|";
+    return sb.STAT == 0 ? s : "?";
+  };
+  auto name_of = [](const char* code) -> std::string {
+    if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
+    sb.XCODE = RECNUMBER(code);
+    BREADCODE();
+    return sb.STAT == 0 ? cut(std::string(sb.PERSON.name, 40)) : "?";
+  };
+  Snapshot snap;
+  // Marriages first, as texts of their members and event.
+  std::map<int32_t, std::string> marriage;
+  for (int32_t m = 1; m < sb.NEXTREC[2]; ++m) {
+    sb.XCODE = m;
+    GETMARR();
+    if (sb.STAT != 0) continue;
+    const MARRREC r = sb.MARR;
+    std::string t = name_of(r.husband) + "+" + name_of(r.wife) + ":";
+    for (int k = 1; k <= 24; ++k)
+      if (std::memcmp(marriage_child(r, k), EMPTYKEY_S.data(), 4) != 0)
+        t += name_of(marriage_child(r, k)) + ",";
+    t += "|" + cut(std::string(r.date, 15)) + "|" + place(r.places[0]) + "|" + source(r.sources[0]) +
+         "|" + cut(std::string(r.citations[0], 20));
+    marriage[m] = t;
+    snap.marriages.push_back(t);
+  }
+  auto family = [&](const char* code) -> std::string {
+    if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
+    auto it = marriage.find(RECNUMBER(code));
+    return it == marriage.end() ? "?" : it->second;
+  };
+  for (int32_t n = 1; n < sb.NEXTREC[1]; ++n) {
+    sb.XCODE = n;
+    BREADCODE();
+    if (sb.STAT != 0) continue;
+    const PERSONREC r = sb.PERSON;
+    Snapshot::Person p;
+    p.name = cut(std::string(r.name, 40));
+    p.sex = std::string(r.sex, 1);
+    for (int k = 0; k < 4; ++k) {  // the fifth event is not exported
+      p.dates += cut(std::string(r.dates[k], 15)) + "|";
+      p.places += place(r.places[k]) + "|";
+      p.sources += source(r.sources[k]) + "|";
+      p.citations += cut(std::string(r.citations[k], 20)) + "|";
+    }
+    p.reference = std::string(r.reference, 15);
+    p.title = cut(std::string(r.title, 25));
+    for (auto& l : r.notes) p.notes += cut(std::string(l, 78)) + "|";
+    p.mail = mail(r.mail);
+    for (auto& f : r.families)
+      if (std::memcmp(f, EMPTYKEY_S.data(), 4) != 0) p.families.push_back(family(f));
+    p.parents = family(r.parents);
+    snap.persons.push_back(p);
+  }
+  for (int32_t n = 1; n < sb.NEXTREC[3]; ++n) {
+    sb.XCODE = n;
+    GETLOC();
+    if (sb.STAT == 0) snap.places.push_back(cut(std::string(sb.LOC.name, 40)));
+  }
+  for (int32_t n = 1; n < sb.NEXTREC[4]; ++n) {
+    sb.XCODE = n;
+    GETSOURCE();
+    if (sb.STAT == 0) snap.sources.push_back(cut(std::string(sb.SOURCE.text, 234)));
+  }
+  for (int32_t n = 1; n < sb.NEXTREC[5]; ++n) {
+    sb.XCODE = n;
+    GETMAIL();
+    if (sb.STAT != 0) continue;
+    std::string s;
+    for (auto& l : sb.MAIL.lines) s += cut(std::string(l, 40)) + "|";
+    snap.mail.push_back(s);
+  }
+  for (auto* v : {&snap.marriages, &snap.places, &snap.sources, &snap.mail}) std::sort(v->begin(), v->end());
+  return snap;
+}
+
+// Opens (creating when missing) the record files of a host directory, as
+// the GEDCOM program does.
+void open_host_database(const std::string& dir) {
+  sb = SharedBlock{};
+  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
+  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
+  SETRECORDPARAMETERS();
+  sb.WORD = record_db::test_words();
+  sb.STAMPDATE = "20260307   ";
+  sb.SURNAMEMARK[1] = "[";
+  sb.SURNAMEMARK[2] = "]";
+  sb.PRIVATENOTE = "#";
+  sb.DATAPATH = dir + "/";
+  if (FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") != 0) CREATEFILES();
+  OPENFILES();
+  SETNEXTRECORDS();
+}
+
+// Imports a GEDCOM file (numeric identifiers, titles dropped, places tidied)
+// into the database of a host directory.
+test_support::RoutineRun import_into(const std::string& dir, const std::string& ged_path) {
+  auto run = test_support::run_routine("", [&] {
+    open_host_database(dir);
+    sb.NUMERICIDS = 1;
+    sb.IMPORTFORMAT = 1;
+    sb.TITLEMODE = 0;
+    sb.KEEPPLACES = 0;
+    platform::file_open(ged_path, platform::FileMode::kBinary, kGedFileChannel);
+    ged_log_create(ged_path, dir + "/GED.LST");
+    RUNIMPORT();
+  });
+  platform::file_close_all();
+  return run;
+}
+
+// Whether the import reads family records yet: a file of one family.
+bool import_reads_families() {
+  static const bool reads = [] {
+    TempDir dir;
+    dir.write("f.ged",
+              "0 HEAD\r\n1 CHAR IBMPC\r\n0 @I1@ INDI\r\n1 NAME A /B/\r\n1 FAMS @F1@\r\n"
+              "0 @F1@ FAM\r\n1 HUSB @I1@\r\n0 TRLR\r\n");
+    import_into(dir.path(), dir.file("f.ged"));
+    test_support::reset_platform();
+    open_host_database(dir.path());
+    const bool any = sb.NEXTREC[2] > 1;
+    CLOSEFILES();
+    return any;
+  }();
+  return reads;
+}
+
+TEST(GedExportRoundTrip, ImportOfTheExportGivesTheSameRecords) {
+  if (!import_reads_families())
+    GTEST_SKIP() << "the GEDCOM import does not read family records yet (family pass missing)";
+  ::setenv("RL_TODAY", "2026-03-07", 1);
+  TempDir target;
+  std::string ged;
+  Snapshot before;
+  {
+    record_db::Database db;
+    db.create_and_open();
+    insert_location(1, "Springfield, Clark, Ohio");
+    insert_location(2, "Town, Region");
+    insert_source(1, "Parish register of St Mary", "Volume 2", "");
+    insert_mail(1, {"", "12 High Street", "Springfield", "", "", "555-1234"});
+    PERSONREC p = person("John Smith", 'M');
+    put(p.dates[0], " 4 MAY 1954");
+    link(p.places[0], 1);
+    link(p.sources[0], 1);
+    put(p.citations[0], padded("p. 12", 18) + "3");
+    put(p.dates[2], " 1 JAN 2001");
+    put(p.reference, "R-001");
+    put(p.title, "Farmer");
+    put(p.notes[0], "First note line");
+    put(p.notes[1], "second line");
+    link(p.families[0], 1);
+    link(p.mail, 1);
+    insert_person(1, p);
+    p = person("Mary Ann Jones", 'F');
+    put(p.dates[1], " 3 MAR 1955");
+    link(p.places[1], 2);
+    link(p.families[0], 1);
+    insert_person(2, p);
+    p = person("Peter Smith", 'M');
+    link(p.parents, 1);
+    link(p.families[0], 2);
+    insert_person(3, p);
+    p = person("Anna Smith", 'F');
+    put(p.dates[3], "12 DEC 2010");
+    link(p.places[3], 2);
+    link(p.parents, 1);
+    insert_person(4, p);
+    p = person("Eva Brown", 'F');
+    link(p.families[0], 2);
+    insert_person(5, p);
+    MARRREC m = blank_marriage();
+    link(m.husband, 1);
+    link(m.wife, 2);
+    link(m.children1[0], 3);
+    link(m.children1[1], 4);
+    put(m.date, "12 JUN 1975");
+    link(m.places[0], 1);
+    link(m.sources[0], 1);
+    put(m.citations[0], padded("Entry 5", 18) + "1");
+    insert_marriage(1, m);
+    m = blank_marriage();
+    link(m.husband, 3);
+    link(m.wife, 5);
+    insert_marriage(2, m);
+    SETNEXTRECORDS();
+    before = snapshot();
+    ExportRun r = export_to("{ENTER}");
+    ASSERT_TRUE(r.to_main_menu) << r.run.error << r.run.screen;
+    ged = read_file("Q:\\out.ged");
+  }
+  target.write("in.ged", ged);
+  import_into(target.path(), target.file("in.ged"));
+  test_support::reset_platform();
+  open_host_database(target.path());
+  Snapshot after = snapshot();
+  CLOSEFILES();
+  ::unsetenv("RL_TODAY");
+
+  ASSERT_EQ(after.persons.size(), before.persons.size());
+  for (size_t i = 0; i < before.persons.size(); ++i) {
+    const Snapshot::Person &a = before.persons[i], &b = after.persons[i];
+    EXPECT_EQ(b.name, a.name);
+    EXPECT_EQ(b.sex, a.sex) << a.name;
+    EXPECT_EQ(b.dates, a.dates) << a.name;
+    EXPECT_EQ(b.places, a.places) << a.name;
+    EXPECT_EQ(b.sources, a.sources) << a.name;
+    EXPECT_EQ(b.citations, a.citations) << a.name;
+    EXPECT_EQ(b.reference, a.reference) << a.name;
+    EXPECT_EQ(b.title, a.title) << a.name;
+    EXPECT_EQ(b.notes, a.notes) << a.name;
+    EXPECT_EQ(b.mail, a.mail) << a.name;
+    EXPECT_EQ(b.families, a.families) << a.name;
+    EXPECT_EQ(b.parents, a.parents) << a.name;
+  }
+  EXPECT_EQ(after.marriages, before.marriages);
+  EXPECT_EQ(after.places, before.places);
+  EXPECT_EQ(after.sources, before.sources);
+  EXPECT_EQ(after.mail, before.mail);
+}
+
+// ---- The public sample files ---------------------------------------------------
+
+// rlged5's import of `file` into new record files: text identifiers
+// (format 3), or numeric identifiers (format 1) with a title put after the
+// name, so that the suffix the export writes as a TITL line comes back.
+std::string import_script(const std::string& file, bool text_ids) {
+  return "I{ENTER}C{ENTER}{ENTER}" + file + "{ENTER}Y{ENTER}" +  // create the record files
+         "{ENTER}N{ENTER}" + (text_ids ? "3{ENTER}0{ENTER}{ENTER}" : "{ENTER}2{ENTER}{ENTER}") + "Y{ENTER}";
+}
+
+// The persons of a host directory's database that the export writes, in
+// number order: name, sex as the export writes it, dates 1-4 in capitals
+// (the export writes dates of 11 characters so), places 1-4. Names are
+// compared without what the export's name rules change: the underscores it
+// puts between given names beyond three and a comma before a suffix; runs
+// of blanks count as one.
+std::vector<std::string> exported_persons(const std::string& dir) {
+  test_support::reset_platform();
+  open_host_database(dir);
+  std::vector<std::string> out;
+  for (const Snapshot::Person& p : snapshot().persons) {
+    std::string name = p.name;
+    std::string upper_name = name;
+    for (char& c : upper_name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (name.empty() || upper_name.rfind("NOT USED ", 0) == 0 || upper_name.rfind("DELETED", 0) == 0)
+      continue;
+    std::string key;
+    for (char c : name) {
+      if (c == ',') continue;
+      if (c == '_') c = ' ';
+      if (c == ' ' && !key.empty() && key.back() == ' ') continue;
+      key += c;
+    }
+    std::string dates = p.dates;
+    for (char& c : dates)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    char sex = p.sex[0];
+    if (sex == '1') sex = 'M';
+    if (sex == '2') sex = 'F';
+    if (sex == '?' || sex == '0') sex = 'U';
+    out.push_back(cut(key) + "|" + sex + "|" + dates + p.places);
+  }
+  CLOSEFILES();
+  return out;
+}
+
+TEST(GedExportPublicFiles, ImportExportImportKeepsPersons) {
+  const std::string source_dir = "/work/shared/fixtures/gedcom";
+  const std::vector<std::string> names = {"555SAMPLE.GED", "TGC551LF.ged", "allged.ged", "ansel-lf.ged"};
+  bool any = false;
+  for (const std::string& n : names) any = any || FILEEXISTS(source_dir + "/" + n) == 0;
+  // Names, sex, dates and places do not depend on the family records, so
+  // this runs whether or not the import reads families yet.
+  if (!any) GTEST_SKIP() << "no public sample files in " << source_dir;
+  std::map<int, std::string> words = test_support::common_words();
+  words[65] = "DELETED   ";
+  words[110] = "E export";
+  words[111] = "I import";
+  words[112] = "M main menu";
+  words[229] = "Q quit";
+  for (const std::string& n : names) {
+    if (FILEEXISTS(source_dir + "/" + n) != 0) continue;
+    TempDir first, second;
+    test_support::write_word_file(first.file("LANGUAGE.RLE"), 260, words);
+    test_support::write_word_file(second.file("LANGUAGE.RLE"), 260, words);
+    first.write("in.ged", read_file(source_dir + "/" + n));
+    test_support::ProgramOptions o;
+    o.dir = first.path();
+    // Text identifiers (format 3) read every sample.
+    auto imported = test_support::run_headless("rlged5", import_script("in.ged", true), o);
+    ASSERT_EQ(imported.status, 0) << n << imported.err << imported.screen;
+    auto exported = test_support::run_headless(
+        "rlged5", "E{ENTER}C{ENTER}{ENTER}out.ged{ENTER}Y{ENTER}{ENTER}", o);
+    ASSERT_EQ(exported.status, 0) << n << exported.err << exported.screen;
+    ASSERT_EQ(exported.last_err_line(), "RL5MAIN") << n;
+    second.write("in.ged", first.read("out.ged"));
+    o.dir = second.path();
+    auto again = test_support::run_headless("rlged5", import_script("in.ged", false), o);
+    ASSERT_EQ(again.status, 0) << n << again.err << again.screen;
+
+    const std::vector<std::string> a = exported_persons(first.path());
+    const std::vector<std::string> b = exported_persons(second.path());
+    EXPECT_FALSE(a.empty()) << n;
+    EXPECT_EQ(b, a) << n;
   }
 }
 
