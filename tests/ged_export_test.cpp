@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <string>
@@ -20,6 +21,7 @@
 #include "gedcom/ged_log.h"
 #include "gedcom/ged_program.h"
 #include "platform/files.h"
+#include "platform/host_io.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
 #include "shared/dos_file.h"
@@ -437,6 +439,15 @@ TEST_F(ExportFixture, NoSubmitterAndDatesOfALongDateFormatAsStored) {
   EXPECT_NE(written.find("2 DATE 12-Jun-1975\r\n"), std::string::npos);
   EXPECT_EQ(written.find("W242"), std::string::npos);
   EXPECT_EQ(r.run.screen.find("W242"), std::string::npos);  // no address questions
+}
+
+TEST_F(ExportFixture, AFullDiskEndsTheProgramWithTheRunTimeError) {
+  platform::host_io::fail(platform::host_io::Op::kWrite, 1, ENOSPC, -1);
+  ExportRun r = export_to("{ENTER}");
+  platform::host_io::reset();
+  EXPECT_FALSE(r.to_main_menu);
+  EXPECT_EQ(r.run.status, platform::kExitRuntimeError);
+  EXPECT_EQ(r.run.error, platform::runtime_error_message(61)) << r.run.screen;
 }
 
 TEST(GedExportDate, TodayOfTheHeader) {
