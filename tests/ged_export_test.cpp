@@ -441,6 +441,17 @@ TEST_F(ExportFixture, NoSubmitterAndDatesOfALongDateFormatAsStored) {
   EXPECT_EQ(r.run.screen.find("W242"), std::string::npos);  // no address questions
 }
 
+// An address given from its second line on: that line opens the address
+// (a continuation line with no ADDR before it would continue the name).
+TEST_F(ExportFixture, SubmitterAddressWithoutItsFirstLine) {
+  ExportRun r = export_to("J. Doe{ENTER}{ENTER}2 Main St  {ENTER}Town{ENTER}{ENTER}");
+  EXPECT_TRUE(r.to_main_menu) << r.run.error << r.run.screen;
+  const std::string written = read_file("Q:\\out.ged");
+  EXPECT_NE(written.find("1 FILE Q:\\OUT.GED\r\n0 @S1@ SUBM\r\n1 NAME J. Doe\r\n"
+                         "1 ADDR 2 Main St\r\n2 CONT Town\r\n0 @I1@ INDI\r\n"),
+            std::string::npos);
+}
+
 TEST_F(ExportFixture, AFullDiskEndsTheProgramWithTheRunTimeError) {
   platform::host_io::fail(platform::host_io::Op::kWrite, 1, ENOSPC, -1);
   ExportRun r = export_to("{ENTER}");
