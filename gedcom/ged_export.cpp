@@ -309,16 +309,17 @@ class Exporter {
     return d;
   }
 
-  void event(const char* tag, int level, const char* date, const std::string& place,
-             const char* source, const char* citation) {
-    const std::string lv = std::to_string(level + 1);
+  // An event: written when it has a date or a place; the source, its page
+  // and its quality follow only when the source can be read.
+  void event(const char* tag, const char* date, const std::string& place, const char* source,
+             const char* citation) {
     if (blank(date, 15) && blank(place)) return;
     out_.line(tag);
-    if (!blank(date, 15)) out_.line(lv + " DATE " + gedcom_date(date));
-    if (!blank(place)) out_.line(lv + " PLAC " + cut_right(place));
+    if (!blank(date, 15)) out_.line("2 DATE " + gedcom_date(date));
+    if (!blank(place)) out_.line("2 PLAC " + cut_right(place));
     std::string s;
     if (!source_text(source, s)) return;
-    out_.line(lv + " SOUR " + cut_right(s.substr(0, 78)));
+    out_.line("2 SOUR " + cut_right(s.substr(0, 78)));
     for (size_t from : {size_t{78}, size_t{156}}) {
       std::string part = s.substr(from, 78);
       if (!blank(part)) out_.line("3 CONT " + cut_right(part));
@@ -431,7 +432,7 @@ class Exporter {
 
     static const char* const kEvents[4] = {"1 BIRT", "1 CHR", "1 DEAT", "1 BURI"};
     for (int k = 0; k < 4; ++k)
-      event(kEvents[k], 1, p.dates[k], places[k], p.sources[k], p.citations[k]);
+      event(kEvents[k], p.dates[k], places[k], p.sources[k], p.citations[k]);
 
     if (!blank(p.reference, 15)) out_.line("1 REFN " + text(p.reference, 15));
 
@@ -481,7 +482,7 @@ class Exporter {
       if (p.written && (p.parents == m || (p.parents == 0 && p.parents2 == m)))
         out_.line("1 CHIL @I" + digits(c) + "@");
     }
-    event("1 MARR", 1, marr.date, place, marr.sources[0], marr.citations[0]);
+    event("1 MARR", marr.date, place, marr.sources[0], marr.citations[0]);
   }
 
   const GedSubmitter& submitter_;
@@ -570,8 +571,9 @@ void SPLITNAME(const std::string& name_in, std::string& given, std::string& surn
   };
 
   // 1. Surname marks.
-  const std::string& m1 = sb.SURNAMEMARK[1];
-  const std::string& m2 = sb.SURNAMEMARK[2];
+  // A mark read from the options file may carry trailing blanks.
+  const std::string m1 = cut_right(sb.SURNAMEMARK[1]);
+  const std::string m2 = cut_right(sb.SURNAMEMARK[2]);
   const int b = m1.empty() ? 0 : static_cast<int>(name.find(m1) + 1);  // npos + 1 = 0
   const int f = m2.empty() ? 0 : static_cast<int>(name.find(m2) + 1);
   if (b >= 1 && f >= b && b <= 38) {

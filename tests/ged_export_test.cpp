@@ -461,6 +461,77 @@ TEST_F(ExportFixture, AFullDiskEndsTheProgramWithTheRunTimeError) {
   EXPECT_EQ(r.run.error, platform::runtime_error_message(61)) << r.run.screen;
 }
 
+// A database of tangled links (members that do not link back, links to
+// missing, deleted and unnamed persons and to missing marriages, children
+// through either parents' link): every pointer of the file names a record
+// the file holds.
+TEST(GedExportPointers, NoPointerNamesARecordThatIsNotWritten) {
+  record_db::Database db;
+  db.create_and_open();
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 8) % n);
+  };
+  constexpr int32_t kPersons = 60, kMarriages = 30;
+  for (int32_t n = 1; n <= kPersons; ++n) {
+    if (n % 17 == 0) continue;  // missing persons
+    const char* names[] = {"Ann Lee", "DELETED   x", "", "NOT USED  y", "Bob Ray", "Cy Day"};
+    PERSONREC p = person(names[next(6)], 'M');
+    for (int k = 0; k < 8; ++k)
+      if (next(3) == 0) link(p.families[k], 1 + next(kMarriages + 5));
+    if (next(2) == 0) link(p.parents, 1 + next(kMarriages + 5));
+    if (next(3) == 0) link(p.parents2, 1 + next(kMarriages + 5));
+    insert_person(n, p);
+  }
+  for (int32_t m = 1; m <= kMarriages; ++m) {
+    if (m % 11 == 0) continue;  // missing marriages
+    MARRREC r = blank_marriage();
+    if (next(4) != 0) link(r.husband, 1 + next(kPersons + 5));
+    if (next(4) != 0) link(r.wife, 1 + next(kPersons + 5));
+    for (int k = 1; k <= 24; ++k)
+      if (next(4) == 0) std::memcpy(marriage_child(r, k), RECCODE(1 + next(kPersons + 5)).data(), 4);
+    insert_marriage(m, r);
+  }
+  SETNEXTRECORDS();
+  ExportRun r = export_to("{ENTER}");
+  ASSERT_TRUE(r.to_main_menu) << r.run.error;
+  const std::string ged = read_file("Q:\\out.ged");
+
+  // Records and pointers of the file.
+  std::map<std::string, std::vector<std::string>> records;  // "@I1@" -> its lines
+  std::string current;
+  size_t at = 0;
+  int families = 0;
+  while (at < ged.size()) {
+    size_t end = ged.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = ged.substr(at, end - at);
+    at = end + 2;
+    if (line[0] == '0') {
+      size_t b = line.find('@');
+      current = b == std::string::npos ? line : line.substr(b, line.find('@', b + 1) - b + 1);
+      ASSERT_EQ(records.count(current), 0u) << current;
+      records[current];
+      families += line.find(" FAM") != std::string::npos;
+    } else {
+      records[current].push_back(line);
+    }
+  }
+  EXPECT_GT(families, 3);
+  int pointers = 0;
+  for (auto& [id, lines] : records) {
+    for (const std::string& l : lines) {
+      size_t b = l.find('@');
+      if (b == std::string::npos) continue;
+      const std::string target = l.substr(b, l.find('@', b + 1) - b + 1);
+      ++pointers;
+      EXPECT_EQ(records.count(target), 1u) << id << ": " << l;
+    }
+  }
+  EXPECT_GT(pointers, 10);
+}
+
 TEST(GedExportDate, TodayOfTheHeader) {
   struct Case {
     const char* today;
