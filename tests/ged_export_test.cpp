@@ -267,6 +267,7 @@ ExportRun export_to(const std::string& answers) {
       r.to_main_menu = true;
     }
   });
+  platform::file_close(kGedFileChannel);  // left open when the export ends by an error
   return r;
 }
 
