@@ -9,6 +9,7 @@
 #include "data/record_codes.h"
 #include "data/record_io.h"
 #include "gedcom/ged_altimport.h"
+#include "gedcom/ged_end.h"
 #include "gedcom/ged_family.h"
 #include "gedcom/ged_log.h"
 #include "gedcom/ged_notes.h"
@@ -100,17 +101,9 @@ int answer_number(const std::string& answer) {
   return static_cast<int>(v);
 }
 
-// ---- The end of an import (until ENDIMPORT lands) -------------------------
+// ---- The end of an import ---------------------------------------------------
 
-[[noreturn]] void import_end_for_now() {
-  ged_log_close();
-  platform::file_close(kGedFileChannel);
-  platform::print_line();
-  CLOSEFILES();
-  platform::print_line();
-  platform::print_line(word(51));
-  platform::return_to_main_menu();
-}
+[[noreturn]] void import_end_for_now() { ENDIMPORT(); }
 
 // ---- The lines of an individual record ------------------------------------
 

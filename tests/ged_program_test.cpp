@@ -147,7 +147,8 @@ TEST(GedProgram, ImportOfASmallFileThroughTheMenu) {
       "{ENTER}N{ENTER}"   // notes directory, notes to file
       "{ENTER}"           // format 1
       "0{ENTER}{ENTER}"   // titles, place commas
-      "Y{ENTER}";         // start
+      "Y{ENTER}"          // start
+      "{ENTER}";          // the end of the import asks for Enter
   ProgramRun r = run_headless("rlged5", script, o);
   EXPECT_EQ(r.status, 0) << r.err << r.screen;
   EXPECT_EQ(r.last_err_line(), "RL5MAIN");
