@@ -3,10 +3,13 @@
 // and the rules that keep every character of a note and every other file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "data/block.h"
 #include "gedcom/ged_notes.h"
+#include "platform/host_io.h"
 #include "tests/support/ged_import_run.h"
 
 using test_support::GedImportOptions;
@@ -170,6 +173,32 @@ TEST(GedNotes, ANoteFileNeverReplacesAnotherFile) {
   EXPECT_EQ(dir.read("F1B.TXT"), "Mine\r\n");
   test_support::ged_read_record(dir, 1, 1);
   EXPECT_EQ(note(1), padded("$$" + r.notepath + "F1B.TXT"));
+}
+
+// A note file that cannot be written, or whose name a "$$" reference cannot
+// hold, stops the import: nothing is added and the note files are removed.
+TEST(GedNotes, NoteFileFailuresStopTheImport) {
+  const std::string ged = "0 HEAD\r\n0 @I1@ INDI\r\n1 NOTE Mine\r\n2 CONT more\r\n0 TRLR\r\n";
+  TempDir full;
+  GedImportResult r = test_support::ged_import_text(
+      full, ged,
+      {.notes_to_file = 1,
+       .before_import = [] { platform::host_io::fail(platform::host_io::Op::kWrite, 2, ENOSPC, -1); }});
+  platform::host_io::reset();
+  EXPECT_TRUE(r.stopped);
+  EXPECT_FALSE(r.committed);
+  EXPECT_NE(r.run.screen.find("cannot be written"), std::string::npos) << r.run.screen;
+  EXPECT_FALSE(std::filesystem::exists(full.file("F1.TXT")));
+  test_support::ged_read_record(full, 1, 1);
+  EXPECT_EQ(sb.NEXTREC[1], 1);
+
+  TempDir deep;
+  GedImportResult d = test_support::ged_import_text(
+      deep, ged, {.notes_to_file = 1, .notes_subdir = std::string(30, 'N') + "/"});
+  EXPECT_TRUE(d.stopped);
+  EXPECT_NE(d.run.screen.find("longer than 40"), std::string::npos) << d.run.screen;
+  test_support::ged_read_record(deep, 1, 1);
+  EXPECT_EQ(sb.NEXTREC[1], 1);
 }
 
 TEST(GedNotes, FittingInto78Characters) {

@@ -35,7 +35,7 @@ void ged_open_database(const TempDir& dir) {
 
 GedImportResult ged_import_file(const TempDir& dir, const std::string& path, GedImportOptions o) {
   GedImportResult r;
-  r.notepath = o.notes_in_dir ? dir.path() + "/" : std::string();
+  r.notepath = o.notes_in_dir ? dir.path() + "/" + o.notes_subdir : std::string();
   r.run = run_routine(o.script, [&] {
     ged_open_database(dir);
     sb.NUMERICIDS = o.numeric ? 1 : 0;
@@ -46,6 +46,7 @@ GedImportResult ged_import_file(const TempDir& dir, const std::string& path, Ged
     sb.NOTEPATH = r.notepath;
     platform::file_open(path, platform::FileMode::kBinary, kGedFileChannel);
     ged_log_create(o.ged_name, dir.file("GED.LST"));
+    if (o.before_import) o.before_import();
     RUNIMPORT();
   });
   platform::file_close_all();
