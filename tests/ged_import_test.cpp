@@ -445,12 +445,13 @@ TEST(GedImport, IdentifierDialects) {
   TempDir text;
   ImportResult t = import_text(text,
                                "0 HEAD\n0 @LONGIDENT1@ INDI\n1 FAMS @F1@\n0 @LONGIDENT2@ INDI\n"
-                               "0 @I3 INDI\n1 FAMS @F1@\n0 TRLR\n",
+                               "0 @I3@ INDI\n1 FAMS @F1 x\n0 @I4 INDI\n0 TRLR\n",
                                {.numeric = false});
   ASSERT_TRUE(t.committed);
   EXPECT_EQ(import_state().ids.getnum_used, 3);
   EXPECT_EQ(import_state().ids.getnummar_used, 1);
-  EXPECT_NE(t.log.find("0 @I3 INDI"), std::string::npos);
+  EXPECT_NE(t.log.find("1 FAMS @F1 x"), std::string::npos);
+  EXPECT_NE(t.log.find("0 @I4 INDI"), std::string::npos);  // not a record start: logged
   read_record(text, 1, 3);
   EXPECT_EQ(field(sb.PERSON.families[0], 4), RECCODE(1));
 }
@@ -524,7 +525,7 @@ TEST(GedImport, MalformedFilesEndCleanly) {
       {"levels out of order", "0 HEAD\n0 @I1@ INDI\n3 DATE 1 JAN 1900\n1 NAME L /L/\n0 TRLR\n", true,
        "Level out of order"},
       {"missing trailer", "0 HEAD\n0 @I1@ INDI\n1 NAME T /T/\n", false, nullptr},
-      {"identifier without closing @", "0 HEAD\n0 @I1 INDI\n1 NAME C /C/\n0 TRLR\n", true,
+      {"identifier without closing @", "0 HEAD\n0 @I1@ INDI\n1 FAMS @F7\n1 NAME C /C/\n0 TRLR\n", true,
        "closing @"},
   };
   for (const Case& c : cases) {
