@@ -154,6 +154,7 @@ bool reference_step() {
 void name_code_step() {
   std::memcpy(sb.PERSON.name, sb.FIELDTEXT.data(), sizeof sb.PERSON.name);
   if (sb.hooks.NAMECODE) sb.hooks.NAMECODE();
+  sb.FOUND = 0;  // NAMECODE counts with FOUND
   sb.NAMEKEY = namekey();
   if (sb.FIELDTEXT[0] == '?' && sb.FIELDTEXT[1] == ' ') sb.NAMEKEY.replace(5, 5, kAnyHalf);
   sb.RECNO = 0;
