@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,11 @@ uint8_t attr_of(int fg, int bg) {
 }
 
 void scroll_view() {
+  constexpr int kRowBytes = kCols * 2;
+  uint8_t* page = video_page(active_page());
+  std::memmove(page + (kViewTop - 1) * kRowBytes, page + kViewTop * kRowBytes,
+               static_cast<size_t>(kViewBottom - kViewTop) * kRowBytes);
   const uint8_t attr = current_attr();
-  for (int r = kViewTop; r < kViewBottom; ++r)
-    for (int c = 1; c <= kCols; ++c) put_cell(r, c, cell_char(r + 1, c), cell_attr(r + 1, c));
   for (int c = 1; c <= kCols; ++c) put_cell(kViewBottom, c, ' ', attr);
   ++state().scrolls;
 }

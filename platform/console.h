@@ -85,6 +85,7 @@ double round_half_even(double value);
 double parse_number(std::string_view text);
 
 // Back to the start state: colours 7 on 0, cursor hidden at 1,1, video reset.
+// Also makes "SCRN:" output of the file channels (files.h) go to print().
 void console_reset();
 
 }  // namespace platform

@@ -36,7 +36,12 @@ Key keyboard_pop() {
   return k;
 }
 
-void flush_keys() { buffer().clear(); }
+void flush_keys() {
+  // Type-ahead that has arrived is dropped; in a key script that means only
+  // events marked {NOW}, which are handed over at once.
+  backend().pump_now();
+  buffer().clear();
+}
 
 Key poll_key() {
   if (buffer().empty()) backend().pump_now();

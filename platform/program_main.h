@@ -7,14 +7,28 @@
 
 namespace platform {
 
-// Runs `program` and returns the exit status for main() to return.
+// Runs `program` and returns the exit status for main() to return (see
+// ExitStatus). A std::exception that escapes the program is a run-time
+// error. With no key script and no terminal the reason goes to standard
+// error and the status is 4. On a return to RL5MAIN outside a headless run
+// the process is replaced by it (when there is one).
 int run_program(int argc, char** argv, void (*program)());
 
 // The command line after the program name, as DOS would give it (the
 // arguments joined by blanks).
 const std::string& command_line();
 
-// The last screen as 25 lines of UTF-8 (what RL_SCREEN receives).
+// The last screen as 25 lines of UTF-8 (what RL_SCREEN receives): the shown
+// page, each row's 80 cells, each line ended by LF.
 std::string screen_dump();
+
+// Throws Interrupted once Ctrl-C (SIGINT) arrived during run_program.
+// Backends call it where they pump input.
+void check_interrupt();
+
+// Where the main menu program is: RL5MAIN= when set (a path, or a name
+// looked up on PATH), else rl5main beside the running executable, else
+// rl5main on PATH; "" when there is none.
+std::string find_main_menu_program();
 
 }  // namespace platform

@@ -67,6 +67,22 @@ TEST_F(Console, ScrollsRowsOneToTwentyFourOnly) {
   EXPECT_EQ(cursor_col(), 1);
 }
 
+TEST_F(Console, ScrollKeepsColoursAndWorksOnTheActivePage) {
+  put_cell(2, 1, 'z', 0x07, 0);
+  set_active_page(1);
+  color(15, 4);
+  locate(2, 1);
+  print("red");
+  color(7, 1);
+  locate(24, 1);
+  print_line("x");
+  EXPECT_EQ(cell_char(1, 1, 1), 'r');
+  EXPECT_EQ(cell_attr(1, 1, 1), 0x4F);    // moved up with its colours
+  EXPECT_EQ(cell_attr(24, 40, 1), 0x17);  // the new row in the current colours
+  EXPECT_EQ(cell_char(23, 1, 1), 'x');
+  EXPECT_EQ(cell_char(2, 1, 0), 'z');     // page 0 did not scroll
+}
+
 TEST_F(Console, FullLineWrapsOnlyWhenMoreFollows) {
   locate(25, 1);
   print(std::string(80, '-'));  // a full status line does not scroll

@@ -1,0 +1,213 @@
+#include "platform/program_main.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/program_end.h"
+#include "platform/scripted_backend.h"
+#include "platform/sound.h"
+#include "platform/terminal_backend.h"
+#include "platform/video.h"
+
+namespace platform {
+namespace {
+
+volatile std::sig_atomic_t interrupt_flag = 0;
+
+void on_sigint(int) {
+  if (interrupt_flag) _exit(kExitInterrupted);  // a second Ctrl-C: out at once
+  interrupt_flag = 1;
+}
+
+std::string& command_line_text() {
+  static std::string text;
+  return text;
+}
+
+bool executable(const std::string& path) { return !path.empty() && access(path.c_str(), X_OK) == 0; }
+
+std::string on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (!path) return {};
+  std::string dirs(path);
+  size_t start = 0;
+  for (;;) {
+    const size_t colon = dirs.find(':', start);
+    std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    if (dir.empty()) dir = ".";
+    const std::string candidate = dir + "/" + name;
+    if (executable(candidate)) return candidate;
+    if (colon == std::string::npos) return {};
+    start = colon + 1;
+  }
+}
+
+void write_screen_file() {
+  const char* path = std::getenv("RL_SCREEN");
+  if (!path || !*path) return;
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) {
+    std::fprintf(stderr, "RL_SCREEN %s: %s\n", path, std::strerror(errno));
+    return;
+  }
+  const std::string dump = screen_dump();
+  std::fwrite(dump.data(), 1, dump.size(), f);
+  std::fclose(f);
+}
+
+}  // namespace
+
+void check_interrupt() {
+  if (interrupt_flag) {
+    interrupt_flag = 0;
+    throw Interrupted();
+  }
+}
+
+const std::string& command_line() { return command_line_text(); }
+
+std::string screen_dump() {
+  std::string out;
+  const int page = shown_page();
+  for (int r = 1; r <= kRows; ++r) {
+    std::string row;
+    for (int c = 1; c <= kCols; ++c) row += static_cast<char>(cell_char(r, c, page));
+    out += cp437_to_utf8(row);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string find_main_menu_program() {
+  if (const char* named = std::getenv("RL5MAIN"); named && *named) {
+    const std::string name(named);
+    if (name.find('/') != std::string::npos) return executable(name) ? name : std::string();
+    return on_path(name);
+  }
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    std::string dir(self, static_cast<size_t>(n));
+    dir = dir.substr(0, dir.rfind('/') + 1);
+    if (executable(dir + "rl5main")) return dir + "rl5main";
+  }
+  return on_path("rl5main");
+}
+
+int run_program(int argc, char** argv, void (*program)()) {
+  std::string& cmd = command_line_text();
+  cmd.clear();
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) cmd += ' ';
+    cmd += argv[i];
+  }
+
+  struct sigaction sa {};
+  sa.sa_handler = on_sigint;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  interrupt_flag = 0;
+
+  // The platform's start state.
+  console_reset();
+  flush_keys();
+  clear_sound_log();
+  set_mouse_installed(false);
+
+  std::string errors;  // for standard error once the terminal is back
+  int status = kExitNormal;
+  bool to_main_menu = false;
+
+  std::unique_ptr<Backend> chosen;
+  const char* keys = std::getenv("RL_KEYS");
+  try {
+    if (keys && *keys) {
+      chosen = ScriptedBackend::from_file(keys);
+    } else {
+      std::string why;
+      set_clock_virtual(false);
+      chosen = make_terminal_backend(&why);
+      if (!chosen) {
+        std::fprintf(stderr, "%s\n", why.empty() ? "no terminal" : why.c_str());
+        write_screen_file();
+        return kExitFatal;
+      }
+    }
+  } catch (const BadScript& e) {
+    std::fprintf(stderr, "%s\n", e.why.c_str());
+    write_screen_file();
+    return kExitBadScript;
+  }
+  set_backend(std::move(chosen));
+  const bool headless = backend().headless();
+
+  auto runtime_error_end = [&](const std::string& message, const std::string& detail) {
+    // As the old run time did: the message at the cursor.
+    try {
+      print_line(message);
+    } catch (...) {
+    }
+    errors += "run-time error: " + cp437_to_utf8(message) + detail + "\n";
+    status = kExitRuntimeError;
+  };
+
+  try {
+    program();
+  } catch (const ReturnToMainMenu&) {
+    to_main_menu = true;
+  } catch (const RuntimeError& e) {
+    runtime_error_end(e.message, " (error " + std::to_string(e.code) + ")");
+  } catch (const BadScript& e) {
+    errors += e.why + "\n";
+    status = kExitBadScript;
+  } catch (const ProgramExit& e) {
+    status = e.status();
+  } catch (const std::exception& e) {
+    runtime_error_end(runtime_error_message(51), std::string(" (") + e.what() + ")");
+  } catch (...) {
+    runtime_error_end(runtime_error_message(51), "");
+  }
+
+  try {
+    backend().refresh();
+  } catch (...) {
+  }
+  write_screen_file();
+  if (auto b = take_backend()) b->shutdown();
+
+  std::fputs(errors.c_str(), stderr);
+  if (to_main_menu) {
+    if (headless) {
+      std::fputs("RL5MAIN\n", stderr);
+      std::fflush(stderr);
+      return kExitNormal;
+    }
+    const std::string menu = find_main_menu_program();
+    if (!menu.empty()) {
+      std::fflush(stdout);
+      std::fflush(stderr);
+      char* args[] = {const_cast<char*>(menu.c_str()), nullptr};
+      execv(menu.c_str(), args);
+      // It could not be started: the program ends normally.
+    }
+    return kExitNormal;
+  }
+  return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,187 @@
+#include "tests/support/headless.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/program_end.h"
+#include "platform/program_main.h"
+#include "platform/scripted_backend.h"
+#include "platform/video.h"
+
+namespace fs = std::filesystem;
+
+namespace test_support {
+
+#ifndef RL_BIN_DIR
+#define RL_BIN_DIR "build/bin"
+#endif
+
+void reset_platform(std::string_view script) {
+  platform::set_backend(nullptr);
+  platform::console_reset();
+  platform::flush_keys();
+  platform::clear_sound_log();
+  platform::set_mouse_installed(false);
+  platform::set_clock_virtual(true);
+  platform::set_backend(platform::ScriptedBackend::from_text(script));  // installs the mouse
+  platform::mouse_driver_reset();
+}
+
+RoutineRun run_routine(std::string_view script, const std::function<void()>& routine) {
+  RoutineRun run;
+  try {
+    reset_platform(script);
+    routine();
+  } catch (const platform::BadScript& e) {
+    run.status = e.status();
+    run.error = e.why;
+  } catch (const platform::RuntimeError& e) {
+    run.status = e.status();
+    run.error = e.message;
+  } catch (const platform::ProgramExit& e) {
+    run.status = e.status();
+  } catch (const std::exception& e) {
+    run.status = platform::kExitRuntimeError;
+    run.error = e.what();
+  }
+  if (auto* scripted = dynamic_cast<platform::ScriptedBackend*>(&platform::backend()))
+    run.events_left = scripted->remaining();
+  platform::set_backend(nullptr);
+  run.screen = platform::screen_dump();
+  run.sounds = platform::sound_log();
+  return run;
+}
+
+std::string cell_text(int row, int col, int length, int page) {
+  if (page < 0) page = platform::shown_page();
+  std::string s;
+  for (int c = col; c < col + length; ++c) s += static_cast<char>(platform::cell_char(row, c, page));
+  return s;
+}
+
+std::string row_text(int row, int page) {
+  std::string s = cell_text(row, 1, platform::kCols, page);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string dump_line(const std::string& screen, int row) {
+  std::istringstream in(screen);
+  std::string line;
+  for (int r = 1; r <= row; ++r)
+    if (!std::getline(in, line)) return {};
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// ---- Temporary directories ----
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/rltest.XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void TempDir::write(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TempDir::read(std::string_view name) const {
+  std::ifstream in(file(name), std::ios::binary);
+  if (!in) return {};
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// ---- Whole programs ----
+
+std::string bin_dir() { return RL_BIN_DIR; }
+
+std::string ProgramRun::last_err_line() const {
+  std::istringstream in(err);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  return last;
+}
+
+ProgramRun run_headless(const std::string& program, std::string_view script, const ProgramOptions& options) {
+  TempDir scratch;  // script, screen dump and output files
+  std::string dir = options.dir.empty() ? scratch.path() : options.dir;
+  const std::string exe = program.find('/') != std::string::npos ? program : bin_dir() + "/" + program;
+  scratch.write("keys.txt", script);
+  const std::string keys = scratch.file("keys.txt"), screen = scratch.file("screen.txt"),
+                    out = scratch.file("stdout.txt"), err = scratch.file("stderr.txt");
+
+  std::vector<std::string> args{exe};
+  args.insert(args.end(), options.args.begin(), options.args.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  ProgramRun run;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    setenv("RL_KEYS", keys.c_str(), 1);
+    setenv("RL_SCREEN", screen.c_str(), 1);
+    if (options.today.empty()) unsetenv("RL_TODAY");
+    else setenv("RL_TODAY", options.today.c_str(), 1);
+    for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
+    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+    alarm(options.timeout_seconds);  // the default action of SIGALRM ends a run that hangs
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  run.screen = scratch.read("screen.txt");
+  run.out = scratch.read("stdout.txt");
+  run.err = scratch.read("stderr.txt");
+  return run;
+}
+
+// ---- Word files ----
+
+void write_word_file(const std::string& path, int count, const std::map<int, std::string>& overrides) {
+  std::string text;
+  for (int n = 1; n <= count; ++n) {
+    auto it = overrides.find(n);
+    text += it != overrides.end() ? it->second : "W" + std::to_string(n);
+    text += "\r\n";
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::map<int, std::string> common_words() {
+  return {{48, "M"}, {49, "F"}, {50, "JanFebMarAprMayJunJulAugSepOctNovDec"}, {63, "Y"}, {64, "N"}};
+}
+
+}  // namespace test_support
