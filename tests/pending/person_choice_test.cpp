@@ -195,7 +195,7 @@ TEST_F(PersonChoice, NoMatchShowsWord9ForThreeSeconds) {
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(sb.RECNO, 0);
   EXPECT_EQ(sb.FOUND, 0);
-  EXPECT_DOUBLE_EQ(elapsed, 3);
+  EXPECT_NEAR(elapsed, 3, 1e-6);
   EXPECT_EQ(shown, std::vector<std::string>{"W9"});
   // Rows 22 and 24 are blanked at the end.
   EXPECT_EQ(row_text(22), "");

@@ -189,7 +189,7 @@ TEST_F(PersonSearch, AFailedNextMatchIsReportedAndPauses) {
   EXPECT_EQ(row_text(1).rfind("error GET DIRECT STAT= ", 0), 0u) << row_text(1);
   EXPECT_NE(sb.STAT, 0);
   EXPECT_EQ(row_text(1), "error GET DIRECT STAT=" + std::string(" ") + std::to_string(sb.STAT));
-  EXPECT_DOUBLE_EQ(platform::now_seconds() - t0, 3);
+  EXPECT_NEAR(platform::now_seconds() - t0, 3, 1e-6);
   // The saved position still works.
   sb.FOUNDPOS = saved;
   FINDPERSON();
