@@ -78,15 +78,11 @@ bool all_blank(const std::string& s, size_t from = 0) {
   return true;
 }
 
-// Why the editing loop stopped.
-enum class Ending { kNone, kEnd };
-
 class FieldEditor {
  public:
   void run();
 
  private:
-  int start() const { return col0_; }
   int len() const { return static_cast<int>(sb.FIELDTEXT.size()); }
   void sync_col() { sb.FIELDCOL = static_cast<int16_t>(col0_ + p_ - 1); }
 
@@ -267,18 +263,17 @@ bool FieldEditor::handle_key(const platform::Key& key) {
       return true;
     case 8:  // Backspace
       if (p_ == 1) return false;
+      // With text after the cursor the rest moves left; before blanks only
+      // (or past the end) the character before the cursor is blanked.
       if (!all_blank(sb.FIELDTEXT, static_cast<size_t>(p_ - 1))) {
         sb.FIELDTEXT.erase(static_cast<size_t>(p_ - 2), 1);
         sb.FIELDTEXT += ' ';
-        --p_;
-        sync_col();
-        draw_from(p_);
       } else {
         sb.FIELDTEXT[static_cast<size_t>(p_ - 2)] = ' ';
-        --p_;
-        sync_col();
-        draw_from(p_);
       }
+      --p_;
+      sync_col();
+      draw_from(p_);
       return false;
     case 27:  // Esc
       if (sb.ESCOPT == 0) {
