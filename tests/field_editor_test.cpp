@@ -541,6 +541,12 @@ TEST_F(FieldEditor, LoadAltKeysCreatesOrRepairsAShortFile) {
     for (int r = 1; r <= 38; ++r) ASSERT_EQ(ALTMACRO[r], c.after.substr(static_cast<size_t>(r - 1) * 81, 78)) << r;
     std::filesystem::remove(dir.file("ALTKEYS.DT5"));
   }
+  // A data directory that does not exist stops the program with the run
+  // time's error.
+  sb.DATAPATH = dir.path() + "/missing/";
+  const RoutineRun run = run_routine("", [] { LOADALTKEYS(); });
+  EXPECT_EQ(run.status, platform::kExitRuntimeError);
+  EXPECT_FALSE(run.error.empty());
 }
 
 }  // namespace
