@@ -533,7 +533,9 @@ TEST(GedImport, MalformedFilesEndCleanly) {
     ImportResult r = import_text(dir, c.ged);
     EXPECT_EQ(r.committed, c.commits) << c.what;
     EXPECT_EQ(r.stopped, !c.commits) << c.what;
-    if (c.logged) EXPECT_NE(r.log.find(c.logged), std::string::npos) << c.what;
+    if (c.logged) {
+      EXPECT_NE(r.log.find(c.logged), std::string::npos) << c.what;
+    }
     std::string db = dump_database(dir);
     if (c.commits) {
       read_record(dir, 1, 1);
@@ -570,7 +572,9 @@ TEST(GedImport, PublicSampleFilesWhenPresent) {
       TempDir db;
       ImportResult r = import_text(db, content, {.numeric = numeric});
       EXPECT_TRUE(r.committed || r.stopped) << n;
-      if (!numeric) EXPECT_TRUE(r.committed) << n << r.run.screen;
+      if (!numeric) {
+        EXPECT_TRUE(r.committed) << n << r.run.screen;
+      }
     }
   }
   if (seen == 0) GTEST_SKIP() << "no public sample files";
