@@ -689,6 +689,8 @@ void READGEDCOM() {
       individual_record();
       st.number_text = std::string(6, ' ');
       examine = sb.GEDLINE[0] == '0';
+    } else if (line[0] == '0' && line.find("INDI") != std::string::npos) {
+      ged_log_person_entry(st.number_text, "Not read as an individual record: " + line.substr(0, 200));
     }
   }
   GEDFAMILYPASS();
