@@ -171,12 +171,13 @@ std::string take_record_piece(ImportState& st, std::string& rest, bool report) {
   return line;
 }
 
-int record_pieces(ImportState& st, std::string text) {
+// How many note lines of the record a text takes (counted up to `limit`).
+int record_pieces(ImportState& st, std::string text, int limit) {
   int n = 0;
   do {
     take_record_piece(st, text, false);
     ++n;
-  } while (!text.empty());
+  } while (!text.empty() && n <= limit);
   return n;
 }
 
@@ -208,7 +209,7 @@ void collect(ImportState& st, PersonNotes& pn) {
   int pieces = 0;
   for (;;) {
     lines.push_back(take_note_line());
-    pieces += record_pieces(st, lines.back().text);
+    pieces += record_pieces(st, lines.back().text, kNoteLines);
     if (pieces > kNoteLines) break;
     if (is_collected_line(sb.GEDLINE)) continue;
     int slot = 0;

@@ -199,6 +199,12 @@ TEST(GedNotes, NoteFileFailuresStopTheImport) {
   EXPECT_NE(d.run.screen.find("longer than 40"), std::string::npos) << d.run.screen;
   test_support::ged_read_record(deep, 1, 1);
   EXPECT_EQ(sb.NEXTREC[1], 1);
+
+  TempDir missing;
+  GedImportResult m = test_support::ged_import_text(
+      missing, ged, {.notes_to_file = 1, .notes_subdir = "NONE/"});
+  EXPECT_TRUE(m.stopped);
+  EXPECT_NE(m.run.screen.find("cannot be created"), std::string::npos) << m.run.screen;
 }
 
 TEST(GedNotes, FittingInto78Characters) {
