@@ -47,6 +47,7 @@ TEST(GedFamily, MarriagesFromTheFamilyRecords) {
   ged += "0 @I31@ INDI\r\n1 NAME Born /Late/\r\n1 BIRT\r\n2 PLAC ";
   ged += kLongPlace;
   ged += "\r\n1 FAMC @F1@\r\n";
+  ged += "0 @I32@ INDI\r\n1 NAME Lone /Wife/\r\n1 FAMS @F3@\r\n";
   // F1: 25 CHIL lines, in an order of their own, and the marriage event.
   ged += "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n";
   for (int k = 28; k >= 4; --k) ged += "1 CHIL @I" + std::to_string(k) + "@\r\n";
@@ -55,8 +56,10 @@ TEST(GedFamily, MarriagesFromTheFamilyRecords) {
   ged += "\r\n2 SOUR Marriage register\r\n3 CONT volume 3\r\n3 PAGE p. 7\r\n2 QUAY 2\r\n1 _UID x\r\n";
   // A family that no person names is passed over.
   ged += "0 @F9@ FAM\r\n1 HUSB @I3@\r\n";
-  // F2: the wife; a husband no individual record had; a CHIL line without "@".
-  ged += "0 @F2@ FAM\r\n1 WIFE @I3@\r\n1 HUSB @I99@\r\n1 CHIL I30\r\n1 CHIL @I29@\r\n";
+  // F2: the man's second marriage; a CHIL line without "@".
+  ged += "0 @F2@ FAM\r\n1 WIFE @I3@\r\n1 HUSB @I1@\r\n1 CHIL I30\r\n1 CHIL @I29@\r\n";
+  // F3: a husband that no individual record had.
+  ged += "0 @F3@ FAM\r\n1 HUSB @I99@\r\n1 WIFE @I32@\r\n";
   ged += "0 TRLR\r\n";
 
   GedImportResult r = test_support::ged_import_text(dir, ged);
@@ -65,7 +68,7 @@ TEST(GedFamily, MarriagesFromTheFamilyRecords) {
 
   test_support::ged_read_record(dir, 2, 1);
   ASSERT_EQ(sb.STAT, 0);
-  EXPECT_EQ(sb.NEXTREC[2], 3);  // two marriages, F9 not among them
+  EXPECT_EQ(sb.NEXTREC[2], 4);  // three marriages, F9 not among them
   MARRREC m = sb.MARR;
   EXPECT_EQ(code(m.code), RECCODE(1));
   EXPECT_EQ(code(m.husband), RECCODE(1));
@@ -86,10 +89,17 @@ TEST(GedFamily, MarriagesFromTheFamilyRecords) {
 
   test_support::ged_read_record(dir, 2, 2);
   ASSERT_EQ(sb.STAT, 0);
-  EXPECT_EQ(code(sb.MARR.husband), EMPTYKEY_S);  // I99 is no person of the file
+  EXPECT_EQ(code(sb.MARR.husband), RECCODE(1));
   EXPECT_EQ(code(sb.MARR.wife), RECCODE(3));
   EXPECT_EQ(code(marriage_child(sb.MARR, 1)), RECCODE(29));
   EXPECT_EQ(code(marriage_child(sb.MARR, 2)), EMPTYKEY_S);
+  EXPECT_EQ(std::string(sb.MARR.date, 15), padded("", 15));
+  EXPECT_EQ(code(sb.MARR.places[0]), EMPTYKEY_S);
+  EXPECT_EQ(code(sb.MARR.sources[0]), EMPTYKEY_S);
+  test_support::ged_read_record(dir, 2, 3);
+  ASSERT_EQ(sb.STAT, 0);
+  EXPECT_EQ(code(sb.MARR.husband), EMPTYKEY_S);  // I99 is no person of the file
+  EXPECT_EQ(code(sb.MARR.wife), RECCODE(32));
 
   test_support::ged_read_record(dir, 4, 1);
   EXPECT_EQ(std::string(sb.SOURCE.text, 234), padded("Marriage register", 78) + padded("volume 3", 156));
