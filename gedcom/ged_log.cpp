@@ -13,6 +13,7 @@ bool g_entries = false;
 std::string word_text(size_t n) { return n < sb.WORD.size() ? sb.WORD[n] : std::string(); }
 
 void entry_line(std::string_view text) {
+  if (!ged_log_open()) return;
   g_entries = true;
   ged_log_line(text);
 }

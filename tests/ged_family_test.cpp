@@ -3,6 +3,7 @@
 // place entries of GED.LST, and imports of files that other programs wrote.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "data/block.h"
 #include "data/record_codes.h"
 #include "platform/files.h"
+#include "platform/host_io.h"
 #include "platform/sound.h"
 #include "tests/support/ged_import_run.h"
 
@@ -142,6 +144,24 @@ TEST(GedFamily, TextIdentifiersAndTheEndOfTheFile) {
   EXPECT_EQ(code(sb.MARR.husband), RECCODE(1));
   EXPECT_EQ(code(sb.MARR.wife), EMPTYKEY_S);  // "1 CHEC" ended the family
   EXPECT_EQ(code(marriage_child(sb.MARR, 1)), RECCODE(2));
+}
+
+// An entry that cannot be written to GED.LST stops the import: a log that
+// lost an entry would tell of fewer changes than were made.
+TEST(GedFamily, ALogThatCannotBeWrittenStopsTheImport) {
+  TempDir dir;
+  std::string ged = "0 HEAD\r\n0 @I1@ INDI\r\n1 FAMS @F1@\r\n0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 MARR\r\n2 PLAC ";
+  ged += kLongPlace;
+  ged += "\r\n0 TRLR\r\n";
+  GedImportResult r = test_support::ged_import_text(
+      dir, ged, {.before_import = [] { platform::host_io::fail(platform::host_io::Op::kWrite, 1, ENOSPC, -1); }});
+  platform::host_io::reset();
+  EXPECT_TRUE(r.stopped);
+  EXPECT_FALSE(r.committed);
+  EXPECT_NE(r.run.screen.find("GED.LST cannot be written"), std::string::npos) << r.run.screen;
+  test_support::ged_read_record(dir, 1, 1);
+  EXPECT_EQ(sb.NEXTREC[1], 1);
+  EXPECT_EQ(sb.NEXTREC[2], 1);
 }
 
 // Files written by other programs, kept outside the project.
