@@ -465,11 +465,11 @@ TEST(GedImport, IdentifierDialects) {
   TempDir dir;
   // @I12@ and @P12@ are one identifier (with the warning); @12@ is identifier 2.
   ImportResult r = import_text(dir,
-                               "0 HEAD\n0 @I12@ INDI\n1 NAME A /A/\n0 @17000@ INDI\n"
+                               "0 HEAD\n0 @I12@ INDI\n1 NAME A /A/\n0 @I17000@ INDI\n"
                                "0 @I17001@ INDI\n0 @12@ INDI\n1 FAMS @F24000@\n0 TRLR\n");
   ASSERT_TRUE(r.committed);
   EXPECT_EQ(import_state().ids.PERSONMAP1[12], 1);
-  EXPECT_EQ(import_state().ids.PERSONMAP1[7000], 2);  // "@17000@": the "1" is the skipped letter
+  EXPECT_EQ(import_state().ids.PERSONMAP1[17000], 2);  // 17,000: the first part
   EXPECT_EQ(import_state().ids.PERSONMAP2[1], 3);     // 17,001: second part at 1
   EXPECT_EQ(import_state().ids.PERSONMAP1[2], 4);
   EXPECT_TRUE(import_state().ids.warned);
