@@ -402,6 +402,7 @@ TEST(GedImport, SourcesConcAndRepeatedSourceLines) {
       "1 DEAT\n2 SOUR Same first forty characters of the source XX one\n"
       "1 BURI\n2 SOUR Same first forty characters of the source XX two\n"
       "1 ADDR High Street\n2 CONC  North\n"
+      "1 CHR\n3 CONC stray\n"
       "0 TRLR\n";
   ImportResult r = import_text(dir, ged);
   ASSERT_TRUE(r.committed);
@@ -416,6 +417,8 @@ TEST(GedImport, SourcesConcAndRepeatedSourceLines) {
   EXPECT_EQ(field(sb.SOURCE.text, 234), padded("Same first forty characters of the source XX two", 234));
   read_record(dir, 5, 1);
   EXPECT_EQ(field(sb.MAIL.lines[0], 40), padded("High Street North", 40));
+  EXPECT_EQ(field(p.sources[1], 4), EMPTYKEY_S);  // a CONC with nothing to continue
+  EXPECT_NE(r.log.find("3 CONC stray"), std::string::npos);
 }
 
 TEST(GedImport, PlacesTidiedOrKeptAndLongPlacesCut) {
