@@ -182,6 +182,7 @@ void name_rules() {
 // The lines of event e; returns with the line that ended the event in hand.
 void event_lines(int e) {
   ImportState& st = g_state;
+  st.conc_line = 0;  // a CONC continues only a source line of this event
   bool pending = false;
   for (;;) {
     if (!pending) ged_next_line();

@@ -402,6 +402,7 @@ TEST(GedImport, SourcesConcAndRepeatedSourceLines) {
       "1 DEAT\n2 SOUR Same first forty characters of the source XX one\n"
       "1 BURI\n2 SOUR Same first forty characters of the source XX two\n"
       "1 ADDR High Street\n2 CONC  North\n"
+      "1 CHR\n3 CONC stray\n"
       "0 TRLR\n";
   ImportResult r = import_text(dir, ged);
   ASSERT_TRUE(r.committed);
@@ -416,6 +417,8 @@ TEST(GedImport, SourcesConcAndRepeatedSourceLines) {
   EXPECT_EQ(field(sb.SOURCE.text, 234), padded("Same first forty characters of the source XX two", 234));
   read_record(dir, 5, 1);
   EXPECT_EQ(field(sb.MAIL.lines[0], 40), padded("High Street North", 40));
+  EXPECT_EQ(field(p.sources[1], 4), EMPTYKEY_S);  // a CONC with nothing to continue
+  EXPECT_NE(r.log.find("3 CONC stray"), std::string::npos);
 }
 
 TEST(GedImport, PlacesTidiedOrKeptAndLongPlacesCut) {
@@ -465,11 +468,11 @@ TEST(GedImport, IdentifierDialects) {
   TempDir dir;
   // @I12@ and @P12@ are one identifier (with the warning); @12@ is identifier 2.
   ImportResult r = import_text(dir,
-                               "0 HEAD\n0 @I12@ INDI\n1 NAME A /A/\n0 @17000@ INDI\n"
+                               "0 HEAD\n0 @I12@ INDI\n1 NAME A /A/\n0 @I17000@ INDI\n"
                                "0 @I17001@ INDI\n0 @12@ INDI\n1 FAMS @F24000@\n0 TRLR\n");
   ASSERT_TRUE(r.committed);
   EXPECT_EQ(import_state().ids.PERSONMAP1[12], 1);
-  EXPECT_EQ(import_state().ids.PERSONMAP1[7000], 2);  // "@17000@": the "1" is the skipped letter
+  EXPECT_EQ(import_state().ids.PERSONMAP1[17000], 2);  // 17,000: the first part
   EXPECT_EQ(import_state().ids.PERSONMAP2[1], 3);     // 17,001: second part at 1
   EXPECT_EQ(import_state().ids.PERSONMAP1[2], 4);
   EXPECT_TRUE(import_state().ids.warned);
