@@ -1,7 +1,10 @@
-// The family pass of the GEDCOM import (formats 1 and 3).
+// The family pass of the GEDCOM import (formats 1 and 3): the second reading
+// of the file, which turns every family record that an individual record
+// named (in a FAMS or FAMC line) into a marriage record with its husband,
+// wife, up to 24 children in the order of the CHIL lines, and the marriage
+// event's date, place, source, page and quality.
 #pragma once
 
-// Runs when the first pass has met "0 TRLR".
-// PLACEHOLDER: the family pass lands with the notes and the import log;
-// until then it reads nothing and writes no marriage.
+// Runs when the first pass has met "0 TRLR"; returns at the trailer, with
+// GED.LST closed.
 void GEDFAMILYPASS();

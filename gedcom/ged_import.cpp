@@ -9,6 +9,7 @@
 #include "data/record_codes.h"
 #include "data/record_io.h"
 #include "gedcom/ged_altimport.h"
+#include "gedcom/ged_end.h"
 #include "gedcom/ged_family.h"
 #include "gedcom/ged_log.h"
 #include "gedcom/ged_notes.h"
@@ -100,17 +101,9 @@ int answer_number(const std::string& answer) {
   return static_cast<int>(v);
 }
 
-// ---- The end of an import (until ENDIMPORT lands) -------------------------
+// ---- The end of an import ---------------------------------------------------
 
-[[noreturn]] void import_end_for_now() {
-  ged_log_close();
-  platform::file_close(kGedFileChannel);
-  platform::print_line();
-  CLOSEFILES();
-  platform::print_line();
-  platform::print_line(word(51));
-  platform::return_to_main_menu();
-}
+[[noreturn]] void import_end_for_now() { ENDIMPORT(); }
 
 // ---- The lines of an individual record ------------------------------------
 
@@ -189,6 +182,7 @@ void name_rules() {
 // The lines of event e; returns with the line that ended the event in hand.
 void event_lines(int e) {
   ImportState& st = g_state;
+  st.conc_line = 0;  // a CONC continues only a source line of this event
   bool pending = false;
   for (;;) {
     if (!pending) ged_next_line();
@@ -696,6 +690,8 @@ void READGEDCOM() {
       individual_record();
       st.number_text = std::string(6, ' ');
       examine = sb.GEDLINE[0] == '0';
+    } else if (line[0] == '0' && line.find("INDI") != std::string::npos) {
+      ged_log_person_entry(st.number_text, "Not read as an individual record: " + line.substr(0, 200));
     }
   }
   GEDFAMILYPASS();

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,41 @@ TEST(GedImport, PersonsPlacesSourcesAndMailAsTheRulesGive) {
   EXPECT_EQ(r.log.rfind("GEDCOM file name: in.ged\r\n", 0), 0u);
 }
 
+TEST(GedImport, GeddateLinesUpDaysAndShortensDoubleYears) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2 DATE 1 JAN 1900", " 1 JAN 1900"},
+      {"2 DATE 12 JAN 1750/1751", "12 JAN 1750/51"},
+      {"2 DATE 1 JAN 1750/1751", " 1 JAN 1750/17"},  // first 14 characters
+      {"2 DATE 1-jan-1900", " 1-jan-1900"},
+      {"2 DATE ABT 1900", "ABT 1900"},
+      {"2 DATE 1 XYZ 1900", "1 XYZ 1900"},
+      {"2 DATE", ""},
+  };
+  for (const auto& [line, expect] : cases) {
+    sb.GEDLINE = line;
+    GEDDATE();
+    EXPECT_EQ(sb.FIELDTEXT, padded(expect, 15)) << line;
+  }
+}
+
+TEST(GedImport, TitleModes) {
+  const std::tuple<int, const char*, const char*> cases[] = {
+      {1, "Dr. _____ Jones", ""},
+      {2, "_____ Jones Dr.", ""},
+      {3, "_____ Jones", "Dr."},
+      {0, "_____ Jones", ""},
+  };
+  for (const auto& [mode, name, title] : cases) {
+    TempDir dir;
+    ASSERT_TRUE(import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 TITL Dr.\n1 NAME /Jones/\n0 TRLR\n",
+                            {.title_mode = mode})
+                    .committed);
+    read_record(dir, 1, 1);
+    EXPECT_EQ(field(sb.PERSON.name, 40), padded(name, 40)) << mode;
+    EXPECT_EQ(field(sb.PERSON.title, 25), padded(title, 25)) << mode;
+  }
+}
+
 TEST(GedImport, SourcesConcAndRepeatedSourceLines) {
   TempDir dir;
   const std::string ged =
@@ -366,6 +402,7 @@ TEST(GedImport, SourcesConcAndRepeatedSourceLines) {
       "1 DEAT\n2 SOUR Same first forty characters of the source XX one\n"
       "1 BURI\n2 SOUR Same first forty characters of the source XX two\n"
       "1 ADDR High Street\n2 CONC  North\n"
+      "1 CHR\n3 CONC stray\n"
       "0 TRLR\n";
   ImportResult r = import_text(dir, ged);
   ASSERT_TRUE(r.committed);
@@ -380,6 +417,8 @@ TEST(GedImport, SourcesConcAndRepeatedSourceLines) {
   EXPECT_EQ(field(sb.SOURCE.text, 234), padded("Same first forty characters of the source XX two", 234));
   read_record(dir, 5, 1);
   EXPECT_EQ(field(sb.MAIL.lines[0], 40), padded("High Street North", 40));
+  EXPECT_EQ(field(p.sources[1], 4), EMPTYKEY_S);  // a CONC with nothing to continue
+  EXPECT_NE(r.log.find("3 CONC stray"), std::string::npos);
 }
 
 TEST(GedImport, PlacesTidiedOrKeptAndLongPlacesCut) {
@@ -429,11 +468,11 @@ TEST(GedImport, IdentifierDialects) {
   TempDir dir;
   // @I12@ and @P12@ are one identifier (with the warning); @12@ is identifier 2.
   ImportResult r = import_text(dir,
-                               "0 HEAD\n0 @I12@ INDI\n1 NAME A /A/\n0 @17000@ INDI\n"
+                               "0 HEAD\n0 @I12@ INDI\n1 NAME A /A/\n0 @I17000@ INDI\n"
                                "0 @I17001@ INDI\n0 @12@ INDI\n1 FAMS @F24000@\n0 TRLR\n");
   ASSERT_TRUE(r.committed);
   EXPECT_EQ(import_state().ids.PERSONMAP1[12], 1);
-  EXPECT_EQ(import_state().ids.PERSONMAP1[7000], 2);  // "@17000@": the "1" is the skipped letter
+  EXPECT_EQ(import_state().ids.PERSONMAP1[17000], 2);  // 17,000: the first part
   EXPECT_EQ(import_state().ids.PERSONMAP2[1], 3);     // 17,001: second part at 1
   EXPECT_EQ(import_state().ids.PERSONMAP1[2], 4);
   EXPECT_TRUE(import_state().ids.warned);
@@ -445,12 +484,13 @@ TEST(GedImport, IdentifierDialects) {
   TempDir text;
   ImportResult t = import_text(text,
                                "0 HEAD\n0 @LONGIDENT1@ INDI\n1 FAMS @F1@\n0 @LONGIDENT2@ INDI\n"
-                               "0 @I3 INDI\n1 FAMS @F1@\n0 TRLR\n",
+                               "0 @I3@ INDI\n1 FAMS @F1 x\n0 @I4 INDI\n0 TRLR\n",
                                {.numeric = false});
   ASSERT_TRUE(t.committed);
   EXPECT_EQ(import_state().ids.getnum_used, 3);
   EXPECT_EQ(import_state().ids.getnummar_used, 1);
-  EXPECT_NE(t.log.find("0 @I3 INDI"), std::string::npos);
+  EXPECT_NE(t.log.find("1 FAMS @F1 x"), std::string::npos);
+  EXPECT_NE(t.log.find("0 @I4 INDI"), std::string::npos);  // not a record start: logged
   read_record(text, 1, 3);
   EXPECT_EQ(field(sb.PERSON.families[0], 4), RECCODE(1));
 }
@@ -524,7 +564,7 @@ TEST(GedImport, MalformedFilesEndCleanly) {
       {"levels out of order", "0 HEAD\n0 @I1@ INDI\n3 DATE 1 JAN 1900\n1 NAME L /L/\n0 TRLR\n", true,
        "Level out of order"},
       {"missing trailer", "0 HEAD\n0 @I1@ INDI\n1 NAME T /T/\n", false, nullptr},
-      {"identifier without closing @", "0 HEAD\n0 @I1 INDI\n1 NAME C /C/\n0 TRLR\n", true,
+      {"identifier without closing @", "0 HEAD\n0 @I1@ INDI\n1 FAMS @F7\n1 NAME C /C/\n0 TRLR\n", true,
        "closing @"},
   };
   for (const Case& c : cases) {
@@ -532,7 +572,9 @@ TEST(GedImport, MalformedFilesEndCleanly) {
     ImportResult r = import_text(dir, c.ged);
     EXPECT_EQ(r.committed, c.commits) << c.what;
     EXPECT_EQ(r.stopped, !c.commits) << c.what;
-    if (c.logged) EXPECT_NE(r.log.find(c.logged), std::string::npos) << c.what;
+    if (c.logged) {
+      EXPECT_NE(r.log.find(c.logged), std::string::npos) << c.what;
+    }
     std::string db = dump_database(dir);
     if (c.commits) {
       read_record(dir, 1, 1);
@@ -569,7 +611,9 @@ TEST(GedImport, PublicSampleFilesWhenPresent) {
       TempDir db;
       ImportResult r = import_text(db, content, {.numeric = numeric});
       EXPECT_TRUE(r.committed || r.stopped) << n;
-      if (!numeric) EXPECT_TRUE(r.committed) << n << r.run.screen;
+      if (!numeric) {
+        EXPECT_TRUE(r.committed) << n << r.run.screen;
+      }
     }
   }
   if (seen == 0) GTEST_SKIP() << "no public sample files";

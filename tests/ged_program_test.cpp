@@ -131,6 +131,15 @@ TEST(GedProgram, ExportQuestionsReachTheExport) {
   EXPECT_EQ(x.status, 0) << x.err << x.screen;
   EXPECT_EQ(x.last_err_line(), "RL5MAIN");
   EXPECT_EQ(dir.read("new.ged").substr(0, 8), "0 HEAD\r\n");
+  // No record files and no "yes": after any key this program's OPTIONSCREENS
+  // leaves for the main menu.
+  TempDir empty;
+  write_words(empty);
+  ProgramRun o = run(empty, "E{ENTER}C{ENTER}{ENTER}x.ged{ENTER}N{ENTER}x");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.last_err_line(), "RL5MAIN");
+  EXPECT_TRUE(screen_has(o, "W51"));
+  EXPECT_FALSE(screen_has(o, "W57"));  // word 57 is shown as an empty line
 }
 
 std::string padded(const std::string& s, size_t n) {
@@ -153,7 +162,8 @@ TEST(GedProgram, ImportOfASmallFileThroughTheMenu) {
       "{ENTER}N{ENTER}"   // notes directory, notes to file
       "{ENTER}"           // format 1
       "0{ENTER}{ENTER}"   // titles, place commas
-      "Y{ENTER}";         // start
+      "Y{ENTER}"          // start
+      "{ENTER}";          // the end of the import asks for Enter
   ProgramRun r = run_headless("rlged5", script, o);
   EXPECT_EQ(r.status, 0) << r.err << r.screen;
   EXPECT_EQ(r.last_err_line(), "RL5MAIN");
