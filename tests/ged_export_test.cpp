@@ -863,7 +863,9 @@ TEST(GedExportRoundTrip, ImportOfTheExportGivesTheSameRecords) {
 // name, so that the suffix the export writes as a TITL line comes back.
 std::string import_script(const std::string& file, bool text_ids) {
   return "I{ENTER}C{ENTER}{ENTER}" + file + "{ENTER}Y{ENTER}" +  // create the record files
-         "{ENTER}N{ENTER}" + (text_ids ? "3{ENTER}0{ENTER}{ENTER}" : "{ENTER}2{ENTER}{ENTER}") + "Y{ENTER}";
+         "{ENTER}N{ENTER}" +                                        // notes directory, notes to file
+         (text_ids ? "3{ENTER}0{ENTER}{ENTER}" : "{ENTER}2{ENTER}{ENTER}") +  // format, titles, places
+         "Y{ENTER}{ENTER}";  // start; the end of the import waits for Enter
 }
 
 // The persons of a host directory's database that the export writes, in
