@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,39 @@ TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
   EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 1)), 17053);
   EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 2)), 17052);
   EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 3)), 17051);
+}
+
+// ---- Through the program's questions ----------------------------------------------
+
+TEST(AltImport, FormatsZeroAndFiveThroughTheProgram) {
+  struct Case {
+    const char* answers;  // format, date format, and for format 0 titles and places
+    const char* birth;
+    const char* name;
+  } cases[] = {
+      {"5{ENTER}6{ENTER}", "MAR 15 1920", "John Paul Smith"},
+      {"0{ENTER}0{ENTER}1{ENTER}{ENTER}", "03151920", "Dr. John Paul Smith"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::map<int, std::string> words = test_support::common_words();
+    words[111] = "I import";  // the menu answers with the first letter
+    words[229] = "Q quit";
+    test_support::write_word_file(dir.file("LANGUAGE.RLE"), 260, words);
+    dir.write("alt.ged", read_fixture("alt_families.ged"));
+    test_support::ProgramOptions o;
+    o.dir = dir.path();
+    std::string script = std::string("I{ENTER}C{ENTER}{ENTER}alt.ged{ENTER}Y{ENTER}{ENTER}N{ENTER}") +
+                         c.answers + "Y{ENTER}{ENTER}";
+    test_support::ProgramRun r = test_support::run_headless("rlged5", script, o);
+    EXPECT_EQ(r.status, 0) << r.err << r.screen;
+    read_ged_record(dir, 1, 1);
+    EXPECT_EQ(field(sb.PERSON.dates[0], 15), padded(c.birth, 15)) << c.answers;
+    EXPECT_EQ(field(sb.PERSON.name, 40), padded(c.name, 40)) << c.answers;
+    read_ged_record(dir, 2, 1);
+    EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 4)), 3) << c.answers;
+    EXPECT_EQ(dir.read("F2N15.TXT").rfind("Note line 26\r\n", 0), 0u) << c.answers;
+  }
 }
 
 }  // namespace
