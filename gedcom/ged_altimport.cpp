@@ -185,6 +185,21 @@ void pointer_line(const char* message) {
 
 // ---- Note lines -----------------------------------------------------------------
 
+// A note file that cannot be created or written (no such directory, a full
+// disk) stops the import, which removes the note files and rolls back.
+template <typename F>
+void note_file_call(F&& f) {
+  try {
+    f();
+  } catch (const platform::RuntimeError& e) {
+    platform::beep();
+    platform::print_line();
+    platform::print_line("ERROR - note file: " + e.message);
+    platform::pause_seconds(4);
+    import_stop(StopEnd::kFatal);
+  }
+}
+
 void close_note_file() {
   if (g_alt.note_open) platform::file_close(kNoteChannel);
   g_alt.note_open = false;
@@ -206,14 +221,14 @@ void create_note_file(int part, int ref_line) {
   platform::print_line(rtrim(word(211)) + " " + name);
   // Registered before it is created, so that a stop removes it whatever happens.
   register_note_file(st, name);
-  platform::file_open(name, platform::FileMode::kOutput, kNoteChannel);
+  note_file_call([&] { platform::file_open(name, platform::FileMode::kOutput, kNoteChannel); });
   g_alt.note_open = true;
   g_alt.note_file_has_lines = false;
   set_field(sb.PERSON.notes[ref_line - 1], 78, "$$" + name);
 }
 
 void write_note_file_line(const std::string& text) {
-  platform::file_print(kNoteChannel, text + "\r\n");
+  note_file_call([&] { platform::file_print(kNoteChannel, text + "\r\n"); });
   g_alt.note_file_has_lines = true;
 }
 

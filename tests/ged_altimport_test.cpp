@@ -319,6 +319,12 @@ TEST(AltImport, StopsLeaveTheDatabaseAndNotesDirectoryAsTheyWere) {
     EXPECT_EQ(test_support::dump_ged_database(dir), before) << c.what;
     EXPECT_NE(FILEEXISTS(dir.file("F1N2.TXT")), 0) << c.what;  // the note file is gone
   }
+  // A notes directory that does not exist: the note file cannot be created.
+  GedImportResult nodir = test_support::run_ged_import(
+      dir, notes + "0 EOF\r\n", {.format = 0, .date_format = 1, .note_path = dir.file("none") + "/"});
+  EXPECT_TRUE(nodir.stopped);
+  EXPECT_NE(nodir.run.screen.find("ERROR - note file"), std::string::npos) << nodir.run.screen;
+  EXPECT_EQ(test_support::dump_ged_database(dir), before);
   // "0 TRLR" shows both words after the beeps.
   GedImportResult t = alt_import(dir, "0 HEAD\r\n0 @1@INDI\r\n0 TRLR\r\n");
   EXPECT_NE(t.run.screen.find("W208"), std::string::npos);
