@@ -94,17 +94,36 @@ int GedReader::peek_unit() {
 
 bool GedReader::next(std::string& line) {
   const bool wide = charset_ == GedCharset::kUtf16le || charset_ == GedCharset::kUtf16be;
-  std::string raw;
+  std::string& raw = raw_;
   std::u16string units;
-  int u = get_unit();
-  if (u < 0) return false;
-  while (u >= 0 && u != '\r' && u != '\n') {
-    if (wide) {
-      if (units.size() < kMaxLine) units += static_cast<char16_t>(u);
-    } else if (raw.size() < kMaxLine) {
-      raw += static_cast<char>(u);
+  raw.clear();
+  int u;
+  if (!wide) {
+    // Bytes: take whole runs up to the line end from the buffer at once.
+    if (at_ >= buf_.size() && !fill()) return false;
+    for (;;) {
+      if (at_ >= buf_.size() && !fill()) {
+        u = -1;
+        break;
+      }
+      const char* start = buf_.data() + at_;
+      const char* end = buf_.data() + buf_.size();
+      const char* p = start;
+      while (p < end && *p != '\r' && *p != '\n') ++p;
+      if (raw.size() < kMaxLine) raw.append(start, std::min<size_t>(p - start, kMaxLine - raw.size()));
+      at_ += static_cast<size_t>(p - start);
+      if (p < end) {
+        u = static_cast<uint8_t>(buf_[at_++]);
+        break;
+      }
     }
+  } else {
     u = get_unit();
+    if (u < 0) return false;
+    while (u >= 0 && u != '\r' && u != '\n') {
+      if (units.size() < kMaxLine) units += static_cast<char16_t>(u);
+      u = get_unit();
+    }
   }
   if (u == '\r' && peek_unit() == '\n') get_unit();
   else if (u == '\n' && peek_unit() == '\r') get_unit();

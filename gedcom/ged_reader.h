@@ -36,6 +36,7 @@ class GedReader {
   int64_t length_ = 0;
   int64_t next_pos_ = 1;  // 1-based file position of the next chunk
   std::string buf_;
+  std::string raw_;
   size_t at_ = 0;
   GedCharset charset_ = GedCharset::kAnsel;
   bool fixed_ = false;    // the charset came from the bytes, not the header

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,41 @@ TEST(GedImport, PersonsPlacesSourcesAndMailAsTheRulesGive) {
   EXPECT_EQ(r.log.rfind("GEDCOM file name: in.ged\r\n", 0), 0u);
 }
 
+TEST(GedImport, GeddateLinesUpDaysAndShortensDoubleYears) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2 DATE 1 JAN 1900", " 1 JAN 1900"},
+      {"2 DATE 12 JAN 1750/1751", "12 JAN 1750/51"},
+      {"2 DATE 1 JAN 1750/1751", " 1 JAN 1750/17"},  // first 14 characters
+      {"2 DATE 1-jan-1900", " 1-jan-1900"},
+      {"2 DATE ABT 1900", "ABT 1900"},
+      {"2 DATE 1 XYZ 1900", "1 XYZ 1900"},
+      {"2 DATE", ""},
+  };
+  for (const auto& [line, expect] : cases) {
+    sb.GEDLINE = line;
+    GEDDATE();
+    EXPECT_EQ(sb.FIELDTEXT, padded(expect, 15)) << line;
+  }
+}
+
+TEST(GedImport, TitleModes) {
+  const std::tuple<int, const char*, const char*> cases[] = {
+      {1, "Dr. _____ Jones", ""},
+      {2, "_____ Jones Dr.", ""},
+      {3, "_____ Jones", "Dr."},
+      {0, "_____ Jones", ""},
+  };
+  for (const auto& [mode, name, title] : cases) {
+    TempDir dir;
+    ASSERT_TRUE(import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 TITL Dr.\n1 NAME /Jones/\n0 TRLR\n",
+                            {.title_mode = mode})
+                    .committed);
+    read_record(dir, 1, 1);
+    EXPECT_EQ(field(sb.PERSON.name, 40), padded(name, 40)) << mode;
+    EXPECT_EQ(field(sb.PERSON.title, 25), padded(title, 25)) << mode;
+  }
+}
+
 TEST(GedImport, SourcesConcAndRepeatedSourceLines) {
   TempDir dir;
   const std::string ged =
@@ -533,7 +569,9 @@ TEST(GedImport, MalformedFilesEndCleanly) {
     ImportResult r = import_text(dir, c.ged);
     EXPECT_EQ(r.committed, c.commits) << c.what;
     EXPECT_EQ(r.stopped, !c.commits) << c.what;
-    if (c.logged) EXPECT_NE(r.log.find(c.logged), std::string::npos) << c.what;
+    if (c.logged) {
+      EXPECT_NE(r.log.find(c.logged), std::string::npos) << c.what;
+    }
     std::string db = dump_database(dir);
     if (c.commits) {
       read_record(dir, 1, 1);
@@ -570,7 +608,9 @@ TEST(GedImport, PublicSampleFilesWhenPresent) {
       TempDir db;
       ImportResult r = import_text(db, content, {.numeric = numeric});
       EXPECT_TRUE(r.committed || r.stopped) << n;
-      if (!numeric) EXPECT_TRUE(r.committed) << n << r.run.screen;
+      if (!numeric) {
+        EXPECT_TRUE(r.committed) << n << r.run.screen;
+      }
     }
   }
   if (seen == 0) GTEST_SKIP() << "no public sample files";

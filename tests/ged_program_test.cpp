@@ -125,6 +125,15 @@ TEST(GedProgram, ExportQuestionsReachTheExport) {
   EXPECT_EQ(e.last_err_line(), "RL5MAIN");
   EXPECT_TRUE(screen_has(e, " 0 W45"));
   EXPECT_TRUE(screen_has(e, "W207 Y"));
+  // No record files and no "yes": after any key this program's OPTIONSCREENS
+  // leaves for the main menu.
+  TempDir empty;
+  write_words(empty);
+  ProgramRun o = run(empty, "E{ENTER}C{ENTER}{ENTER}x.ged{ENTER}N{ENTER}x");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.last_err_line(), "RL5MAIN");
+  EXPECT_TRUE(screen_has(o, "W51"));
+  EXPECT_FALSE(screen_has(o, "W57"));  // word 57 is shown as an empty line
 }
 
 std::string padded(const std::string& s, size_t n) {
