@@ -549,6 +549,9 @@ void family_record() {
   INSERTMARR();
 }
 
+// Record lines of this layout hold "@INDI" or "@FAMI" ("0 @12@INDI"). A
+// standard GEDCOM file ("0 @I12@ INDI") read as format 0 or 5 thus starts no
+// record and comes quickly to its "0 TRLR", which stops the import.
 bool family_start(const std::string& line) {
   return begins(line, "0") && line.find("@FAMI") != std::string::npos;
 }

@@ -325,9 +325,13 @@ TEST(AltImport, StopsLeaveTheDatabaseAndNotesDirectoryAsTheyWere) {
   EXPECT_TRUE(nodir.stopped);
   EXPECT_NE(nodir.run.screen.find("ERROR - note file"), std::string::npos) << nodir.run.screen;
   EXPECT_EQ(test_support::dump_ged_database(dir), before);
-  // "0 TRLR" shows both words after the beeps.
-  GedImportResult t = alt_import(dir, "0 HEAD\r\n0 @1@INDI\r\n0 TRLR\r\n");
+  // A standard GEDCOM file read as format 5: no record starts ("@ INDI" is
+  // not this layout's "@INDI"); its "0 TRLR" shows both words and stops.
+  GedImportResult t = alt_import(dir, "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME A /B/\r\n0 TRLR\r\n");
+  EXPECT_TRUE(t.stopped);
   EXPECT_NE(t.run.screen.find("W208"), std::string::npos);
+  EXPECT_NE(t.run.screen.find("W209"), std::string::npos);
+  EXPECT_EQ(test_support::dump_ged_database(dir), before);
 }
 
 // ---- Person numbers beyond the identifier bounds ---------------------------------
