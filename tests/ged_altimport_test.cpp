@@ -334,6 +334,28 @@ TEST(AltImport, StopsLeaveTheDatabaseAndNotesDirectoryAsTheyWere) {
   EXPECT_EQ(test_support::dump_ged_database(dir), before);
 }
 
+TEST(AltImport, TwentyFourChildrenAtMostAndTheWifesFullSlots) {
+  TempDir dir;
+  std::string ged;
+  for (int k = 1; k <= 25; ++k) ged += "0 @" + std::to_string(k) + "@INDI\r\n";
+  ged += "0 @26@INDI\r\n";
+  for (int f = 1; f <= 8; ++f) ged += "1 FAMI\r\n@" + std::to_string(f) + "@\r\n";
+  ged += "0 @9@FAMI\r\n1 WIFE\r\n@26@\r\n2 OTHE\r\n@1@\r\n2 OTHE\r\n@10@\r\n";
+  for (int k = 1; k <= 25; ++k) ged += "1 CHIL\r\n@" + std::to_string(k) + "@\r\n";
+  ged += "0 EOF\r\n";
+  GedImportResult r = alt_import(dir, ged);
+  ASSERT_TRUE(r.committed) << r.run.screen;
+  read_ged_record(dir, 2, 9);
+  // Each CHIL child goes in front; the 25th finds no slot and none is lost.
+  for (int k = 1; k <= 24; ++k) EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, k)), 25 - k) << k;
+  EXPECT_NE(r.run.screen.find("W226"), std::string::npos);
+  // Her own family 1 is listed already; family 10 finds no free slot.
+  EXPECT_NE(r.run.screen.find(" 26 W210"), std::string::npos) << r.run.screen;
+  EXPECT_EQ(r.run.screen.find("W213"), std::string::npos);
+  read_ged_record(dir, 1, 26);
+  for (int f = 1; f <= 8; ++f) EXPECT_EQ(RECNUMBER(sb.PERSON.families[f - 1]), f);
+}
+
 // ---- Person numbers beyond the identifier bounds ---------------------------------
 
 TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
