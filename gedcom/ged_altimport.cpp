@@ -199,7 +199,7 @@ void note_file_call(F&& f) {
   }
 }
 
-void close_note_file() {
+void close_alt_note_file() {
   if (g_alt.note_open) platform::file_close(kNoteChannel);
   g_alt.note_open = false;
 }
@@ -208,7 +208,7 @@ void close_note_file() {
 // note line `ref_line`.
 void create_note_file(int part, int ref_line) {
   ImportState& st = import_state();
-  close_note_file();
+  close_alt_note_file();
   std::string name = alt_note_file_name(part, st.number_text);
   if (name.empty()) {
     platform::beep();
@@ -780,7 +780,7 @@ void READALTGEDCOM() {
       examine = begins(sb.GEDLINE, "0");
     }
   }
-  close_note_file();
+  close_alt_note_file();
   ALTFAMILIES();
   g_alt.sibling.clear();
 }

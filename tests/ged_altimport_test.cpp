@@ -22,10 +22,10 @@
 #include "tests/support/ged_fixture.h"
 #include "tests/support/headless.h"
 
-using test_support::GedImportOptions;
-using test_support::GedImportResult;
-using test_support::padded;
-using test_support::read_ged_record;
+using test_support::alt::GedImportOptions;
+using test_support::alt::GedImportResult;
+using test_support::alt::padded;
+using test_support::alt::read_ged_record;
 using test_support::TempDir;
 
 namespace {
@@ -43,7 +43,7 @@ std::string read_fixture(const std::string& name) {
 
 GedImportResult alt_import(const TempDir& dir, const std::string& ged, int date_format = 1,
                            int title_mode = 0, int format = 5) {
-  return test_support::run_ged_import(
+  return test_support::alt::run_ged_import(
       dir, ged,
       {.format = format, .date_format = date_format, .title_mode = title_mode, .note_path = dir.path() + "/"});
 }
@@ -291,7 +291,7 @@ TEST(AltImport, NoteFileNamesStayWithinEightCharacters) {
 TEST(AltImport, StopsLeaveTheDatabaseAndNotesDirectoryAsTheyWere) {
   TempDir dir;
   ASSERT_TRUE(alt_import(dir, "0 @1@INDI\r\n1 NAME Kept /Person/\r\n1 BIRT\r\n2 PLAC P\r\n0 EOF\r\n").committed);
-  const std::string before = test_support::dump_ged_database(dir);
+  const std::string before = test_support::alt::dump_ged_database(dir);
   // Six note lines first, so that a note file exists when the stop comes.
   std::string notes = "0 @2@INDI\r\n1 NAME New /One/\r\n1 BIRT\r\n2 PLAC Q\r\n";
   for (int k = 1; k <= 6; ++k) notes += "1 NOTE line\r\n";
@@ -316,22 +316,22 @@ TEST(AltImport, StopsLeaveTheDatabaseAndNotesDirectoryAsTheyWere) {
     EXPECT_FALSE(r.committed) << c.what;
     EXPECT_EQ(r.run.status, c.status) << c.what;
     EXPECT_NE(r.run.screen.find(c.shown), std::string::npos) << c.what << "\n" << r.run.screen;
-    EXPECT_EQ(test_support::dump_ged_database(dir), before) << c.what;
+    EXPECT_EQ(test_support::alt::dump_ged_database(dir), before) << c.what;
     EXPECT_NE(FILEEXISTS(dir.file("F1N2.TXT")), 0) << c.what;  // the note file is gone
   }
   // A notes directory that does not exist: the note file cannot be created.
-  GedImportResult nodir = test_support::run_ged_import(
+  GedImportResult nodir = test_support::alt::run_ged_import(
       dir, notes + "0 EOF\r\n", {.format = 0, .date_format = 1, .note_path = dir.file("none") + "/"});
   EXPECT_TRUE(nodir.stopped);
   EXPECT_NE(nodir.run.screen.find("ERROR - note file"), std::string::npos) << nodir.run.screen;
-  EXPECT_EQ(test_support::dump_ged_database(dir), before);
+  EXPECT_EQ(test_support::alt::dump_ged_database(dir), before);
   // A standard GEDCOM file read as format 5: no record starts ("@ INDI" is
   // not this layout's "@INDI"); its "0 TRLR" shows both words and stops.
   GedImportResult t = alt_import(dir, "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME A /B/\r\n0 TRLR\r\n");
   EXPECT_TRUE(t.stopped);
   EXPECT_NE(t.run.screen.find("W208"), std::string::npos);
   EXPECT_NE(t.run.screen.find("W209"), std::string::npos);
-  EXPECT_EQ(test_support::dump_ged_database(dir), before);
+  EXPECT_EQ(test_support::alt::dump_ged_database(dir), before);
 }
 
 TEST(AltImport, TwentyFourChildrenAtMostAndTheWifesFullSlots) {
@@ -361,7 +361,7 @@ TEST(AltImport, TwentyFourChildrenAtMostAndTheWifesFullSlots) {
 TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
   TempDir dir;
   test_support::reset_platform();
-  test_support::open_ged_database(dir);
+  test_support::alt::open_ged_database(dir);
   CALLMANAGER(platform::kOpBeginTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
   for (int32_t n = 1; n <= 17050; ++n) {
     std::memset(&sb.PERSON, ' ', sizeof sb.PERSON);

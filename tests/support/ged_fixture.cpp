@@ -11,7 +11,7 @@
 #include "shared/dos_file.h"
 #include "shared/names.h"
 
-namespace test_support {
+namespace test_support::alt {
 
 std::vector<std::string> ged_test_words() {
   std::vector<std::string> w(260);
@@ -112,4 +112,4 @@ std::string padded(const std::string& s, size_t n) {
   return r;
 }
 
-}  // namespace test_support
+}  // namespace test_support::alt

@@ -8,7 +8,7 @@
 
 #include "tests/support/headless.h"
 
-namespace test_support {
+namespace test_support::alt {
 
 // Words for the GEDCOM program: word n reads "Wn", except the common words.
 std::vector<std::string> ged_test_words();
@@ -46,4 +46,4 @@ void read_ged_record(const TempDir& dir, int file, int32_t n);
 
 std::string padded(const std::string& s, size_t n);
 
-}  // namespace test_support
+}  // namespace test_support::alt
