@@ -50,3 +50,12 @@ void record_manager(int op, int16_t& status, std::string& position_block, char* 
                     int16_t& data_length, std::string& key_buffer, int16_t key_number);
 
 }  // namespace platform
+
+namespace platform {
+
+// Starts the record manager again after a stop (operation 25): a new program
+// run, for tests and for programs that run several sessions in one process.
+// Releases everything the manager still held.
+void record_manager_restart();
+
+}  // namespace platform

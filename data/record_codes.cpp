@@ -1,0 +1,107 @@
+#include "data/record_codes.h"
+
+#include <cstdio>
+
+#include "data/block.h"
+#include "platform/clock.h"
+#include "platform/record_manager.h"
+
+const std::string EMPTYKEY_S(4, '\0');
+
+std::string RECCODE(int32_t n) {
+  uint32_t u = static_cast<uint32_t>(n);
+  std::string c(4, '\0');
+  for (int i = 0; i < 4; ++i) c[size_t(i)] = char((u >> (8 * (3 - i))) & 0xff);
+  return c;
+}
+
+int32_t RECNUMBER(const char* code) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u = (u << 8) | static_cast<unsigned char>(code[i]);
+  return static_cast<int32_t>(u);
+}
+
+const std::string& LINEAGE() {
+  static const std::string seq = [] {
+    std::string s;
+    s += char(0xAC);
+    s += "LINEAGE ";
+    for (int i = 0; i < 256; ++i) s += char(i >= 'a' && i <= 'z' ? i - 'a' + 'A' : i);
+    return s;
+  }();
+  return seq;
+}
+
+namespace {
+
+struct KeySpec {
+  int pos, len, flags, null_value;
+};
+
+void put16(std::string& b, size_t at, int v) {
+  b[at] = char(v & 0xff);
+  b[at + 1] = char((v >> 8) & 0xff);
+}
+
+}  // namespace
+
+std::string CREATEBLOCK(int n) {
+  static const int reclen[6] = {0, 992, 242, 47, 241, 265};
+  static const int file_flags[6] = {0, 9, 8, 8, 8, 8};
+  static const bool uses_lineage[6] = {false, true, false, true, true, false};
+  static const KeySpec person[] = {{1, 4, 0x100, 0}, {5, 10, 0x123, 0}, {15, 40, 0x123, 0}, {95, 15, 0x12B, ' '}};
+  static const KeySpec marr[] = {{1, 4, 0x100, 0}};
+  static const KeySpec loc[] = {{1, 4, 0x100, 0}, {5, 40, 0x122, 0}};
+  static const KeySpec source[] = {{1, 4, 0x100, 0}, {5, 40, 0x123, 0}};
+  static const KeySpec mail[] = {{1, 4, 0x100, 0}, {5, 10, 0x103, 0}};
+  static const KeySpec* keys[6] = {nullptr, person, marr, loc, source, mail};
+  static const int nkeys[6] = {0, 4, 1, 2, 2, 2};
+  if (n < 1 || n > 5) return {};
+  std::string b(size_t(16 + 16 * nkeys[n]), '\0');
+  put16(b, 0, reclen[n]);
+  put16(b, 2, 1024);
+  put16(b, 4, nkeys[n]);
+  put16(b, 10, file_flags[n]);
+  for (int k = 0; k < nkeys[n]; ++k) {
+    const KeySpec& ks = keys[n][k];
+    size_t at = size_t(16 + 16 * k);
+    put16(b, at, ks.pos);
+    put16(b, at + 2, ks.len);
+    put16(b, at + 4, ks.flags);
+    b[at + 10] = 0;  // extended type: string
+    b[at + 11] = char(ks.null_value);
+  }
+  if (uses_lineage[n]) b += LINEAGE();
+  return b;
+}
+
+std::string MAKESTAMPDATE() {
+  platform::Date d = platform::today();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year % 10000, d.month % 100, d.day % 100);
+  return std::string(buf, 8) + "   ";
+}
+
+void SETRECORDPARAMETERS() {
+  static const int16_t reclen[6] = {0, 992, 242, 47, 241, 265};
+  for (int n = 1; n <= 5; ++n) {
+    sb.POSBLK[n].assign(128, ' ');
+    sb.RECLEN[n] = reclen[n];
+    sb.KEYBUF[n].assign(64, ' ');
+  }
+  for (int k = 1; k <= 4; ++k) sb.KEYNO[k] = int16_t(k - 1);
+  sb.OPGETEQUAL = 5;
+  sb.OPGETNEXT = 6;
+  sb.OPENMODE = 0;
+  sb.EMPTYKEY = EMPTYKEY_S;
+  sb.NFCB1 = reinterpret_cast<char*>(&sb.PERSON);
+  sb.NFCB3 = reinterpret_cast<char*>(&sb.MARR);
+  sb.NFCB4 = reinterpret_cast<char*>(&sb.LOC);
+  sb.NFCB5 = reinterpret_cast<char*>(&sb.SOURCE);
+  sb.NFCB6 = reinterpret_cast<char*>(&sb.MAIL);
+}
+
+void CALLMANAGER(int op, int n, char* data, int16_t data_length, int16_t key_number) {
+  int16_t length = data_length;
+  platform::record_manager(op, sb.STAT, sb.POSBLK[n], data, length, sb.KEYBUF[n], key_number);
+}

@@ -1,0 +1,464 @@
+// Numbered file channels over host files and the devices SCRN:, LPTn: and NUL.
+//
+// Files are written straight through (no buffer of our own), so a full disk
+// is reported by the PRINT # or PUT that meets it. Input channels read ahead
+// in blocks; as the old run time did, a Ctrl-Z (1Ah) ends the data of a file
+// opened for input. Random and binary channels say EOF once the position is
+// at or past the end of the file.
+#include "platform/files.h"
+
+#include <fcntl.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+
+#include "platform/dos_names.h"
+#include "platform/host_io.h"
+#include "platform/printer.h"
+#include "platform/program_end.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxChannel = 255;
+constexpr size_t kReadBlock = 64 * 1024;
+constexpr char kCtrlZ = 0x1A;
+
+enum class Device { kFile, kScreen, kPrinter, kNull };
+
+struct Channel {
+  FileMode mode = FileMode::kInput;
+  Device device = Device::kFile;
+  int fd = -1;
+  int printer = -1;
+  int64_t record_length = 128;
+  int64_t pos = 0;  // byte offset of the next read or write
+  dev_t dev = 0;
+  ino_t ino = 0;
+  // Input read-ahead: buffer[next..] are the bytes from `pos` on.
+  std::string buffer;
+  size_t next = 0;
+  bool host_end = false;  // the host file has no bytes after the buffer
+  bool read_only = false;  // a random or binary file that may not be written
+};
+
+std::array<std::unique_ptr<Channel>, kMaxChannel + 1> g_channels;
+
+void discard_screen(std::string_view) {}
+void (*g_screen)(std::string_view) = discard_screen;
+
+// The run time's number for a failed host call.
+[[noreturn]] void raise_errno(int error) {
+  switch (error) {
+    case ENOENT: runtime_error(53);
+    case ENOTDIR: runtime_error(76);
+    case ENAMETOOLONG:
+    case EILSEQ:
+    case EINVAL: runtime_error(64);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY: runtime_error(70);
+    case EISDIR: runtime_error(75);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: runtime_error(61);
+    case EMFILE:
+    case ENFILE: runtime_error(67);
+    case ENOMEDIUM: runtime_error(71);
+    case ENXIO:
+    case ENODEV: runtime_error(68);
+    case EBADF: runtime_error(52);
+    case EEXIST: runtime_error(58);
+    case EXDEV: runtime_error(74);
+    default: runtime_error(57);  // EIO and the rest: device I/O error
+  }
+}
+
+// A file without any write permission bit: read-only as on DOS, also for
+// root, who could otherwise write anything.
+bool is_read_only(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return host_io::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string parent_of(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A missing file: "file not found" when its directory exists, else "path not found".
+[[noreturn]] void raise_missing(const std::string& path) {
+  runtime_error(is_directory(parent_of(path)) ? 53 : 76);
+}
+
+[[noreturn]] void raise_for(int error, const std::string& path) {
+  if (error == ENOENT) raise_missing(path);
+  raise_errno(error);
+}
+
+// A name the old run time refuses as a file name.
+void check_name(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  if (name.empty()) runtime_error(64);
+  for (char c : name) {
+    if (c == '*' || c == '?' || static_cast<unsigned char>(c) < 0x20) runtime_error(64);
+  }
+}
+
+Channel& channel_at(int channel) {
+  if (channel < 1 || channel > kMaxChannel || !g_channels[channel]) runtime_error(52);
+  return *g_channels[channel];
+}
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = host_io::write(fd, bytes.data(), bytes.size());
+    if (n < 0) raise_errno(errno);
+    if (n == 0) runtime_error(61);
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void seek_to(Channel& ch, int64_t pos) {
+  if (host_io::lseek(ch.fd, pos, SEEK_SET) < 0) raise_errno(errno);
+}
+
+// Reads up to `count` bytes at `pos` (fewer at the end of the file).
+std::string read_at(Channel& ch, int64_t pos, size_t count) {
+  seek_to(ch, pos);
+  std::string out(count, '\0');
+  size_t got = 0;
+  while (got < count) {
+    ssize_t n = host_io::read(ch.fd, out.data() + got, count - got);
+    if (n < 0) raise_errno(errno);
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  return out;
+}
+
+// Input channels: the next byte, or -1 at the end of the data.
+int peek(Channel& ch) {
+  if (ch.device != Device::kFile) return -1;
+  if (ch.next == ch.buffer.size()) {
+    if (ch.host_end) return -1;
+    ch.buffer.resize(kReadBlock);
+    ssize_t n = host_io::read(ch.fd, ch.buffer.data(), kReadBlock);
+    if (n < 0) {
+      int error = errno;
+      ch.buffer.clear();
+      ch.next = 0;
+      raise_errno(error);
+    }
+    ch.buffer.resize(static_cast<size_t>(n));
+    ch.next = 0;
+    if (n == 0) {
+      ch.host_end = true;
+      return -1;
+    }
+  }
+  char c = ch.buffer[ch.next];
+  return c == kCtrlZ ? -1 : static_cast<unsigned char>(c);
+}
+
+void take(Channel& ch) {
+  ++ch.next;
+  ++ch.pos;
+}
+
+void check_open_elsewhere(const struct stat& st, FileMode mode) {
+  bool writes = mode == FileMode::kOutput || mode == FileMode::kAppend;
+  for (const auto& other : g_channels) {
+    if (!other || other->device != Device::kFile) continue;
+    if (other->dev != st.st_dev || other->ino != st.st_ino) continue;
+    bool other_writes = other->mode == FileMode::kOutput || other->mode == FileMode::kAppend;
+    if (writes || other_writes) runtime_error(55);
+  }
+}
+
+void open_device(Channel& ch, const std::string& device, FileMode mode) {
+  if (device == "NUL") {
+    ch.device = Device::kNull;
+    return;
+  }
+  if (mode != FileMode::kOutput && mode != FileMode::kAppend) runtime_error(54);
+  if (device == "SCRN:") {
+    ch.device = Device::kScreen;
+  } else {
+    ch.device = Device::kPrinter;
+    ch.printer = printer_open(device[3] - '0');
+  }
+}
+
+void open_file(Channel& ch, std::string_view dos_name, FileMode mode) {
+  check_name(dos_name);
+  std::string path = dos_to_host_path(dos_name);
+  struct stat st;
+  bool read_only_file = false;
+  if (host_io::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) runtime_error(75);
+    check_open_elsewhere(st, mode);
+    read_only_file = is_read_only(st);
+    if (read_only_file && (mode == FileMode::kOutput || mode == FileMode::kAppend)) runtime_error(70);
+  }
+  int flags = 0;
+  switch (mode) {
+    case FileMode::kInput: flags = O_RDONLY; break;
+    case FileMode::kOutput: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case FileMode::kAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
+    case FileMode::kRandom:
+    case FileMode::kBinary: flags = O_RDWR | O_CREAT; break;
+  }
+  // A read-only file is not opened for writing (random and binary fall back
+  // to reading below).
+  bool refused = read_only_file && mode != FileMode::kInput;
+  int fd = refused ? -1 : host_io::open(path.c_str(), flags, 0666);
+  if (refused) errno = EACCES;
+  if (fd < 0 && (mode == FileMode::kRandom || mode == FileMode::kBinary) &&
+      (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // As the old run time did without an ACCESS clause: read-only when
+    // writing is refused; a PUT then fails with "permission denied".
+    fd = host_io::open(path.c_str(), O_RDONLY, 0);
+    ch.read_only = fd >= 0;
+  }
+  if (fd < 0) raise_for(errno, path);
+  ch.fd = fd;
+  if (host_io::fstat(fd, &st) == 0) {
+    ch.dev = st.st_dev;
+    ch.ino = st.st_ino;
+    if (mode == FileMode::kAppend) ch.pos = st.st_size;
+  }
+}
+
+int64_t host_length(Channel& ch) {
+  if (ch.device != Device::kFile) return 0;
+  struct stat st;
+  if (host_io::fstat(ch.fd, &st) != 0) raise_errno(errno);
+  return st.st_size;
+}
+
+void release(Channel& ch) {
+  if (ch.device == Device::kPrinter) printer_close(ch.printer);
+  if (ch.fd >= 0 && host_io::close(ch.fd) != 0) raise_errno(errno);
+}
+
+}  // namespace
+
+void set_screen_device(void (*write)(std::string_view text)) {
+  g_screen = write != nullptr ? write : discard_screen;
+}
+
+void file_open(std::string_view dos_name, FileMode mode, int channel, int record_length) {
+  if (channel < 1 || channel > kMaxChannel) runtime_error(52);
+  if (g_channels[channel]) runtime_error(55);
+  if (mode == FileMode::kRandom && (record_length < 1 || record_length > 32767)) runtime_error(59);
+  auto ch = std::make_unique<Channel>();
+  ch->mode = mode;
+  ch->record_length = record_length;
+  std::string device = dos_device_name(dos_name);
+  if (!device.empty()) {
+    open_device(*ch, device, mode);
+  } else {
+    open_file(*ch, dos_name, mode);
+  }
+  g_channels[channel] = std::move(ch);
+}
+
+void file_close(int channel) {
+  if (channel < 1 || channel > kMaxChannel || !g_channels[channel]) return;
+  std::unique_ptr<Channel> ch = std::move(g_channels[channel]);
+  release(*ch);
+}
+
+void file_close_all() {
+  bool failed = false;
+  int code = 0;
+  for (int c = 1; c <= kMaxChannel; ++c) {
+    try {
+      file_close(c);
+    } catch (const RuntimeError& e) {
+      if (!failed) code = e.code;
+      failed = true;
+    }
+  }
+  if (failed) runtime_error(code);
+}
+
+bool file_is_open(int channel) {
+  return channel >= 1 && channel <= kMaxChannel && g_channels[channel] != nullptr;
+}
+
+int free_channel() {
+  for (int c = 1; c <= kMaxChannel; ++c)
+    if (!g_channels[c]) return c;
+  runtime_error(67);
+}
+
+int64_t file_length(int channel) { return host_length(channel_at(channel)); }
+
+bool file_eof(int channel) {
+  Channel& ch = channel_at(channel);
+  if (ch.device != Device::kFile) return ch.device == Device::kNull || ch.mode != FileMode::kInput;
+  switch (ch.mode) {
+    case FileMode::kInput: return peek(ch) < 0;
+    case FileMode::kOutput:
+    case FileMode::kAppend: return true;
+    default: return ch.pos >= host_length(ch);
+  }
+}
+
+void file_seek(int channel, int64_t position) {
+  Channel& ch = channel_at(channel);
+  if (position < 1) runtime_error(63);
+  if (ch.device != Device::kFile) return;
+  int64_t unit = ch.mode == FileMode::kRandom ? ch.record_length : 1;
+  if (position - 1 > INT64_MAX / unit) runtime_error(63);
+  ch.pos = (position - 1) * unit;
+  if (ch.mode == FileMode::kInput) {
+    ch.buffer.clear();
+    ch.next = 0;
+    ch.host_end = false;
+  }
+  seek_to(ch, ch.pos);
+}
+
+int64_t file_position(int channel) {
+  Channel& ch = channel_at(channel);
+  if (ch.mode == FileMode::kRandom) return ch.pos / ch.record_length + 1;
+  return ch.pos + 1;
+}
+
+void file_put(int channel, int64_t n, std::string_view bytes) {
+  Channel& ch = channel_at(channel);
+  if (ch.mode != FileMode::kRandom && ch.mode != FileMode::kBinary) runtime_error(54);
+  if (n < 0) runtime_error(63);
+  if (ch.device != Device::kFile) return;
+  if (ch.read_only) runtime_error(70);
+  int64_t unit = ch.mode == FileMode::kRandom ? ch.record_length : 1;
+  if (n > 0) {
+    if (n - 1 > INT64_MAX / unit) runtime_error(63);
+    ch.pos = (n - 1) * unit;
+  }
+  std::string record;
+  if (ch.mode == FileMode::kRandom) {
+    record.assign(bytes.substr(0, static_cast<size_t>(ch.record_length)));
+    record.resize(static_cast<size_t>(ch.record_length), '\0');
+    bytes = record;
+  }
+  seek_to(ch, ch.pos);
+  write_all(ch.fd, bytes);
+  ch.pos += static_cast<int64_t>(bytes.size());
+}
+
+void file_get(int channel, int64_t n, std::string& bytes) {
+  Channel& ch = channel_at(channel);
+  if (ch.mode != FileMode::kRandom && ch.mode != FileMode::kBinary) runtime_error(54);
+  if (n < 0) runtime_error(63);
+  size_t count = ch.mode == FileMode::kRandom ? static_cast<size_t>(ch.record_length) : bytes.size();
+  if (ch.device != Device::kFile) {
+    bytes.assign(count, '\0');
+    return;
+  }
+  int64_t unit = ch.mode == FileMode::kRandom ? ch.record_length : 1;
+  if (n > 0) {
+    if (n - 1 > INT64_MAX / unit) runtime_error(63);
+    ch.pos = (n - 1) * unit;
+  }
+  bytes = read_at(ch, ch.pos, count);
+  bytes.resize(count, '\0');
+  ch.pos += static_cast<int64_t>(count);
+}
+
+std::string file_line_input(int channel) {
+  Channel& ch = channel_at(channel);
+  if (ch.mode != FileMode::kInput) runtime_error(54);
+  if (peek(ch) < 0) runtime_error(62);
+  std::string line;
+  for (int c = peek(ch); c >= 0; c = peek(ch)) {
+    take(ch);
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (peek(ch) == '\n') take(ch);
+      break;
+    }
+    line += static_cast<char>(c);
+  }
+  return line;
+}
+
+std::string file_read_bytes(int channel, int count) {
+  Channel& ch = channel_at(channel);
+  if (count < 0) runtime_error(5);
+  if (ch.mode == FileMode::kInput) {
+    std::string out;
+    out.reserve(static_cast<size_t>(count));
+    while (static_cast<int>(out.size()) < count) {
+      int c = peek(ch);
+      if (c < 0) runtime_error(62);
+      take(ch);
+      out += static_cast<char>(c);
+    }
+    return out;
+  }
+  if (ch.mode != FileMode::kBinary && ch.mode != FileMode::kRandom) runtime_error(54);
+  if (ch.device != Device::kFile) {
+    if (count > 0) runtime_error(62);
+    return "";
+  }
+  std::string out = read_at(ch, ch.pos, static_cast<size_t>(count));
+  if (static_cast<int>(out.size()) < count) {
+    seek_to(ch, ch.pos);
+    runtime_error(62);
+  }
+  ch.pos += count;
+  return out;
+}
+
+void file_print(int channel, std::string_view text) {
+  Channel& ch = channel_at(channel);
+  if (ch.mode != FileMode::kOutput && ch.mode != FileMode::kAppend) runtime_error(54);
+  switch (ch.device) {
+    case Device::kNull: return;
+    case Device::kScreen: g_screen(text); return;
+    case Device::kPrinter: printer_write(ch.printer, text); return;
+    case Device::kFile: break;
+  }
+  write_all(ch.fd, text);
+  ch.pos += static_cast<int64_t>(text.size());
+}
+
+void file_delete(std::string_view dos_name) {
+  check_name(dos_name);
+  std::string path = dos_to_host_path(dos_name);
+  struct stat st;
+  if (host_io::stat(path.c_str(), &st) != 0) raise_for(errno, path);
+  if (S_ISDIR(st.st_mode)) runtime_error(53);  // KILL deletes files only
+  if (is_read_only(st)) runtime_error(70);
+  for (const auto& ch : g_channels) {
+    if (ch && ch->device == Device::kFile && ch->dev == st.st_dev && ch->ino == st.st_ino)
+      runtime_error(55);
+  }
+  if (host_io::unlink(path.c_str()) != 0) raise_for(errno, path);
+}
+
+void file_rename(std::string_view from, std::string_view to) {
+  check_name(from);
+  check_name(to);
+  std::string old_path = dos_to_host_path(from);
+  std::string new_path = dos_to_host_path(to);
+  struct stat st;
+  if (host_io::stat(old_path.c_str(), &st) != 0) raise_for(errno, old_path);
+  if (host_io::stat(new_path.c_str(), &st) == 0) runtime_error(58);
+  if (!is_directory(parent_of(new_path))) runtime_error(76);
+  if (host_io::rename(old_path.c_str(), new_path.c_str()) != 0) raise_for(errno, new_path);
+}
+
+}  // namespace platform

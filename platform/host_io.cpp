@@ -1,0 +1,198 @@
+#include "platform/host_io.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+
+extern char** environ;
+
+namespace platform::host_io {
+namespace {
+
+int real_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int real_stat(const char* path, struct stat* st) { return ::stat(path, st); }
+int real_fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+
+int real_spawn_pipe(const char* command, pid_t* child) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return -1;
+  // A command that ends early must give EPIPE on the next write, not kill us.
+  ::signal(SIGPIPE, SIG_IGN);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  char sh[] = "/bin/sh", dash_c[] = "-c";
+  char* argv[] = {sh, dash_c, const_cast<char*>(command), nullptr};
+  int rc = posix_spawn(child, "/bin/sh", &actions, &attr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  ::close(ends[0]);
+  if (rc != 0) {
+    ::close(ends[1]);
+    errno = rc;
+    return -1;
+  }
+  return ends[1];
+}
+
+int real_wait_child(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+constexpr Table kReal = {real_open,  ::read,      ::write,     ::close,   ::lseek,
+                         real_stat,  real_fstat,  ::unlink,    ::rename,  ::opendir,
+                         ::readdir,  ::closedir,  ::fsync,     ::ftruncate,
+                         real_spawn_pipe, real_wait_child};
+
+struct Plan {
+  int nth = 0;    // calls to go until the first failure; 0 = none planned
+  int error = 0;
+  int times = 0;  // failures left once started; -1 for ever
+};
+
+constexpr size_t kOps = static_cast<size_t>(Op::kCount);
+Table g_table = kReal;
+std::array<Plan, kOps> g_plans{};
+std::array<int, kOps> g_calls{};
+
+// Counts the call; true (with errno set) when this call is to fail.
+bool planned_failure(Op op) {
+  size_t i = static_cast<size_t>(op);
+  ++g_calls[i];
+  Plan& plan = g_plans[i];
+  if (plan.nth == 0) return false;
+  if (plan.nth > 1) {
+    --plan.nth;
+    return false;
+  }
+  errno = plan.error;
+  if (plan.times > 0 && --plan.times == 0) plan = Plan{};
+  return true;
+}
+
+}  // namespace
+
+Table& table() { return g_table; }
+
+void fail(Op op, int nth, int error, int times) {
+  g_plans[static_cast<size_t>(op)] = Plan{nth < 1 ? 1 : nth, error, times == 0 ? 1 : times};
+}
+
+int calls(Op op) { return g_calls[static_cast<size_t>(op)]; }
+
+void reset() {
+  g_table = kReal;
+  g_plans = {};
+  g_calls = {};
+}
+
+int open(const char* path, int flags, mode_t mode) {
+  if (planned_failure(Op::kOpen)) return -1;
+  int fd;
+  do fd = g_table.open(path, flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+ssize_t read(int fd, void* buffer, size_t count) {
+  if (planned_failure(Op::kRead)) return -1;
+  ssize_t n;
+  do n = g_table.read(fd, buffer, count);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+ssize_t write(int fd, const void* buffer, size_t count) {
+  if (planned_failure(Op::kWrite)) return -1;
+  ssize_t n;
+  do n = g_table.write(fd, buffer, count);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+int close(int fd) {
+  if (planned_failure(Op::kClose)) {
+    // The descriptor is released all the same, as the host does on EIO.
+    int error = errno;
+    g_table.close(fd);
+    errno = error;
+    return -1;
+  }
+  return g_table.close(fd);
+}
+
+off_t lseek(int fd, off_t offset, int whence) {
+  if (planned_failure(Op::kSeek)) return -1;
+  return g_table.lseek(fd, offset, whence);
+}
+
+int stat(const char* path, struct stat* st) {
+  if (planned_failure(Op::kStat)) return -1;
+  return g_table.stat(path, st);
+}
+
+int fstat(int fd, struct stat* st) {
+  if (planned_failure(Op::kStat)) return -1;
+  return g_table.fstat(fd, st);
+}
+
+int unlink(const char* path) {
+  if (planned_failure(Op::kUnlink)) return -1;
+  return g_table.unlink(path);
+}
+
+int rename(const char* from, const char* to) {
+  if (planned_failure(Op::kRename)) return -1;
+  return g_table.rename(from, to);
+}
+
+DIR* opendir(const char* path) {
+  if (planned_failure(Op::kOpenDir)) return nullptr;
+  return g_table.opendir(path);
+}
+
+struct dirent* readdir(DIR* dir) {
+  if (planned_failure(Op::kReadDir)) return nullptr;
+  errno = 0;
+  return g_table.readdir(dir);
+}
+
+int closedir(DIR* dir) { return g_table.closedir(dir); }
+
+int fsync(int fd) {
+  if (planned_failure(Op::kSync)) return -1;
+  return g_table.fsync(fd);
+}
+
+int ftruncate(int fd, off_t length) {
+  if (planned_failure(Op::kTruncate)) return -1;
+  return g_table.ftruncate(fd, length);
+}
+
+int spawn_pipe(const char* command, pid_t* child) {
+  if (planned_failure(Op::kSpawn)) return -1;
+  return g_table.spawn_pipe(command, child);
+}
+
+int wait_child(pid_t child) { return g_table.wait_child(child); }
+
+}  // namespace platform::host_io

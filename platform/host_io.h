@@ -1,0 +1,91 @@
+// The failure seam: every host file operation of the platform (file channels,
+// DOS handles, DOS names, printer sinks) goes through the functions of this
+// module, never through the C library directly. Tests use it to get the
+// failures that a real disk does not give a root user: a full disk, a device
+// that is not ready, a read-only file.
+//
+//   host_io::fail(host_io::Op::kWrite, 2, ENOSPC);  // the 2nd write from now fails
+//   ...
+//   host_io::reset();                                // real calls, nothing planned
+//
+// The wrappers behave as the POSIX calls they are named after: -1 (or
+// nullptr) and errno on failure; they retry a call cut short by a signal
+// (EINTR), and open() makes every descriptor close-on-exec, so a printer
+// command never inherits the program's files. A planned failure makes no host
+// call at all (a planned close failure still releases the descriptor).
+#pragma once
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace platform::host_io {
+
+enum class Op {
+  kOpen,      // open
+  kRead,      // read
+  kWrite,     // write
+  kClose,     // close
+  kSeek,      // lseek
+  kStat,      // stat, fstat
+  kUnlink,    // unlink
+  kRename,    // rename
+  kOpenDir,   // opendir
+  kReadDir,   // readdir
+  kSync,      // fsync
+  kTruncate,  // ftruncate
+  kSpawn,     // spawn_pipe (a printer pipe)
+  kCount
+};
+
+// The table of host functions in use. reset() fills it with the real calls;
+// a test may replace an entry to fake a call's result (a short read...).
+struct Table {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*read)(int fd, void* buffer, size_t count);
+  ssize_t (*write)(int fd, const void* buffer, size_t count);
+  int (*close)(int fd);
+  off_t (*lseek)(int fd, off_t offset, int whence);
+  int (*stat)(const char* path, struct stat* st);
+  int (*fstat)(int fd, struct stat* st);
+  int (*unlink)(const char* path);
+  int (*rename)(const char* from, const char* to);
+  DIR* (*opendir)(const char* path);
+  struct dirent* (*readdir)(DIR* dir);
+  int (*closedir)(DIR* dir);
+  int (*fsync)(int fd);
+  int (*ftruncate)(int fd, off_t length);
+  // Starts "/bin/sh -c command" reading from a new pipe (its output and
+  // errors go to /dev/null); returns the pipe's write end and the child.
+  int (*spawn_pipe)(const char* command, pid_t* child);
+  // Waits for a child started by spawn_pipe; its exit status or -1.
+  int (*wait_child)(pid_t child);
+};
+Table& table();
+
+// Plans a failure: the nth call of `op` from now on (1 = the next one) fails
+// with `error`, and so do the `times` - 1 calls after it (times -1: every call
+// from then on). A new plan for the same op replaces the old one.
+void fail(Op op, int nth, int error, int times = 1);
+// Calls of `op` since the last reset (planned failures included).
+int calls(Op op);
+// The real functions, no failures planned, counters at 0.
+void reset();
+
+int open(const char* path, int flags, mode_t mode = 0);
+ssize_t read(int fd, void* buffer, size_t count);
+ssize_t write(int fd, const void* buffer, size_t count);
+int close(int fd);
+off_t lseek(int fd, off_t offset, int whence);
+int stat(const char* path, struct stat* st);
+int fstat(int fd, struct stat* st);
+int unlink(const char* path);
+int rename(const char* from, const char* to);
+DIR* opendir(const char* path);
+struct dirent* readdir(DIR* dir);  // nullptr and errno 0 at the end
+int closedir(DIR* dir);            // not a planned-failure point
+int fsync(int fd);
+int ftruncate(int fd, off_t length);
+int spawn_pipe(const char* command, pid_t* child);
+int wait_child(pid_t child);       // not a planned-failure point
+
+}  // namespace platform::host_io

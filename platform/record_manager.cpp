@@ -1,0 +1,1050 @@
+// The record manager over SQLite.
+//
+// Storage. Each record file is one SQLite database:
+//   rl_file(id = 1, format, block, seq)  the file definition: the create block
+//                                        as sent, and the highest sequence
+//                                        number handed out by an update
+//   rec(id, data, k0, s0, k1, s1, ...)   one row per record: its bytes, and per
+//                                        key the key value passed through the
+//                                        alternate collating sequence (when the
+//                                        key uses it), NULL for a null key; sN
+//                                        orders duplicates by insertion
+// The row id is the record's position (operations 22 and 23). Plain BLOB order
+// of kN is key order; a key that allows duplicates is ordered by (kN, sN),
+// where sN is the row id at insert and a fresh sequence number whenever an
+// update changes that key (the record then follows its new duplicates).
+//
+// Connections and transactions. The process has ONE SQLite connection; each
+// open record file is ATTACHed to it under the schema name fN. A transaction
+// (operations 19, 20, 21) is therefore one SQLite transaction over every open
+// file. The record files use a rollback journal (journal_mode DELETE,
+// synchronous FULL), not WAL, and the connection's main database has a real
+// file name (RLTRANS.DT5 in the directory of the first file opened; the empty
+// file SQLite makes for it is removed at once), so a commit that touched
+// several files goes through SQLite's super-journal: after a crash at any
+// moment every file shows the transaction whole or not at all. An abort is a
+// ROLLBACK of all of them. While a transaction is active, open, close and
+// create are refused (ATTACH and DETACH are not allowed inside one).
+//
+// Accelerated open (key number -1) keeps every change consistent and crash
+// safe, but groups the writes to that file into one commit of up to
+// kAcceleratedBatch writes: the writes since the last commit may be lost by a
+// crash. Any write to a normally opened file, a begin, a close, a reset or a
+// stop commits the group at once.
+//
+// Statuses (besides 0, 4, 5, 9, 12, 20 and 23 of the contract):
+//   1  unknown operation, or an open mode other than 0 and -1
+//   2  I/O error reported by SQLite
+//   3  the position block does not belong to an open file
+//   6  the key number is not one of the file's keys
+//   7  get next on another key than the one the position was taken on
+//   8  no current record (update, delete, get position, get next)
+//   10 an update changes a key that is not modifiable
+//   11 the key buffer holds no file name
+//   18 the disk is full
+//   21 the key buffer is shorter than the key
+//   22 the data length is shorter than the record (or the stat block)
+//   25 create failed (directory missing or not writable)
+//   26 create block: bad number of keys
+//   27 create block: a key lies outside the record, is longer than 100
+//      bytes, is segmented or not a string key
+//   28 create block: bad record length, or the block is shorter than its keys
+//   30 the file is not a record file
+//   37 begin while a transaction is active
+//   39 end or abort without a transaction
+//   41 open, close or create while a transaction is active
+//   43 get direct: no record at that position
+//   48 a key uses the alternate collating sequence but none was given
+//   85 the file is locked by another process
+#include "platform/record_manager.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/dos_names.h"
+
+namespace platform {
+namespace {
+
+constexpr int kAcceleratedBatch = 1000;
+constexpr int kMaxKeyLength = 100;
+constexpr int kMaxKeys = 24;
+constexpr long long kMmapSize = 1LL << 30;
+constexpr int kCachePages = -65536;  // KiB
+constexpr const char* kFormat = "RL record file 1";
+
+enum Status : int16_t {
+  kBadOperation = 1,
+  kIoError = 2,
+  kNotOpen = 3,
+  kBadKeyNumber = 6,
+  kDifferentKey = 7,
+  kNoCurrent = 8,
+  kKeyNotModifiable = 10,
+  kBadFileName = 11,
+  kDiskFull = 18,
+  kKeyBufferShort = 21,
+  kDataShort = 22,
+  kCreateFailed = 25,
+  kBadKeyCount = 26,
+  kBadKeyDefinition = 27,
+  kBadRecordLength = 28,
+  kNotRecordFile = 30,
+  kTransactionActive = 37,
+  kNoTransaction = 39,
+  kNotAllowedInTransaction = 41,
+  kBadPosition = 43,
+  kBadCollatingSequence = 48,
+  kLocked = 85,
+};
+
+constexpr int kFlagDuplicates = 0x01;
+constexpr int kFlagModifiable = 0x02;
+constexpr int kFlagSegmented = 0x10;
+constexpr int kFlagNullKey = 0x08;
+constexpr int kFlagAltSequence = 0x20;
+constexpr int kFlagExtendedType = 0x100;
+
+uint16_t get16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+struct KeyDef {
+  int pos = 1, len = 1, flags = 0;
+  unsigned char null_value = 0;
+  bool dup() const { return flags & kFlagDuplicates; }
+};
+
+struct FileDef {
+  int reclen = 0, page_size = 0, file_flags = 0;
+  std::vector<KeyDef> keys;
+  std::string acs;  // 256-byte table, or empty
+};
+
+// Parses a create block; 0 or a status.
+int16_t parse_create_block(const std::string& block, FileDef& def) {
+  const auto* p = reinterpret_cast<const unsigned char*>(block.data());
+  if (block.size() < 16) return kBadRecordLength;
+  def.reclen = get16(p);
+  def.page_size = get16(p + 2);
+  int nkeys = get16(p + 4);
+  def.file_flags = get16(p + 10);
+  if (def.reclen < 1 || def.reclen > 8192) return kBadRecordLength;
+  if (nkeys < 1 || nkeys > kMaxKeys) return kBadKeyCount;
+  if (block.size() < size_t(16 + 16 * nkeys)) return kBadRecordLength;
+  bool wants_acs = false;
+  def.keys.clear();
+  for (int k = 0; k < nkeys; ++k) {
+    const unsigned char* q = p + 16 + 16 * k;
+    KeyDef kd;
+    kd.pos = get16(q);
+    kd.len = get16(q + 2);
+    kd.flags = get16(q + 4);
+    int ext_type = q[10];
+    kd.null_value = q[11];
+    if (kd.pos < 1 || kd.len < 1 || kd.len > kMaxKeyLength || kd.pos + kd.len - 1 > def.reclen)
+      return kBadKeyDefinition;
+    if (kd.flags & kFlagSegmented) return kBadKeyDefinition;
+    if ((kd.flags & kFlagExtendedType) && ext_type != 0) return kBadKeyDefinition;
+    if (kd.flags & kFlagAltSequence) wants_acs = true;
+    def.keys.push_back(kd);
+  }
+  def.acs.clear();
+  if (wants_acs) {
+    size_t at = 16 + 16 * size_t(nkeys);
+    if (block.size() < at + 265 || p[at] != 0xAC) return kBadCollatingSequence;
+    def.acs = block.substr(at + 9, 256);
+  }
+  return 0;
+}
+
+struct Stmt {
+  sqlite3_stmt* s = nullptr;
+  Stmt() = default;
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  ~Stmt() { sqlite3_finalize(s); }
+};
+
+struct KeyStatements {
+  Stmt equal, ge, last, walk, count;
+};
+
+struct OpenFile {
+  std::string schema;     // fN
+  std::string host_path;  // as opened
+  dev_t dev = 0;
+  ino_t ino = 0;
+  int refs = 0;
+  bool accelerated = false;
+  FileDef def;
+  int64_t next_seq = 1;
+  Stmt insert, update, remove, by_id, exists, count, set_seq;
+  std::vector<std::unique_ptr<KeyStatements>> keys;
+  // The running get-next walk of this file: which handle, key and row it
+  // stands on; valid while no write happened since.
+  uint32_t walk_handle = 0;
+  int walk_key = -1;
+  int64_t walk_row = 0;
+  uint64_t walk_epoch = 0;
+  sqlite3_stmt* walk_active = nullptr;
+};
+
+struct Position {
+  uint32_t handle = 0;
+  int16_t key = 0;
+  int state = 0;  // 0 none, 1 on a record in key order, 2 on a record not in the key (null)
+  int64_t row = 0;
+  int64_t seq = 0;
+  std::string kv;
+};
+
+struct Manager {
+  sqlite3* db = nullptr;
+  bool stopped = false;
+  bool in_txn = false;
+  bool batch_open = false;  // accelerated writes not yet committed
+  int batch_count = 0;
+  uint64_t epoch = 1;
+  uint32_t next_handle = 1;
+  int next_schema = 1;
+  std::map<uint32_t, OpenFile*> handles;
+  std::vector<std::unique_ptr<OpenFile>> files;
+};
+
+Manager& mgr() {
+  static Manager m;
+  return m;
+}
+
+int16_t map_error(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CONSTRAINT: return kStatusDuplicateKey;
+    case SQLITE_FULL: return kDiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return kLocked;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return kNotRecordFile;
+    default: return kIoError;
+  }
+}
+
+int prepare(sqlite3* db, const std::string& sql, Stmt& st) {
+  return sqlite3_prepare_v3(db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st.s, nullptr);
+}
+
+int exec(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+  }
+  sqlite3_finalize(s);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// ---- Position blocks: "RLPB", handle (4), key (2), state (1), key value
+// length (1), row (8), sequence (8), key value (100).
+void write_position(std::string& pb, const Position& p) {
+  pb.assign(128, '\0');
+  std::memcpy(pb.data(), "RLPB", 4);
+  std::memcpy(pb.data() + 4, &p.handle, 4);
+  std::memcpy(pb.data() + 8, &p.key, 2);
+  pb[10] = char(p.state);
+  pb[11] = char(p.kv.size());
+  std::memcpy(pb.data() + 12, &p.row, 8);
+  std::memcpy(pb.data() + 20, &p.seq, 8);
+  std::memcpy(pb.data() + 28, p.kv.data(), p.kv.size());
+}
+
+bool read_position(const std::string& pb, Position& p) {
+  if (pb.size() != 128 || std::memcmp(pb.data(), "RLPB", 4) != 0) return false;
+  std::memcpy(&p.handle, pb.data() + 4, 4);
+  std::memcpy(&p.key, pb.data() + 8, 2);
+  p.state = static_cast<unsigned char>(pb[10]);
+  size_t n = static_cast<unsigned char>(pb[11]);
+  if (n > size_t(kMaxKeyLength)) return false;
+  std::memcpy(&p.row, pb.data() + 12, 8);
+  std::memcpy(&p.seq, pb.data() + 20, 8);
+  p.kv.assign(pb.data() + 28, n);
+  return true;
+}
+
+// The stored value of key k of a record: NULL (nullopt) for a null key.
+bool key_value(const OpenFile& f, int k, const char* rec, std::string& out) {
+  const KeyDef& kd = f.def.keys[size_t(k)];
+  const char* b = rec + kd.pos - 1;
+  if (kd.flags & kFlagNullKey) {
+    bool all = true;
+    for (int i = 0; i < kd.len; ++i)
+      if (static_cast<unsigned char>(b[i]) != kd.null_value) { all = false; break; }
+    if (all) return false;
+  }
+  out.assign(b, size_t(kd.len));
+  if (kd.flags & kFlagAltSequence)
+    for (char& c : out) c = f.def.acs[static_cast<unsigned char>(c)];
+  return true;
+}
+
+void reset_walks(Manager& m) {
+  for (auto& f : m.files)
+    if (f->walk_active) {
+      sqlite3_reset(f->walk_active);
+      f->walk_active = nullptr;
+      f->walk_key = -1;
+    }
+}
+
+int commit_batch(Manager& m) {
+  if (!m.batch_open) return SQLITE_OK;
+  reset_walks(m);
+  int rc = exec(m.db, "COMMIT");
+  if (rc != SQLITE_OK) {
+    exec(m.db, "ROLLBACK");
+  }
+  m.batch_open = false;
+  m.batch_count = 0;
+  return rc;
+}
+
+// Before a write: accelerated writes outside a transaction join the batch.
+int16_t begin_write(Manager& m, OpenFile& f) {
+  reset_walks(m);
+  ++m.epoch;
+  if (m.in_txn) return 0;
+  if (f.accelerated && !m.batch_open) {
+    int rc = exec(m.db, "BEGIN");
+    if (rc != SQLITE_OK) return map_error(rc);
+    m.batch_open = true;
+    m.batch_count = 0;
+  }
+  return 0;
+}
+
+int16_t end_write(Manager& m, OpenFile& f, int16_t status) {
+  if (m.in_txn) {
+    if (sqlite3_get_autocommit(m.db)) m.in_txn = false;  // SQLite gave the transaction up
+    return status;
+  }
+  if (!m.batch_open) return status;
+  if (sqlite3_get_autocommit(m.db)) {
+    m.batch_open = false;
+    return status;
+  }
+  if (!f.accelerated || ++m.batch_count >= kAcceleratedBatch) {
+    int rc = commit_batch(m);
+    if (rc != SQLITE_OK && status == 0) return map_error(rc);
+  }
+  return status;
+}
+
+std::string file_name_of(const std::string& key_buffer) {
+  size_t e = key_buffer.find(' ');
+  std::string n = key_buffer.substr(0, e);
+  size_t z = n.find('\0');
+  if (z != std::string::npos) n.resize(z);
+  return n;
+}
+
+std::string dir_of(const std::string& path) {
+  size_t s = path.rfind('/');
+  if (s == std::string::npos) return ".";
+  if (s == 0) return "/";
+  return path.substr(0, s);
+}
+
+int16_t ensure_connection(Manager& m, const std::string& host_path) {
+  if (m.db) return 0;
+  std::string main_path = dir_of(host_path) + "/RLTRANS.DT5";
+  struct stat st{};
+  bool existed = ::stat(main_path.c_str(), &st) == 0;
+  int rc = sqlite3_open_v2(main_path.c_str(), &m.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(m.db);
+    m.db = nullptr;
+    // An unwritable directory: fall back to a connection whose files are
+    // each atomic on their own.
+    rc = sqlite3_open_v2("", &m.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_close_v2(m.db);
+      m.db = nullptr;
+      return kIoError;
+    }
+  } else if (!existed && ::stat(main_path.c_str(), &st) == 0 && st.st_size == 0) {
+    ::unlink(main_path.c_str());
+  }
+  sqlite3_busy_timeout(m.db, 2000);
+  sqlite3_extended_result_codes(m.db, 0);
+  return 0;
+}
+
+void close_connection_if_idle(Manager& m) {
+  if (m.db && m.files.empty()) {
+    sqlite3_close_v2(m.db);
+    m.db = nullptr;
+  }
+}
+
+std::string keycols(int k) { return "k" + std::to_string(k); }
+std::string seqcol(int k) { return "s" + std::to_string(k); }
+
+int16_t prepare_file(Manager& m, OpenFile& f) {
+  const std::string& S = f.schema;
+  size_t nk = f.def.keys.size();
+  std::string cols, marks, sets;
+  for (size_t k = 0; k < nk; ++k) {
+    cols += ", k" + std::to_string(k) + ", s" + std::to_string(k);
+    marks += ", ?, ?";
+    sets += ", k" + std::to_string(k) + " = ?, s" + std::to_string(k) + " = ?";
+  }
+  std::string allcols = "id, data" + cols;
+  int rc = SQLITE_OK;
+  auto P = [&](const std::string& sql, Stmt& st) {
+    if (rc == SQLITE_OK) rc = prepare(m.db, sql, st);
+  };
+  P("INSERT INTO " + S + ".rec(" + allcols + ") VALUES (?, ?" + marks + ")", f.insert);
+  P("UPDATE " + S + ".rec SET data = ?" + sets + " WHERE id = ?", f.update);
+  P("DELETE FROM " + S + ".rec WHERE id = ?", f.remove);
+  P("SELECT " + allcols + " FROM " + S + ".rec WHERE id = ?", f.by_id);
+  P("SELECT count(*) FROM " + S + ".rec", f.count);
+  P("UPDATE " + S + ".rl_file SET seq = ? WHERE id = 1", f.set_seq);
+  f.keys.clear();
+  for (size_t k = 0; k < nk; ++k) f.keys.push_back(std::make_unique<KeyStatements>());
+  for (size_t k = 0; k < nk; ++k) {
+    std::string kc = keycols(int(k)), sc = seqcol(int(k));
+    // Reads by key fetch the record and that key's own columns only.
+    std::string sel = "SELECT id, data, " + kc + ", " + sc + " FROM " + S + ".rec ";
+    std::string ord = " ORDER BY " + kc + ", " + sc;
+    std::string ordd = " ORDER BY " + kc + " DESC, " + sc + " DESC";
+    KeyStatements& ks = *f.keys[k];
+    P(sel + "WHERE " + kc + " = ?" + ord + " LIMIT 1", ks.equal);
+    P(sel + "WHERE " + kc + " >= ?" + ord + " LIMIT 1", ks.ge);
+    P(sel + "WHERE " + kc + " IS NOT NULL" + ordd + " LIMIT 1", ks.last);
+    P(sel + "WHERE (" + kc + ", " + sc + ") > (?, ?)" + ord, ks.walk);
+    P("SELECT count(" + kc + ") FROM " + S + ".rec", ks.count);
+  }
+  return rc == SQLITE_OK ? 0 : map_error(rc);
+}
+
+int16_t create_schema(sqlite3* db, const std::string& block, const FileDef& def) {
+  std::string cols;
+  for (size_t k = 0; k < def.keys.size(); ++k) cols += ", k" + std::to_string(k) + " BLOB, s" + std::to_string(k) + " INTEGER";
+  int rc = exec(db, "PRAGMA journal_mode = DELETE");
+  if (rc == SQLITE_OK) rc = exec(db, "PRAGMA page_size = 4096");
+  if (rc == SQLITE_OK) rc = exec(db, "BEGIN");
+  if (rc == SQLITE_OK)
+    rc = exec(db, "CREATE TABLE rl_file(id INTEGER PRIMARY KEY, format TEXT NOT NULL, block BLOB NOT NULL, seq INTEGER NOT NULL)");
+  if (rc == SQLITE_OK) rc = exec(db, "CREATE TABLE rec(id INTEGER PRIMARY KEY, data BLOB NOT NULL" + cols + ")");
+  for (size_t k = 0; k < def.keys.size() && rc == SQLITE_OK; ++k) {
+    std::string kc = keycols(int(k));
+    if (def.keys[k].dup())
+      rc = exec(db, "CREATE INDEX rec_" + kc + " ON rec(" + kc + ", " + seqcol(int(k)) + ")");
+    else
+      rc = exec(db, "CREATE UNIQUE INDEX rec_" + kc + " ON rec(" + kc + ")");
+  }
+  if (rc == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(db, "INSERT INTO rl_file(id, format, block, seq) VALUES (1, ?, ?, 0)", -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(s, 1, kFormat, -1, SQLITE_STATIC);
+      sqlite3_bind_blob(s, 2, block.data(), int(block.size()), SQLITE_TRANSIENT);
+      rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    }
+    sqlite3_finalize(s);
+  }
+  if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
+  return rc == SQLITE_OK ? 0 : kCreateFailed;
+}
+
+// ---- Operations.
+
+int16_t op_create(Manager& m, char* data, int16_t data_length, const std::string& key_buffer) {
+  if (m.in_txn) return kNotAllowedInTransaction;
+  std::string name = file_name_of(key_buffer);
+  if (name.empty()) return kBadFileName;
+  if (!data || data_length < 16) return kBadRecordLength;
+  std::string block(data, size_t(data_length));
+  FileDef def;
+  if (int16_t st = parse_create_block(block, def)) return st;
+  std::string host = dos_to_host_path(name);
+  if (host.empty()) return kBadFileName;
+  struct stat st{};
+  if (::stat(host.c_str(), &st) == 0) {
+    for (auto& f : m.files)
+      if (f->dev == st.st_dev && f->ino == st.st_ino) return kNotAllowedInTransaction;
+  }
+  std::string tmp = host + ".rl-create";
+  ::unlink(tmp.c_str());
+  ::unlink((tmp + "-journal").c_str());
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int16_t status = rc == SQLITE_OK ? create_schema(db, block, def) : int16_t(kCreateFailed);
+  sqlite3_close_v2(db);
+  if (status == 0) {
+    // A journal left by the file being replaced must not be played into the
+    // new one.
+    ::unlink((host + "-journal").c_str());
+    if (::rename(tmp.c_str(), host.c_str()) != 0) status = kCreateFailed;
+  }
+  if (status != 0) ::unlink(tmp.c_str());
+  ::unlink((tmp + "-journal").c_str());
+  return status;
+}
+
+// Recognises an attached file (a database with our definition table) and
+// prepares its statements.
+int16_t load_file(Manager& m, OpenFile& f) {
+  std::string block;
+  int64_t seq = 0;
+  {
+    Stmt q;
+    int rc = prepare(m.db, "SELECT format, block, seq FROM " + f.schema + ".rl_file WHERE id = 1", q);
+    if (rc != SQLITE_OK) return map_error(rc) == kLocked ? kLocked : kNotRecordFile;
+    if (sqlite3_step(q.s) != SQLITE_ROW) return kNotRecordFile;
+    const char* fmt = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
+    if (!fmt || std::strcmp(fmt, kFormat) != 0 || sqlite3_column_type(q.s, 1) != SQLITE_BLOB) return kNotRecordFile;
+    block.assign(static_cast<const char*>(sqlite3_column_blob(q.s, 1)), size_t(sqlite3_column_bytes(q.s, 1)));
+    seq = sqlite3_column_int64(q.s, 2);
+  }
+  if (parse_create_block(block, f.def) != 0) return kNotRecordFile;
+  exec(m.db, "PRAGMA " + f.schema + ".journal_mode = DELETE");
+  exec(m.db, "PRAGMA " + f.schema + ".synchronous = FULL");
+  // Reads go through a memory map, and the page cache holds a large file.
+  exec(m.db, "PRAGMA " + f.schema + ".mmap_size = " + std::to_string(kMmapSize));
+  exec(m.db, "PRAGMA " + f.schema + ".cache_size = " + std::to_string(kCachePages));
+  if (int16_t e = prepare_file(m, f)) return e == kLocked ? e : int16_t(kNotRecordFile);
+  Stmt q;
+  int rc = prepare(m.db, "SELECT max(id) FROM " + f.schema + ".rec", q);
+  if (rc != SQLITE_OK || sqlite3_step(q.s) != SQLITE_ROW) return kNotRecordFile;
+  f.next_seq = std::max<int64_t>(seq, sqlite3_column_int64(q.s, 0)) + 1;
+  return 0;
+}
+
+int16_t op_open(Manager& m, std::string& pb, const std::string& key_buffer, int16_t mode) {
+  if (mode != 0 && mode != -1) return kBadOperation;
+  if (m.in_txn) return kNotAllowedInTransaction;
+  std::string name = file_name_of(key_buffer);
+  if (name.empty()) return kBadFileName;
+  std::string host = dos_to_host_path(name);
+  struct stat st{};
+  if (host.empty() || ::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kStatusFileNotFound;
+  OpenFile* file = nullptr;
+  for (auto& f : m.files)
+    if (f->dev == st.st_dev && f->ino == st.st_ino) file = f.get();
+  if (!file) {
+    if (int16_t e = ensure_connection(m, host)) return e;
+    if (commit_batch(m) != SQLITE_OK) return kIoError;
+    reset_walks(m);
+    auto f = std::make_unique<OpenFile>();
+    f->schema = "f" + std::to_string(m.next_schema++);
+    f->host_path = host;
+    f->dev = st.st_dev;
+    f->ino = st.st_ino;
+    f->accelerated = mode == -1;
+    {
+      Stmt a;
+      int rc = prepare(m.db, "ATTACH DATABASE ? AS " + f->schema, a);
+      if (rc == SQLITE_OK) {
+        sqlite3_bind_text(a.s, 1, host.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(a.s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m.db);
+      }
+      if (rc != SQLITE_OK) {
+        close_connection_if_idle(m);
+        return map_error(rc) == kNotRecordFile ? kNotRecordFile : kIoError;
+      }
+    }
+    std::string schema = f->schema;
+    if (int16_t e = load_file(m, *f)) {
+      f.reset();
+      exec(m.db, "DETACH DATABASE " + schema);
+      close_connection_if_idle(m);
+      return e;
+    }
+    file = f.get();
+    m.files.push_back(std::move(f));
+  }
+  ++file->refs;
+  Position p;
+  p.handle = m.next_handle++;
+  m.handles[p.handle] = file;
+  write_position(pb, p);
+  return 0;
+}
+
+void release_handle(Manager& m, uint32_t h) {
+  auto it = m.handles.find(h);
+  if (it == m.handles.end()) return;
+  OpenFile* f = it->second;
+  m.handles.erase(it);
+  if (--f->refs > 0) return;
+  commit_batch(m);
+  reset_walks(m);
+  std::string schema = f->schema;
+  for (size_t i = 0; i < m.files.size(); ++i)
+    if (m.files[i].get() == f) {
+      m.files.erase(m.files.begin() + long(i));
+      break;
+    }
+  exec(m.db, "DETACH DATABASE " + schema);
+  close_connection_if_idle(m);
+}
+
+void release_all(Manager& m) {
+  reset_walks(m);
+  if (m.in_txn) {
+    exec(m.db, "ROLLBACK");
+    m.in_txn = false;
+  }
+  commit_batch(m);
+  m.handles.clear();
+  for (auto& f : m.files) {
+    std::string schema = f->schema;
+    f.reset();
+    exec(m.db, "DETACH DATABASE " + schema);
+  }
+  m.files.clear();
+  close_connection_if_idle(m);
+}
+
+// Copies the row the statement stands on into the caller's buffers and makes
+// it the current record for key k.
+void take_row(OpenFile& f, sqlite3_stmt* s, int k, int col, char* data, int16_t& data_length,
+              std::string& key_buffer, Position& p) {
+  const void* blob = sqlite3_column_blob(s, 1);
+  int n = sqlite3_column_bytes(s, 1);
+  int reclen = f.def.reclen;
+  std::memset(data, 0, size_t(reclen));
+  std::memcpy(data, blob, size_t(std::min(n, reclen)));
+  data_length = int16_t(reclen);
+  p.row = sqlite3_column_int64(s, 0);
+  p.key = int16_t(k);
+  if (sqlite3_column_type(s, col) == SQLITE_NULL) {
+    p.state = 2;
+    p.kv.clear();
+    p.seq = 0;
+  } else {
+    p.state = 1;
+    p.kv.assign(static_cast<const char*>(sqlite3_column_blob(s, col)), size_t(sqlite3_column_bytes(s, col)));
+    p.seq = sqlite3_column_int64(s, col + 1);
+  }
+  const KeyDef& kd = f.def.keys[size_t(k)];
+  if (key_buffer.size() < size_t(kd.len)) key_buffer.resize(size_t(kd.len), ' ');
+  std::memcpy(key_buffer.data(), data + kd.pos - 1, size_t(kd.len));
+}
+
+struct Call {
+  Manager& m;
+  OpenFile& f;
+  Position& p;
+  char* data;
+  int16_t& data_length;
+  std::string& key_buffer;
+  int k;
+};
+
+// Steps a prepared read; fills the buffers on a row. Returns 0, `none` or an error.
+// The statement's key columns are at `col` (2 for the reads by key).
+int16_t read_one(Call& c, sqlite3_stmt* s, int16_t none, int col = 2) {
+  int rc = sqlite3_step(s);
+  int16_t status;
+  if (rc == SQLITE_ROW) {
+    take_row(c.f, s, c.k, col, c.data, c.data_length, c.key_buffer, c.p);
+    status = 0;
+  } else if (rc == SQLITE_DONE) {
+    status = none;
+  } else {
+    status = map_error(rc);
+  }
+  sqlite3_reset(s);
+  return status;
+}
+
+int16_t search_key(Call& c, std::string& out, bool& null_key) {
+  const KeyDef& kd = c.f.def.keys[size_t(c.k)];
+  if (c.key_buffer.size() < size_t(kd.len)) return kKeyBufferShort;
+  // The key buffer holds the key at the key's own place.
+  std::string rec(size_t(kd.pos - 1), '\0');
+  rec.append(c.key_buffer, 0, size_t(kd.len));
+  null_key = !key_value(c.f, c.k, rec.data(), out);
+  return 0;
+}
+
+int16_t op_get_equal(Call& c) {
+  std::string v;
+  bool null_key;
+  if (int16_t e = search_key(c, v, null_key)) return e;
+  if (null_key) return kStatusKeyNotFound;
+  sqlite3_stmt* s = c.f.keys[size_t(c.k)]->equal.s;
+  sqlite3_bind_blob(s, 1, v.data(), int(v.size()), SQLITE_TRANSIENT);
+  return read_one(c, s, kStatusKeyNotFound);
+}
+
+int16_t op_get_ge(Call& c) {
+  std::string v;
+  bool null_key;
+  if (int16_t e = search_key(c, v, null_key)) return e;
+  sqlite3_stmt* s = c.f.keys[size_t(c.k)]->ge.s;
+  sqlite3_bind_blob(s, 1, v.data(), int(v.size()), SQLITE_TRANSIENT);
+  return read_one(c, s, kStatusEndOfFile);
+}
+
+int16_t op_get_last(Call& c) { return read_one(c, c.f.keys[size_t(c.k)]->last.s, kStatusEndOfFile); }
+
+int16_t op_get_next(Call& c) {
+  if (c.p.state == 0 || c.p.state == 2) return kNoCurrent;
+  if (c.p.key != c.k) return kDifferentKey;
+  OpenFile& f = c.f;
+  sqlite3_stmt* s = f.keys[size_t(c.k)]->walk.s;
+  bool cont = f.walk_active == s && f.walk_handle == c.p.handle && f.walk_key == c.k && f.walk_row == c.p.row &&
+              f.walk_epoch == c.m.epoch;
+  if (!cont) {
+    if (f.walk_active) sqlite3_reset(f.walk_active);
+    f.walk_active = nullptr;
+    sqlite3_reset(s);
+    sqlite3_bind_blob(s, 1, c.p.kv.data(), int(c.p.kv.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 2, c.p.seq);
+  }
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) {
+    take_row(f, s, c.k, 2, c.data, c.data_length, c.key_buffer, c.p);
+    f.walk_active = s;
+    f.walk_handle = c.p.handle;
+    f.walk_key = c.k;
+    f.walk_row = c.p.row;
+    f.walk_epoch = c.m.epoch;
+    return 0;
+  }
+  sqlite3_reset(s);
+  f.walk_active = nullptr;
+  f.walk_key = -1;
+  return rc == SQLITE_DONE ? int16_t(kStatusEndOfFile) : map_error(rc);
+}
+
+// Binds the record's bytes and keys to an insert or update from parameter
+// `first`; sequence numbers come from `seqs`.
+void bind_record(OpenFile& f, sqlite3_stmt* s, int first, const char* rec, const std::vector<int64_t>& seqs) {
+  sqlite3_bind_blob(s, first, rec, f.def.reclen, SQLITE_TRANSIENT);
+  for (size_t k = 0; k < f.def.keys.size(); ++k) {
+    std::string v;
+    if (key_value(f, int(k), rec, v))
+      sqlite3_bind_blob(s, first + 1 + 2 * int(k), v.data(), int(v.size()), SQLITE_TRANSIENT);
+    else
+      sqlite3_bind_null(s, first + 1 + 2 * int(k));
+    sqlite3_bind_int64(s, first + 2 + 2 * int(k), f.def.keys[k].dup() ? seqs[k] : 0);
+  }
+}
+
+void position_on(OpenFile& f, Position& p, int k, int64_t row, const char* rec, int64_t seq, std::string& key_buffer) {
+  p.row = row;
+  p.key = int16_t(k);
+  std::string v;
+  if (key_value(f, k, rec, v)) {
+    p.state = 1;
+    p.kv = v;
+    p.seq = f.def.keys[size_t(k)].dup() ? seq : 0;
+  } else {
+    p.state = 2;
+    p.kv.clear();
+    p.seq = 0;
+  }
+  const KeyDef& kd = f.def.keys[size_t(k)];
+  if (key_buffer.size() < size_t(kd.len)) key_buffer.resize(size_t(kd.len), ' ');
+  std::memcpy(key_buffer.data(), rec + kd.pos - 1, size_t(kd.len));
+}
+
+int16_t op_insert(Call& c) {
+  OpenFile& f = c.f;
+  if (f.next_seq > 0xFFFFFFFFLL) return kIoError;
+  if (int16_t e = begin_write(c.m, f)) return e;
+  int64_t id = f.next_seq;
+  std::vector<int64_t> seqs(f.def.keys.size(), id);
+  sqlite3_stmt* s = f.insert.s;
+  sqlite3_bind_int64(s, 1, id);
+  bind_record(f, s, 2, c.data, seqs);
+  int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  int16_t status = rc == SQLITE_DONE ? 0 : map_error(rc);
+  if (status == 0) {
+    ++f.next_seq;
+    position_on(f, c.p, c.k, id, c.data, id, c.key_buffer);
+  }
+  return end_write(c.m, f, status);
+}
+
+// Reads the current record's row (its keys and sequences).
+int16_t current_row(Call& c, std::vector<std::string>& keys, std::vector<bool>& present, std::vector<int64_t>& seqs) {
+  if (c.p.state == 0) return kNoCurrent;
+  sqlite3_stmt* s = c.f.by_id.s;
+  sqlite3_bind_int64(s, 1, c.p.row);
+  int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW) {
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE ? int16_t(kNoCurrent) : map_error(rc);
+  }
+  size_t nk = c.f.def.keys.size();
+  keys.assign(nk, {});
+  present.assign(nk, false);
+  seqs.assign(nk, 0);
+  for (size_t k = 0; k < nk; ++k) {
+    int col = 2 + 2 * int(k);
+    if (sqlite3_column_type(s, col) != SQLITE_NULL) {
+      present[k] = true;
+      keys[k].assign(static_cast<const char*>(sqlite3_column_blob(s, col)), size_t(sqlite3_column_bytes(s, col)));
+    }
+    seqs[k] = sqlite3_column_int64(s, col + 1);
+  }
+  sqlite3_reset(s);
+  return 0;
+}
+
+int16_t op_update(Call& c) {
+  OpenFile& f = c.f;
+  std::vector<std::string> old_keys;
+  std::vector<bool> present;
+  std::vector<int64_t> seqs;
+  if (int16_t e = current_row(c, old_keys, present, seqs)) return e;
+  size_t nk = f.def.keys.size();
+  bool new_seq = false;
+  int64_t seq = f.next_seq;
+  for (size_t k = 0; k < nk; ++k) {
+    std::string v;
+    bool has = key_value(f, int(k), c.data, v);
+    if (has == present[k] && (!has || v == old_keys[k])) continue;
+    if (!(f.def.keys[k].flags & kFlagModifiable)) return kKeyNotModifiable;
+    if (f.def.keys[k].dup()) {
+      seqs[k] = seq;
+      new_seq = true;
+    }
+  }
+  if (int16_t e = begin_write(c.m, f)) return e;
+  int16_t status = 0;
+  if (new_seq) {
+    sqlite3_bind_int64(f.set_seq.s, 1, seq);
+    int rc = sqlite3_step(f.set_seq.s);
+    sqlite3_reset(f.set_seq.s);
+    if (rc != SQLITE_DONE) status = map_error(rc);
+  }
+  if (status == 0) {
+    sqlite3_stmt* s = f.update.s;
+    bind_record(f, s, 1, c.data, seqs);
+    sqlite3_bind_int64(s, 2 + 2 * int(nk), c.p.row);
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    status = rc == SQLITE_DONE ? 0 : map_error(rc);
+  }
+  if (status == 0) {
+    if (new_seq) ++f.next_seq;
+    position_on(f, c.p, c.k, c.p.row, c.data, seqs[size_t(c.k)], c.key_buffer);
+  }
+  // A failed update may leave the sequence raised: harmless, sequence numbers
+  // only need to grow.
+  return end_write(c.m, f, status);
+}
+
+int16_t op_delete(Call& c) {
+  OpenFile& f = c.f;
+  std::vector<std::string> keys;
+  std::vector<bool> present;
+  std::vector<int64_t> seqs;
+  if (int16_t e = current_row(c, keys, present, seqs)) return e;
+  if (int16_t e = begin_write(c.m, f)) return e;
+  sqlite3_bind_int64(f.remove.s, 1, c.p.row);
+  int rc = sqlite3_step(f.remove.s);
+  sqlite3_reset(f.remove.s);
+  return end_write(c.m, f, rc == SQLITE_DONE ? 0 : map_error(rc));
+  // The position stays where the record was: get next gives its successor.
+}
+
+int16_t op_stat(Call& c) {
+  OpenFile& f = c.f;
+  size_t nk = f.def.keys.size();
+  size_t need = 16 + 16 * nk;
+  if (c.data_length < int(need)) return kDataShort;
+  std::string out(need, '\0');
+  auto put16 = [&](size_t at, int v) {
+    out[at] = char(v & 0xff);
+    out[at + 1] = char((v >> 8) & 0xff);
+  };
+  auto put32 = [&](size_t at, int64_t v) {
+    for (int i = 0; i < 4; ++i) out[at + size_t(i)] = char((v >> (8 * i)) & 0xff);
+  };
+  put16(0, f.def.reclen);
+  put16(2, f.def.page_size);
+  put16(4, int(nk));
+  sqlite3_stmt* s = f.count.s;
+  int rc = sqlite3_step(s);
+  int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+  sqlite3_reset(s);
+  if (rc != SQLITE_ROW) return map_error(rc);
+  put32(6, n);
+  put16(10, f.def.file_flags);
+  for (size_t k = 0; k < nk; ++k) {
+    const KeyDef& kd = f.def.keys[k];
+    size_t at = 16 + 16 * k;
+    put16(at, kd.pos);
+    put16(at + 2, kd.len);
+    put16(at + 4, kd.flags);
+    sqlite3_stmt* q = f.keys[k]->count.s;
+    rc = sqlite3_step(q);
+    int64_t kn = rc == SQLITE_ROW ? sqlite3_column_int64(q, 0) : 0;
+    sqlite3_reset(q);
+    put32(at + 6, kn);
+    out[at + 11] = char(kd.null_value);
+  }
+  if (!f.def.acs.empty() && size_t(c.data_length) >= need + 265) {
+    out += char(0xAC);
+    out += "LINEAGE ";
+    out += f.def.acs;
+  }
+  std::memcpy(c.data, out.data(), out.size());
+  c.data_length = int16_t(out.size());
+  return 0;
+}
+
+int16_t op_get_position(Call& c) {
+  if (c.p.state == 0) return kNoCurrent;
+  if (c.data_length < 4) return kDataShort;
+  sqlite3_stmt* s = c.f.by_id.s;
+  sqlite3_bind_int64(s, 1, c.p.row);
+  int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  if (rc == SQLITE_DONE) return kNoCurrent;
+  if (rc != SQLITE_ROW) return map_error(rc);
+  uint32_t pos = uint32_t(c.p.row);
+  for (int i = 0; i < 4; ++i) c.data[i] = char((pos >> (8 * i)) & 0xff);
+  c.data_length = 4;
+  return 0;
+}
+
+int16_t op_get_direct(Call& c) {
+  uint32_t pos = 0;
+  for (int i = 0; i < 4; ++i) pos |= uint32_t(static_cast<unsigned char>(c.data[i])) << (8 * i);
+  sqlite3_stmt* s = c.f.by_id.s;
+  sqlite3_bind_int64(s, 1, int64_t(pos));
+  return read_one(c, s, kBadPosition, 2 + 2 * c.k);
+}
+
+bool is_file_op(int op) {
+  switch (op) {
+    case kOpOpen: case kOpClose: case kOpInsert: case kOpUpdate: case kOpDelete: case kOpGetEqual:
+    case kOpGetNext: case kOpGetGreaterOrEqual: case kOpGetLast: case kOpCreate: case kOpStat:
+    case kOpGetPosition: case kOpGetDirect:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int16_t dispatch(int op, std::string& pb, char* data, int16_t& data_length, std::string& key_buffer,
+                 int16_t key_number) {
+  Manager& m = mgr();
+  if (m.stopped) return kStatusManagerNotLoaded;
+  switch (op) {
+    case kOpStop:
+      release_all(m);
+      m.stopped = true;
+      return 0;
+    case kOpReset:
+      release_all(m);
+      return 0;
+    case kOpBeginTransaction: {
+      if (m.in_txn) return kTransactionActive;
+      if (!m.db) {
+        m.in_txn = false;
+        return kIoError;
+      }
+      if (commit_batch(m) != SQLITE_OK) return kIoError;
+      reset_walks(m);
+      int rc = exec(m.db, "BEGIN");
+      if (rc != SQLITE_OK) return map_error(rc);
+      m.in_txn = true;
+      return 0;
+    }
+    case kOpEndTransaction:
+    case kOpAbortTransaction: {
+      if (!m.in_txn) return kNoTransaction;
+      reset_walks(m);
+      ++m.epoch;
+      m.in_txn = false;
+      if (sqlite3_get_autocommit(m.db)) return kIoError;  // already rolled back by SQLite
+      int rc = exec(m.db, op == kOpEndTransaction ? "COMMIT" : "ROLLBACK");
+      if (rc != SQLITE_OK) {
+        exec(m.db, "ROLLBACK");
+        return map_error(rc);
+      }
+      return 0;
+    }
+    default:
+      break;
+  }
+  if (!is_file_op(op)) return kBadOperation;
+  if (pb.size() != 128) return kStatusBadPositionBlock;
+  if (op == kOpCreate) return op_create(m, data, data_length, key_buffer);
+  if (op == kOpOpen) return op_open(m, pb, key_buffer, key_number);
+  Position p;
+  if (!read_position(pb, p)) return kNotOpen;
+  auto it = m.handles.find(p.handle);
+  if (it == m.handles.end()) return kNotOpen;
+  OpenFile& f = *it->second;
+  if (op == kOpClose) {
+    if (m.in_txn) return kNotAllowedInTransaction;
+    release_handle(m, p.handle);
+    pb.assign(128, ' ');
+    return 0;
+  }
+  int k = key_number;
+  bool keyed = op != kOpStat && op != kOpGetPosition;
+  if (keyed && (k < 0 || size_t(k) >= f.def.keys.size())) return kBadKeyNumber;
+  if (!data) return kDataShort;
+  if (op == kOpGetDirect && data_length < 4) return kDataShort;
+  bool record_sized = op != kOpStat && op != kOpGetPosition;
+  if (record_sized && data_length < f.def.reclen) return kDataShort;
+  Call c{m, f, p, data, data_length, key_buffer, k};
+  int16_t status;
+  switch (op) {
+    case kOpInsert: status = op_insert(c); break;
+    case kOpUpdate: status = op_update(c); break;
+    case kOpDelete: status = op_delete(c); break;
+    case kOpGetEqual: status = op_get_equal(c); break;
+    case kOpGetNext: status = op_get_next(c); break;
+    case kOpGetGreaterOrEqual: status = op_get_ge(c); break;
+    case kOpGetLast: status = op_get_last(c); break;
+    case kOpStat: status = op_stat(c); break;
+    case kOpGetPosition: status = op_get_position(c); break;
+    case kOpGetDirect: status = op_get_direct(c); break;
+    default: status = kBadOperation; break;
+  }
+  if (status == 0) write_position(pb, p);
+  return status;
+}
+
+}  // namespace
+
+void record_manager(int op, int16_t& status, std::string& position_block, char* data, int16_t& data_length,
+                    std::string& key_buffer, int16_t key_number) {
+  status = dispatch(op, position_block, data, data_length, key_buffer, key_number);
+}
+
+// Until the host-name mapping of the file layer is linked in, a plain mapping:
+// "\\" to "/", the drive letter dropped, trailing blanks cut.
+__attribute__((weak)) std::string dos_to_host_path(std::string_view dos_name) {
+  std::string s(dos_name);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  if (s.size() >= 2 && s[1] == ':') s.erase(0, 2);
+  for (char& ch : s)
+    if (ch == '\\') ch = '/';
+  return s;
+}
+
+void record_manager_restart() {
+  Manager& m = mgr();
+  release_all(m);
+  m.stopped = false;
+}
+
+}  // namespace platform

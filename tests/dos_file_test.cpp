@@ -1,0 +1,226 @@
+// The DOS file routines: error numbers, handles and the file probe.
+#include "shared/dos_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/host_io.h"
+
+namespace fs = std::filesystem;
+using platform::host_io::Op;
+namespace host_io = platform::host_io;
+
+namespace {
+
+class DosFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_io::reset();
+    dir_ = fs::temp_directory_path() / ("rl_dos_" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_ / "Sub");
+    write("WORDS.RLR", std::string(160, 'w'));
+    write("Sub/Note.txt", "n");
+    write("Sub/READ.ME", "r");
+  }
+  void TearDown() override {
+    host_io::reset();
+    unsetenv("RL_DRIVE_Q");
+    fs::remove_all(dir_);
+  }
+  std::string name(const std::string& rel) const { return (dir_ / rel).string(); }
+  void write(const std::string& rel, const std::string& bytes) const {
+    std::ofstream(dir_ / rel, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& rel) const {
+    std::ifstream in(dir_ / rel, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  int16_t open(const std::string& rel) const {
+    int16_t h = 0;
+    HOPEN(name(rel), h);
+    return h;
+  }
+  fs::path dir_;
+};
+
+TEST_F(DosFileTest, FileExists) {
+  const std::string base = dir_.string();
+  setenv("RL_DRIVE_Q", base.c_str(), 1);
+  struct Case {
+    std::string name;
+    int result;
+  } cases[] = {
+      {base + "/WORDS.RLR", 0},
+      {base + "\\Sub", 0},                         // a directory
+      {base + "\\Sub\\Gone.txt", 258},             // missing file, directory there
+      {base + "\\Gone\\Note.txt", 259},            // missing directory
+      {base + "\\Sub\\Note.txt   ", 0},            // trailing blanks
+      {base + "\\SUB\\NOTE.TXT", 0},               // other letter case
+      {std::string("Q:\\sub\\note.txt\0", 16), 0}, // a drive letter, NUL-ended
+      {"Q:\\WORDS.RLR", 0},
+      {"Q:\\Sub\\*.TXT", 0},
+      {"Q:\\Sub\\N?TE.*", 0},
+      {"Q:\\Sub\\NOTE?.TX?", 0},  // '?' also matches a missing character
+      {"Q:\\Sub\\*.XYZ", 274},
+      {"Q:\\Sub\\N?.TXT", 274},
+      {"Q:\\Sub\\*", 274},         // no extension: only names without one
+      {"Q:\\Sub\\*.*", 0},
+      {"Q:\\Gone\\*.*", 259},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FILEEXISTS(c.name), c.result) << c.name;
+
+  SETERROR(7);
+  FILEEXISTS(base);
+  EXPECT_EQ(ERRORNUMBER(), 7);  // the probe leaves the error number alone
+}
+
+TEST_F(DosFileTest, ReadLengthAndClose) {
+  int16_t h = open("words.rlr");  // found in other letter case too
+  ASSERT_EQ(ERRORNUMBER(), 0);
+  ASSERT_GE(h, 5);
+  EXPECT_EQ(FILEERROR(), 0);
+  char buffer[100];
+  HREAD(h, buffer, 100);
+  EXPECT_EQ(ERRORNUMBER(), 0);
+  EXPECT_EQ(HLENGTH(h), 160);  // and the position stays after byte 100
+  std::fill(std::begin(buffer), std::end(buffer), '-');
+  HREAD(h, buffer, 100);  // 60 left
+  EXPECT_EQ(ERRORNUMBER(), 62);
+  EXPECT_EQ(FILEERROR(), -1);
+  EXPECT_EQ(std::string(buffer, 61), std::string(60, 'w') + "-");
+  HCLOSE(h);
+  EXPECT_EQ(ERRORNUMBER(), 0);
+  HCLOSE(h);  // closed already
+  EXPECT_EQ(ERRORNUMBER(), 52);
+  EXPECT_EQ(HLENGTH(h), -1);
+  EXPECT_EQ(ERRORNUMBER(), 52);
+}
+
+TEST_F(DosFileTest, RefusedCallsSetTheirNumbers) {
+  int16_t h = open("WORDS.RLR");
+  HWRITE(h, "x", 0);
+  EXPECT_EQ(ERRORNUMBER(), 83);
+  HREAD(h, nullptr, 0);
+  EXPECT_EQ(ERRORNUMBER(), 83);
+  HCLOSE(3);
+  EXPECT_EQ(ERRORNUMBER(), 52);
+  HCLOSE(-1);  // reaches DOS, which has no such handle
+  EXPECT_EQ(ERRORNUMBER(), 52);
+  HCLOSE(h);
+  EXPECT_EQ(read("WORDS.RLR"), std::string(160, 'w'));
+
+  std::string long_name = name("") + std::string(70, 'A');
+  long_name.resize(65);
+  h = 0;
+  HOPEN(long_name, h);
+  EXPECT_EQ(ERRORNUMBER(), 64);
+  EXPECT_EQ(h, -1);
+  HCREATE("");
+  EXPECT_EQ(ERRORNUMBER(), 64);
+
+  h = open("Sub/Gone.txt");
+  EXPECT_EQ(ERRORNUMBER(), 53);
+  EXPECT_EQ(h, -1);
+  h = open("Gone/Gone.txt");
+  EXPECT_EQ(ERRORNUMBER(), 76);
+  HCREATE(name("Gone/New.txt"));
+  EXPECT_EQ(ERRORNUMBER(), 76);
+
+  SETERROR(99);
+  EXPECT_EQ(ERRORNUMBER(), 99);
+  EXPECT_EQ(FILEERROR(), -1);
+}
+
+TEST_F(DosFileTest, CreateWriteAndReadOnlyFiles) {
+  HCREATE(name("WORDS.RLR"));  // empties an existing file
+  EXPECT_EQ(ERRORNUMBER(), 0);
+  EXPECT_EQ(fs::file_size(dir_ / "WORDS.RLR"), 0u);
+  int16_t h = open("WORDS.RLR");
+  HWRITE(h, "abc", 3);
+  EXPECT_EQ(ERRORNUMBER(), 0);
+  HCLOSE(h);
+  EXPECT_EQ(read("WORDS.RLR"), "abc");
+
+  // A read-only file (by its mode bits, which root would ignore).
+  fs::permissions(dir_ / "WORDS.RLR", fs::perms::owner_read | fs::perms::group_read);
+  HCREATE(name("WORDS.RLR"));
+  EXPECT_EQ(ERRORNUMBER(), 87);
+  EXPECT_EQ(read("WORDS.RLR"), "abc");
+  h = open("WORDS.RLR");  // opened for reading, no error
+  EXPECT_EQ(ERRORNUMBER(), 0);
+  char buffer[3];
+  HREAD(h, buffer, 3);
+  EXPECT_EQ(std::string(buffer, 3), "abc");
+  HWRITE(h, "x", 1);
+  EXPECT_EQ(ERRORNUMBER(), 75);  // access denied
+  HCLOSE(h);
+  EXPECT_EQ(read("WORDS.RLR"), "abc");
+}
+
+TEST_F(DosFileTest, HostFailuresThroughTheSeam) {
+  int16_t h = open("WORDS.RLR");
+  host_io::fail(Op::kWrite, 1, ENOSPC);
+  HWRITE(h, "full", 4);
+  EXPECT_EQ(ERRORNUMBER(), 61);  // disk full
+  host_io::fail(Op::kRead, 1, EIO);
+  char buffer[4];
+  HREAD(h, buffer, 4);
+  EXPECT_EQ(ERRORNUMBER(), 57);  // read fault
+  host_io::fail(Op::kWrite, 1, EIO);
+  HWRITE(h, "x", 1);
+  EXPECT_EQ(ERRORNUMBER(), 25);  // write fault
+  host_io::fail(Op::kSeek, 2, EIO);
+  EXPECT_EQ(HLENGTH(h), -1);
+  EXPECT_EQ(ERRORNUMBER(), 57);
+  HCLOSE(h);
+
+  struct Case {
+    const char* what;
+    Op op;
+    int error;
+    bool create;
+    int number;
+    int times = 1;
+  } cases[] = {
+      {"drive not ready", Op::kOpen, ENXIO, false, 71},
+      {"no medium", Op::kStat, ENOMEDIUM, false, 71, -1},
+      {"write-protected disk", Op::kOpen, EROFS, true, 70},
+      {"access refused", Op::kOpen, EACCES, false, 75},
+      {"file busy", Op::kOpen, ETXTBSY, false, 86},  // sharing violation
+      {"no room for a new entry", Op::kOpen, ENOSPC, true, 67},
+      {"too many files", Op::kOpen, EMFILE, false, 78},
+  };
+  for (const auto& c : cases) {
+    host_io::fail(c.op, 1, c.error, c.times);
+    if (c.create) {
+      HCREATE(name("Sub/New.txt"));
+    } else {
+      h = open("WORDS.RLR");
+      EXPECT_EQ(h, -1) << c.what;
+    }
+    EXPECT_EQ(ERRORNUMBER(), c.number) << c.what;
+    host_io::reset();
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "Sub/New.txt"));
+
+  // A file on a write-protected medium opens; its writes fail.
+  host_io::fail(Op::kOpen, 1, EROFS);
+  h = open("WORDS.RLR");
+  EXPECT_EQ(ERRORNUMBER(), 0);
+  HWRITE(h, "x", 1);
+  EXPECT_EQ(ERRORNUMBER(), 70);
+  HCLOSE(h);
+
+  host_io::fail(Op::kStat, 1, ENOMEDIUM, -1);
+  EXPECT_EQ(FILEEXISTS(name("WORDS.RLR")), 2);  // the critical-error code
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// File channels, DOS names and printer sinks.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+
+#include "platform/dos_names.h"
+#include "platform/host_io.h"
+#include "platform/printer.h"
+#include "platform/program_end.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_io::reset();
+    dir_ = fs::temp_directory_path() / ("rl_files_" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+    old_cwd_ = fs::current_path();
+  }
+  void TearDown() override {
+    host_io::reset();
+    file_close_all();
+    fs::current_path(old_cwd_);
+    fs::remove_all(dir_);
+    for (const char* v : {"RL_DRIVE_Q", "RL_LPT1", "RL_LPT1_STATUS", "RL_LPT2", "RL_LPT3"})
+      unsetenv(v);
+    set_screen_device(nullptr);
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  void write(const std::string& name, const std::string& bytes) const {
+    fs::create_directories((dir_ / name).parent_path());
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path dir_, old_cwd_;
+};
+
+// The run time's error number thrown by `action`, 0 when none.
+int error_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RuntimeError& e) {
+    return e.code;
+  }
+  return 0;
+}
+
+TEST_F(FilesTest, RandomRecordsRoundTrip) {
+  file_open(path("rec.dat"), FileMode::kRandom, 1, 10);
+  file_put(1, 1, "ABC");
+  file_put(1, 3, "0123456789XYZ");  // cut to the record length
+  file_put(1, 0, "next");           // record 4, after the last one
+  EXPECT_EQ(file_length(1), 40);
+  file_close(1);
+
+  file_open(path("rec.dat"), FileMode::kRandom, 2, 10);
+  std::string r;
+  file_get(2, 1, r);
+  EXPECT_EQ(r, std::string("ABC\0\0\0\0\0\0\0", 10));
+  file_get(2, 0, r);
+  EXPECT_EQ(r, std::string(10, '\0'));  // the gap record
+  file_get(2, 0, r);
+  EXPECT_EQ(r, "0123456789");
+  EXPECT_EQ(file_position(2), 4);
+  EXPECT_FALSE(file_eof(2));
+  file_get(2, 4, r);
+  EXPECT_EQ(r, std::string("next\0\0\0\0\0\0", 10));
+  EXPECT_TRUE(file_eof(2));
+  file_get(2, 9, r);  // past the end
+  EXPECT_EQ(r, std::string(10, '\0'));
+  EXPECT_EQ(file_length(2), 40);
+}
+
+TEST_F(FilesTest, BinaryPutGetAndSeek) {
+  file_open(path("b.bin"), FileMode::kBinary, 1);
+  file_put(1, 0, std::string("\0\x1A\r\n", 4));
+  file_put(1, 10, "Z");
+  EXPECT_EQ(file_length(1), 10);
+  file_seek(1, 2);
+  EXPECT_EQ(file_read_bytes(1, 3), std::string("\x1A\r\n"));
+  std::string b(3, ' ');
+  file_get(1, 9, b);
+  EXPECT_EQ(b, std::string("\0Z\0", 3));
+  EXPECT_EQ(error_of([] { file_read_bytes(1, 1); }), 62);
+}
+
+TEST_F(FilesTest, AppendAddsToTheEnd) {
+  file_open(path("log.txt"), FileMode::kAppend, 1);  // a missing file is created
+  file_print(1, "one\r\n");
+  file_close(1);
+  file_open(path("log.txt"), FileMode::kAppend, 1);
+  EXPECT_EQ(file_position(1), 6);
+  file_print(1, "two\r\n");
+  file_close(1);
+  EXPECT_EQ(read("log.txt"), "one\r\ntwo\r\n");
+  file_open(path("log.txt"), FileMode::kOutput, 1);  // output empties it
+  file_close(1);
+  EXPECT_EQ(read("log.txt"), "");
+}
+
+TEST_F(FilesTest, LineInputEndsAtCrLfLfCrAndCtrlZ) {
+  write("in.txt", std::string("a\r\nb\nc\rd\r\n\r\ne\x1A" "after"));
+  file_open(path("in.txt"), FileMode::kInput, 3);
+  std::vector<std::string> lines;
+  while (!file_eof(3)) lines.push_back(file_line_input(3));
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
+  EXPECT_EQ(error_of([] { file_line_input(3); }), 62);
+  EXPECT_EQ(error_of([] { file_read_bytes(3, 1); }), 62);
+  file_seek(3, 5);
+  EXPECT_EQ(file_read_bytes(3, 3), "\nc\r");
+}
+
+TEST_F(FilesTest, FailuresGiveTheRunTimeNumbers) {
+  write("here.txt", "x");
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+    int code;
+  } cases[] = {
+      {"missing file", [&] { file_open(path("none.txt"), FileMode::kInput, 1); }, 53},
+      {"missing directory", [&] { file_open(path("nodir/a.txt"), FileMode::kOutput, 1); }, 76},
+      {"empty name", [] { file_open("   ", FileMode::kOutput, 1); }, 64},
+      {"wildcard name", [&] { file_open(path("*.txt"), FileMode::kOutput, 1); }, 64},
+      {"channel 0", [&] { file_open(path("here.txt"), FileMode::kInput, 0); }, 52},
+      {"closed channel", [] { file_print(9, "x"); }, 52},
+      {"directory", [&] { file_open(dir_.string(), FileMode::kInput, 1); }, 75},
+      {"record 0 length", [&] { file_open(path("r.dat"), FileMode::kRandom, 1, 0); }, 59},
+      {"KILL missing", [&] { file_delete(path("none.txt")); }, 53},
+      {"NAME onto a file", [&] { file_rename(path("here.txt"), path("here.txt")); }, 58},
+      {"NAME missing", [&] { file_rename(path("none.txt"), path("b.txt")); }, 53},
+      {"no printer", [] { file_open("LPT3:", FileMode::kOutput, 1); }, 68},
+      {"screen input", [] { file_open("SCRN:", FileMode::kInput, 1); }, 54},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(error_of(c.action), c.code) << c.what;
+    file_close_all();
+  }
+
+  file_open(path("here.txt"), FileMode::kInput, 1);
+  EXPECT_EQ(error_of([&] { file_open(path("here.txt"), FileMode::kInput, 1); }), 55);
+  EXPECT_EQ(error_of([&] { file_open(path("here.txt"), FileMode::kOutput, 2); }), 55);
+  EXPECT_EQ(error_of([] { file_print(1, "x"); }), 54);
+  EXPECT_EQ(error_of([] { std::string r; file_get(1, 1, r); }), 54);
+  file_open(path("r.dat"), FileMode::kRandom, 2, 8);
+  EXPECT_EQ(error_of([] { file_put(2, -1, "x"); }), 63);
+  EXPECT_EQ(error_of([] { file_seek(2, 0); }), 63);
+  EXPECT_EQ(error_of([] { file_line_input(2); }), 54);
+  EXPECT_EQ(read("here.txt"), "x");  // nothing was emptied on the way
+}
+
+TEST_F(FilesTest, HostFailuresThroughTheSeam) {
+  file_open(path("out.txt"), FileMode::kOutput, 1);
+  file_print(1, "kept");
+  host_io::fail(host_io::Op::kWrite, 1, ENOSPC);
+  EXPECT_EQ(error_of([] { file_print(1, "lost"); }), 61);
+  file_print(1, "!");  // the disk has room again
+  file_close(1);
+  EXPECT_EQ(read("out.txt"), "kept!");
+
+  host_io::fail(host_io::Op::kOpen, 1, EACCES);
+  EXPECT_EQ(error_of([&] { file_open(path("out.txt"), FileMode::kOutput, 1); }), 70);
+  host_io::fail(host_io::Op::kOpen, 1, ENOMEDIUM);
+  EXPECT_EQ(error_of([&] { file_open(path("out.txt"), FileMode::kInput, 1); }), 71);
+  file_open(path("out.txt"), FileMode::kInput, 1);
+  host_io::fail(host_io::Op::kRead, 1, EIO);
+  EXPECT_EQ(error_of([] { file_line_input(1); }), 57);
+  EXPECT_EQ(file_line_input(1), "kept!");  // the next read works again
+
+  // A random file that may not be written is opened for reading; PUT is refused.
+  host_io::fail(host_io::Op::kOpen, 1, EROFS);
+  file_open(path("out.txt"), FileMode::kRandom, 2, 5);
+  std::string r;
+  file_get(2, 1, r);
+  EXPECT_EQ(r, "kept!");
+  EXPECT_EQ(error_of([] { file_put(2, 1, "x"); }), 70);
+  file_close_all();
+
+  // A read-only file (by its mode bits, which root would ignore) likewise.
+  fs::permissions(dir_ / "out.txt", fs::perms::owner_read);
+  EXPECT_EQ(error_of([&] { file_open(path("out.txt"), FileMode::kOutput, 1); }), 70);
+  EXPECT_EQ(error_of([&] { file_open(path("out.txt"), FileMode::kAppend, 1); }), 70);
+  EXPECT_EQ(error_of([&] { file_delete(path("out.txt")); }), 70);
+  file_open(path("out.txt"), FileMode::kBinary, 1);
+  EXPECT_EQ(error_of([] { file_put(1, 1, "x"); }), 70);
+  EXPECT_EQ(file_read_bytes(1, 5), "kept!");
+  file_open(path("out.txt"), FileMode::kInput, 2);
+  EXPECT_EQ(file_line_input(2), "kept!");
+}
+
+TEST_F(FilesTest, NulAndScreenDevices) {
+  fs::current_path(dir_);
+  for (const char* name : {"NUL", "nul:", "NUL  "}) {
+    file_open(name, FileMode::kOutput, 1);
+    file_print(1, "gone");
+    file_close(1);
+  }
+  file_open("NUL", FileMode::kInput, 1);
+  EXPECT_TRUE(file_eof(1));
+  EXPECT_EQ(error_of([] { file_line_input(1); }), 62);
+  file_close(1);
+  EXPECT_TRUE(fs::is_empty(dir_));
+
+  static std::string shown;
+  shown.clear();
+  file_open("SCRN:", FileMode::kOutput, 2);
+  file_print(2, "not shown");  // no screen installed: discarded
+  set_screen_device([](std::string_view text) { shown += text; });
+  file_print(2, "A\r");
+  file_print(2, "B");
+  EXPECT_EQ(shown, "A\rB");
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(FilesTest, KillAndName) {
+  write("A.TXT", "a");
+  file_rename(path("a.txt"), path("b.txt"));  // found in other letter case
+  EXPECT_FALSE(fs::exists(dir_ / "A.TXT"));
+  EXPECT_EQ(read("b.txt"), "a");
+  file_open(path("b.txt"), FileMode::kInput, 1);
+  EXPECT_EQ(error_of([&] { file_delete(path("B.TXT")); }), 55);
+  file_close(1);
+  file_delete(path("B.TXT"));
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(FilesTest, DosNamesMapToHostPaths) {
+  write("Data/Words.rlr", "1");
+  write("Data/WORDS.RLR", "2");  // two matches: the first in sorted order
+  write("Data/M\xC3\xBCller.txt", "3");
+  write("exact/Case.txt", "4");
+  const std::string base = dir_.string();
+  setenv("RL_DRIVE_Q", base.c_str(), 1);
+  struct Case {
+    std::string dos, host;
+  } cases[] = {
+      {base + "\\DATA\\words.rlr", base + "/Data/WORDS.RLR"},
+      {base + "\\data\\Words.rlr  ", base + "/Data/Words.rlr"},  // exact, trailing blanks
+      {"Q:\\DATA\\M\x81LLER.TXT", base + "/Data/M\xC3\xBCller.txt"},
+      {"q:data\\m\x81ller.txt", base + "/Data/M\xC3\xBCller.txt"},
+      {"Q:\\NEW\\Name.TXT", base + "/NEW/Name.TXT"},  // missing: as written
+      {base + "/exact/case.txt", base + "/exact/Case.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dos_to_host_path(c.dos), c.host) << c.dos;
+
+  fs::current_path(dir_);
+  EXPECT_EQ(dos_to_host_path("C:\\data\\words.rlr"), "Data/WORDS.RLR");  // no RL_DRIVE_C
+  EXPECT_EQ(dos_to_host_path("EXACT\\CASE.TXT"), "exact/Case.txt");
+
+  for (const char* d : {"SCRN:", "scrn:", "LPT1", "lpt9:", "NUL", "nul  "})
+    EXPECT_NE(dos_device_name(d), "") << d;
+  EXPECT_EQ(dos_device_name("lpt2"), "LPT2:");
+  for (const char* f : {"LPT0:", "LPT10", "NUL.TXT", "SCREEN", ""}) EXPECT_EQ(dos_device_name(f), "") << f;
+}
+
+TEST_F(FilesTest, PrinterSinksPassBytesUnchanged) {
+  const std::string control("AB\0\x1B@\x1B" "E\x0C\r\n\xFF", 11);
+  setenv("RL_LPT1", path("lpt1.out").c_str(), 1);
+  setenv("RL_LPT2", ("|cat > '" + path("lpt2.out") + "'").c_str(), 1);
+  for (int n : {1, 2}) {
+    std::string dev = "LPT" + std::to_string(n) + ":";
+    file_open(dev, FileMode::kOutput, n);
+    file_print(n, control);
+    file_close(n);
+  }
+  EXPECT_EQ(read("lpt1.out"), control);
+  EXPECT_EQ(read("lpt2.out"), control);
+
+  host_io::fail(host_io::Op::kWrite, 1, ENOSPC);
+  file_open("LPT1:", FileMode::kOutput, 1);
+  EXPECT_EQ(error_of([] { file_print(1, "x"); }), 61);
+}
+
+TEST_F(FilesTest, PrinterStatus) {
+  auto status = [](int n) -> int {
+    if (printer_port_address(n) == 0) return 2;
+    return (printer_status_register(n) & 0xF8) ^ 0xC8;
+  };
+  EXPECT_EQ(status(3), 2);  // RL_LPT3 unset: no port
+  setenv("RL_LPT1", path("p").c_str(), 1);
+  EXPECT_NE(printer_port_address(1), 0);
+  EXPECT_EQ(status(1), 16);
+  for (int fixed : {0, 16 + 32, 16 + 128, 16 + 8, 144}) {
+    setenv("RL_LPT1_STATUS", std::to_string(fixed).c_str(), 1);
+    EXPECT_EQ(status(1), fixed);
+  }
+  setenv("RL_LPT1_STATUS", "2", 1);
+  EXPECT_EQ(status(1), 2);
+}
+
+}  // namespace

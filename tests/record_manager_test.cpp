@@ -1,0 +1,760 @@
+#include "platform/record_manager.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+
+#include "data/record_codes.h"
+#include "data/records.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+const char* const kNames[6] = {"", "RLPERSON.DT5", "RLMARR.DT5", "RLLOCATE.DT5", "RLSOURCE.DT5", "RLMAIL.DT5"};
+const int16_t kRecLen[6] = {0, 992, 242, 47, 241, 265};
+
+// One record file as a caller sees it: its position block and key buffer.
+struct File {
+  std::string pb = std::string(128, ' ');
+  std::string kb;
+  int16_t call(int op, void* data, int16_t len, int16_t key = 0) {
+    int16_t st = -1;
+    record_manager(op, st, pb, static_cast<char*>(data), len, kb, key);
+    return st;
+  }
+  int16_t call_kb(int op, void* data, int16_t len, const std::string& key_value, int16_t key) {
+    kb = key_value;
+    return call(op, data, len, key);
+  }
+};
+
+class RecordManagerTest : public ::testing::Test {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    record_manager_restart();
+    char tmpl[] = "/tmp/rl_recman_XXXXXX";
+    dir = mkdtemp(tmpl);
+  }
+  void TearDown() override {
+    record_manager_restart();
+    fs::remove_all(dir);
+  }
+  std::string name(int n) const { return (dir / kNames[n]).string() + " "; }
+  void create(int n) {
+    File f;
+    std::string block = CREATEBLOCK(n);
+    f.kb = name(n);
+    ASSERT_EQ(f.call(kOpCreate, block.data(), int16_t(block.size())), 0);
+  }
+  File open(int n, int16_t mode = 0) {
+    File f;
+    f.kb = name(n);
+    EXPECT_EQ(f.call(kOpOpen, nullptr, 0, mode), 0) << kNames[n];
+    return f;
+  }
+  int32_t count(File& f) {
+    char buf[345];
+    f.kb.assign(64, ' ');
+    EXPECT_EQ(f.call(kOpStat, buf, 345), 0);
+    uint32_t n = 0;
+    for (int i = 0; i < 4; ++i) n |= uint32_t(static_cast<unsigned char>(buf[6 + i])) << (8 * i);
+    return int32_t(n);
+  }
+};
+
+PERSONREC person(int32_t n, const std::string& name, const std::string& ref = "") {
+  PERSONREC p;
+  std::memset(&p, ' ', sizeof p);
+  std::memcpy(p.code, RECCODE(n).data(), 4);
+  std::string nc = name.substr(0, std::min<size_t>(name.size(), 10));
+  std::memcpy(p.namecode, nc.data(), nc.size());
+  std::memcpy(p.name, name.data(), std::min<size_t>(name.size(), 40));
+  std::memcpy(p.reference, ref.data(), std::min<size_t>(ref.size(), 15));
+  p.endbyte[0] = '*';
+  return p;
+}
+
+LOCREC location(int32_t n, const std::string& place) {
+  LOCREC l;
+  std::memset(&l, ' ', sizeof l);
+  std::memcpy(l.code, RECCODE(n).data(), 4);
+  std::memcpy(l.name, place.data(), place.size());
+  l.endbyte[0] = '*';
+  return l;
+}
+
+std::string pad(const std::string& s, size_t n) {
+  std::string r = s.substr(0, std::min(s.size(), n));
+  r.resize(n, ' ');
+  return r;
+}
+
+// ---- The record files' own edge cases.
+
+TEST_F(RecordManagerTest, PlaceNamesDifferingInCaseCollideAndMatch) {
+  create(3);
+  File f = open(3);
+  LOCREC a = location(1, "Springfield, Ohio");
+  LOCREC b = location(2, "SPRINGFIELD, OHIO");
+  EXPECT_EQ(f.call_kb(kOpInsert, &a, 47, std::string(40, ' '), 0), 0);
+  EXPECT_EQ(f.call_kb(kOpInsert, &b, 47, std::string(40, ' '), 0), kStatusDuplicateKey);
+  EXPECT_EQ(count(f), 1);
+  // A search in other letter case finds the stored name.
+  LOCREC got;
+  std::memset(&got, 'x', sizeof got);
+  EXPECT_EQ(f.call_kb(kOpGetEqual, &got, 47, pad("springfield, ohio", 40), 1), 0);
+  EXPECT_EQ(std::memcmp(&got, &a, 47), 0);
+  EXPECT_EQ(f.kb.substr(0, 40), pad("Springfield, Ohio", 40));  // the stored key comes back
+  // Accented letters are not folded.
+  LOCREC c = location(3, "\x81""berlingen");
+  LOCREC d = location(4, "\x9A""berlingen");
+  EXPECT_EQ(f.call_kb(kOpInsert, &c, 47, std::string(40, ' '), 0), 0);
+  EXPECT_EQ(f.call_kb(kOpInsert, &d, 47, std::string(40, ' '), 0), 0);
+}
+
+TEST_F(RecordManagerTest, BlankReferenceIsNotIndexed) {
+  create(1);
+  File f = open(1);
+  PERSONREC a = person(1, "Ann Brown"), b = person(2, "Bob Brown", "R17"), buf;
+  ASSERT_EQ(f.call_kb(kOpInsert, &a, 992, std::string(40, ' '), 0), 0);
+  ASSERT_EQ(f.call_kb(kOpInsert, &b, 992, std::string(40, ' '), 0), 0);
+  std::memset(&buf, 'x', sizeof buf);
+  EXPECT_EQ(f.call_kb(kOpGetEqual, &buf, 992, std::string(15, ' '), 3), kStatusKeyNotFound);
+  EXPECT_EQ(buf.code[0], 'x');  // buffer unchanged
+  // The lowest reference is R17: Ann is not on key 3 at all.
+  EXPECT_EQ(f.call_kb(kOpGetGreaterOrEqual, &buf, 992, std::string(15, ' '), 3), 0);
+  EXPECT_EQ(RECNUMBER(buf.code), 2);
+  EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 3), kStatusEndOfFile);
+  EXPECT_EQ(f.call_kb(kOpGetEqual, &buf, 992, pad("r17", 15), 3), 0);
+  EXPECT_EQ(RECNUMBER(buf.code), 2);
+}
+
+TEST_F(RecordManagerTest, DuplicatesKeepInsertionOrderAndUpdatedKeysMoveLast) {
+  create(1);
+  File f = open(1);
+  const char* names[] = {"Carl Smith", "ann smith", "Ann Smith", "ANN SMITH"};
+  for (int i = 0; i < 4; ++i) {
+    PERSONREC p = person(i + 1, names[i]);
+    ASSERT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
+  }
+  auto walk = [&](int key, const std::string& from) {
+    std::vector<int> order;
+    PERSONREC buf;
+    int st = f.call_kb(kOpGetGreaterOrEqual, &buf, 992, from, int16_t(key));
+    while (st == 0) {
+      order.push_back(RECNUMBER(buf.code));
+      st = f.call(kOpGetNext, &buf, 992, int16_t(key));
+    }
+    EXPECT_EQ(st, kStatusEndOfFile);
+    return order;
+  };
+  EXPECT_EQ(walk(2, std::string(40, ' ')), (std::vector<int>{2, 3, 4, 1}));
+  // Re-key record 2 to another name and back: it now follows 3 and 4.
+  PERSONREC buf;
+  ASSERT_EQ(f.call_kb(kOpGetEqual, &buf, 992, RECCODE(2), 0), 0);
+  std::memcpy(buf.name, pad("Zed", 40).data(), 40);
+  ASSERT_EQ(f.call_kb(kOpUpdate, &buf, 992, std::string(40, ' '), 0), 0);
+  std::memcpy(buf.name, pad("ann Smith", 40).data(), 40);
+  ASSERT_EQ(f.call_kb(kOpUpdate, &buf, 992, std::string(40, ' '), 0), 0);
+  EXPECT_EQ(walk(2, std::string(40, ' ')), (std::vector<int>{3, 4, 2, 1}));
+  // An unchanged key keeps its place.
+  ASSERT_EQ(f.call_kb(kOpGetEqual, &buf, 992, RECCODE(3), 0), 0);
+  buf.title[0] = 'T';
+  ASSERT_EQ(f.call_kb(kOpUpdate, &buf, 992, std::string(40, ' '), 0), 0);
+  EXPECT_EQ(walk(2, std::string(40, ' ')), (std::vector<int>{3, 4, 2, 1}));
+  // Key 0 is not modifiable.
+  std::memcpy(buf.code, RECCODE(9).data(), 4);
+  EXPECT_EQ(f.call_kb(kOpUpdate, &buf, 992, std::string(40, ' '), 0), 10);
+  EXPECT_EQ(walk(0, std::string(4, '\0')), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(RecordManagerTest, EmptyFileAndLastAndStat) {
+  create(1);
+  File f = open(1);
+  PERSONREC buf;
+  std::memset(&buf, 'x', sizeof buf);
+  EXPECT_EQ(f.call_kb(kOpGetLast, &buf, 992, std::string(40, ' '), 0), kStatusEndOfFile);
+  EXPECT_EQ(buf.code[0], 'x');
+  EXPECT_EQ(count(f), 0);
+  for (int n : {5, 300, 2}) {
+    PERSONREC p = person(n, "X");
+    ASSERT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
+  }
+  EXPECT_EQ(f.call_kb(kOpGetLast, &buf, 992, std::string(40, ' '), 0), 0);
+  EXPECT_EQ(RECNUMBER(buf.code), 300);
+  EXPECT_EQ(count(f), 3);
+  char st[345];
+  f.kb.assign(64, ' ');
+  ASSERT_EQ(f.call(kOpStat, st, 345), 0);
+  EXPECT_EQ(static_cast<unsigned char>(st[0]) | (static_cast<unsigned char>(st[1]) << 8), 992);
+  EXPECT_EQ(st[4], 4);
+  // The same record twice: status 5, nothing added.
+  PERSONREC p = person(300, "Y");
+  EXPECT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), kStatusDuplicateKey);
+  EXPECT_EQ(count(f), 3);
+  // Closed and opened again: the records are there.
+  EXPECT_EQ(f.call(kOpClose, nullptr, 0), 0);
+  File g = open(1);
+  EXPECT_EQ(count(g), 3);
+  EXPECT_EQ(f.call(kOpGetLast, &buf, 992, 0), 3);  // the closed block no longer works
+}
+
+TEST_F(RecordManagerTest, PositionAndDirectAndDelete) {
+  create(1);
+  File f = open(1);
+  for (int n = 1; n <= 3; ++n) {
+    PERSONREC p = person(n, "Same Name");
+    ASSERT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
+  }
+  PERSONREC buf;
+  ASSERT_EQ(f.call_kb(kOpGetEqual, &buf, 992, pad("SAME NAME", 40), 2), 0);
+  ASSERT_EQ(f.call(kOpGetNext, &buf, 992, 2), 0);
+  EXPECT_EQ(RECNUMBER(buf.code), 2);
+  ASSERT_EQ(f.call(kOpGetPosition, &buf, 992, 2), 0);
+  std::string pos(buf.code, 4);
+  ASSERT_EQ(f.call_kb(kOpGetLast, &buf, 992, std::string(40, ' '), 0), 0);
+  std::memcpy(buf.code, pos.data(), 4);
+  ASSERT_EQ(f.call_kb(kOpGetDirect, &buf, 992, std::string(40, ' '), 2), 0);
+  EXPECT_EQ(RECNUMBER(buf.code), 2);
+  // The direct read made record 2 current on key 2.
+  EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 2), 0);
+  EXPECT_EQ(RECNUMBER(buf.code), 3);
+  EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 1), 7);  // another key than the position's
+  // Delete record 2; get next from its place gives 3; its position is gone.
+  std::memcpy(buf.code, pos.data(), 4);
+  ASSERT_EQ(f.call(kOpGetDirect, &buf, 992, 2), 0);
+  ASSERT_EQ(f.call(kOpDelete, &buf, 992, 0), 0);
+  EXPECT_EQ(f.call(kOpGetPosition, &buf, 992, 0), 8);
+  EXPECT_EQ(f.call(kOpDelete, &buf, 992, 0), 8);
+  EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 2), 0);
+  EXPECT_EQ(RECNUMBER(buf.code), 3);
+  std::memcpy(buf.code, pos.data(), 4);
+  EXPECT_EQ(f.call(kOpGetDirect, &buf, 992, 2), 43);
+}
+
+TEST_F(RecordManagerTest, StopAnswers20UntilRestart) {
+  create(2);
+  File f = open(2);
+  int16_t st = -1;
+  std::string pb(128, ' '), kb(64, ' ');
+  int16_t len = 0;
+  record_manager(kOpStop, st, pb, nullptr, len, kb, 0);
+  EXPECT_EQ(st, 0);
+  for (int op : {kOpOpen, kOpStat, kOpGetLast, kOpReset, kOpStop, kOpBeginTransaction}) {
+    File g;
+    g.kb = name(2);
+    MARRREC m;
+    EXPECT_EQ(g.call(op, &m, 242), kStatusManagerNotLoaded) << op;
+  }
+  record_manager_restart();
+  File g = open(2);
+  EXPECT_EQ(count(g), 0);
+}
+
+TEST_F(RecordManagerTest, MissingFileIs12) {
+  File f;
+  f.kb = name(1);
+  EXPECT_EQ(f.call(kOpOpen, nullptr, 0, 0), kStatusFileNotFound);
+  EXPECT_EQ(f.pb, std::string(128, ' '));
+}
+
+// ---- Bad input: a clear status, no crash, nothing changed.
+
+TEST_F(RecordManagerTest, BadInput) {
+  create(1);
+  File f = open(1);
+  PERSONREC p = person(1, "Ann"), buf;
+  ASSERT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
+  struct Case {
+    const char* what;
+    int op;
+    int16_t len;
+    int16_t key;
+    int block_size;
+    int16_t want;  // 0: any nonzero status
+  } cases[] = {
+      {"short insert", kOpInsert, 991, 0, 128, 22},
+      {"short update", kOpUpdate, 100, 0, 128, 22},
+      {"short read", kOpGetEqual, 991, 0, 128, 22},
+      {"block of 127", kOpGetEqual, 992, 0, 127, kStatusBadPositionBlock},
+      {"block of 129", kOpInsert, 992, 0, 129, kStatusBadPositionBlock},
+      {"empty block", kOpStat, 345, 0, 0, kStatusBadPositionBlock},
+      {"unknown operation", 77, 992, 0, 128, 1},
+      {"negative operation", -3, 992, 0, 128, 1},
+      {"key 4", kOpGetEqual, 992, 4, 128, 6},
+      {"key -1", kOpGetLast, 992, -1, 128, 6},
+      {"insert on key 9", kOpInsert, 992, 9, 128, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PERSONREC q = person(2, "Bob");
+    std::memcpy(&buf, &q, sizeof q);
+    std::string saved_pb = f.pb;
+    File g = f;
+    g.pb.resize(size_t(c.block_size), ' ');
+    int16_t st = g.call_kb(c.op, &buf, c.len, RECCODE(1) + std::string(36, ' '), c.key);
+    if (c.want)
+      EXPECT_EQ(st, c.want);
+    else
+      EXPECT_NE(st, 0);
+    EXPECT_EQ(std::memcmp(&buf, &q, sizeof q), 0);
+  }
+  EXPECT_EQ(count(f), 1);
+  PERSONREC got;
+  ASSERT_EQ(f.call_kb(kOpGetEqual, &got, 992, RECCODE(1), 0), 0);
+  EXPECT_EQ(std::memcmp(&got, &p, sizeof p), 0);
+  // A block that was never opened.
+  File none;
+  EXPECT_EQ(none.call(kOpGetLast, &buf, 992), 3);
+}
+
+TEST_F(RecordManagerTest, FilesThatAreNotRecordFiles) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"text file", "Name,Born\r\nAnn Brown,1870\r\n"},
+      {"empty file", ""},
+      {"SQLite-looking header", std::string("SQLite format 3\0", 16) + std::string(2000, '\x07')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path p = dir / "RLPERSON.DT5";
+    {
+      std::ofstream o(p, std::ios::binary);
+      o << c.bytes;
+    }
+    File f;
+    f.kb = name(1);
+    int16_t st = f.call(kOpOpen, nullptr, 0, 0);
+    EXPECT_NE(st, 0);
+    EXPECT_NE(st, kStatusFileNotFound);
+    std::ifstream in(p, std::ios::binary);
+    std::string now((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(now, c.bytes);
+  }
+  // Another SQLite database is not a record file either.
+  create(2);
+  fs::rename(dir / "RLMARR.DT5", dir / "RLPERSON.DT5");
+  File f = open(1);  // a marriage file under the person name still is a record file
+  EXPECT_EQ(count(f), 0);
+}
+
+TEST_F(RecordManagerTest, CreateRejectsBadBlocksAndReplacesFiles) {
+  create(3);
+  {
+    File f = open(3);
+    LOCREC l = location(1, "Here");
+    ASSERT_EQ(f.call_kb(kOpInsert, &l, 47, std::string(40, ' '), 0), 0);
+    std::string block = CREATEBLOCK(3);
+    File g;
+    g.kb = name(3);
+    EXPECT_NE(g.call(kOpCreate, block.data(), int16_t(block.size())), 0);  // open: refused
+    EXPECT_EQ(f.call(kOpClose, nullptr, 0), 0);
+  }
+  create(3);  // replaces the file: empty again
+  File f = open(3);
+  EXPECT_EQ(count(f), 0);
+  auto with = [](std::string b, size_t at, int v) {
+    b[at] = char(v & 0xff);
+    b[at + 1] = char(v >> 8);
+    return b;
+  };
+  std::string good = CREATEBLOCK(1);
+  struct Case {
+    const char* what;
+    std::string block;
+    int16_t want;
+  } cases[] = {
+      {"no keys", with(good, 4, 0), 26},
+      {"key beyond the record", with(good, 16 + 16 * 2, 960), 27},
+      {"zero record length", with(good, 0, 0), 28},
+      {"collating sequence missing", good.substr(0, 80), 48},
+      {"truncated", good.substr(0, 40), 28},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    File g;
+    g.kb = (dir / "BAD.DT5").string() + " ";
+    std::string b = c.block;
+    EXPECT_EQ(g.call(kOpCreate, b.data(), int16_t(b.size())), c.want);
+    EXPECT_FALSE(fs::exists(dir / "BAD.DT5"));
+  }
+}
+
+// ---- Transactions across the five files.
+
+TEST_F(RecordManagerTest, AbortedTransactionLeavesNoTraceCommittedOneLandsWhole) {
+  for (int n = 1; n <= 5; ++n) create(n);
+  File f[6];
+  for (int n = 1; n <= 5; ++n) f[n] = open(n, n == 3 ? -1 : 0);
+  auto insert_all = [&](int32_t code) {
+    for (int n = 1; n <= 5; ++n) {
+      std::string rec(static_cast<size_t>(kRecLen[n]), ' ');
+      std::memcpy(rec.data(), RECCODE(code).data(), 4);
+      std::memcpy(rec.data() + 4, ("Place " + std::to_string(code)).data(), 6 + std::to_string(code).size());
+      ASSERT_EQ(f[n].call_kb(kOpInsert, rec.data(), kRecLen[n], std::string(40, ' '), 0), 0) << n;
+    }
+  };
+  File t;
+  insert_all(1);
+  ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+  EXPECT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 37);
+  for (int32_t c = 2; c <= 40; ++c) insert_all(c);
+  EXPECT_EQ(f[1].call(kOpClose, nullptr, 0), 41);  // no close inside a transaction
+  ASSERT_EQ(t.call(kOpAbortTransaction, nullptr, 0), 0);
+  EXPECT_EQ(t.call(kOpAbortTransaction, nullptr, 0), 39);
+  EXPECT_EQ(t.call(kOpEndTransaction, nullptr, 0), 39);
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(count(f[n]), 1) << n;
+  // Committed: everything lands, and survives a reset.
+  ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+  for (int32_t c = 2; c <= 10; ++c) insert_all(c);
+  ASSERT_EQ(t.call(kOpEndTransaction, nullptr, 0), 0);
+  ASSERT_EQ(t.call(kOpReset, nullptr, 0), 0);
+  for (int n = 1; n <= 5; ++n) {
+    File g = open(n);
+    EXPECT_EQ(count(g), 10) << n;
+  }
+}
+
+TEST_F(RecordManagerTest, ResetAbortsAnOpenTransaction) {
+  for (int n = 1; n <= 5; ++n) create(n);
+  File f[6];
+  for (int n = 1; n <= 5; ++n) f[n] = open(n);
+  File t;
+  ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+  File extra;
+  extra.kb = name(1);
+  EXPECT_EQ(extra.call(kOpOpen, nullptr, 0, 0), 41);
+  for (int n = 1; n <= 5; ++n) {
+    std::string rec(static_cast<size_t>(kRecLen[n]), 'a');
+    std::memcpy(rec.data(), RECCODE(7).data(), 4);
+    ASSERT_EQ(f[n].call_kb(kOpInsert, rec.data(), kRecLen[n], std::string(40, ' '), 0), 0);
+  }
+  ASSERT_EQ(t.call(kOpReset, nullptr, 0), 0);
+  for (int n = 1; n <= 5; ++n) {
+    File g = open(n);
+    EXPECT_EQ(count(g), 0) << n;
+  }
+}
+
+// ---- Durability: a child killed at a random moment.
+
+TEST_F(RecordManagerTest, KilledWriterLeavesEveryReturnedInsertWhole) {
+  create(1);
+  std::mt19937 rng(20261218);
+  for (int round = 0; round < 3; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      File f;
+      f.kb = name(1);
+      if (f.call(kOpOpen, nullptr, 0, 0) != 0) _exit(3);
+      for (int32_t n = 1 + round * 100000;; ++n) {
+        PERSONREC p = person(n, "Person " + std::to_string(n), "R" + std::to_string(n));
+        std::memset(p.notes, char('a' + n % 26), sizeof p.notes);
+        if (f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0) != 0) _exit(4);
+        if (write(fds[1], &n, sizeof n) != sizeof n) _exit(5);
+      }
+    }
+    close(fds[1]);
+    usleep(useconds_t(20000 + rng() % 60000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    std::vector<int32_t> returned;
+    int32_t n;
+    while (read(fds[0], &n, sizeof n) == sizeof n) returned.push_back(n);
+    close(fds[0]);
+    File f = open(1);
+    for (int32_t r : returned) {
+      PERSONREC got;
+      ASSERT_EQ(f.call_kb(kOpGetEqual, &got, 992, RECCODE(r), 0), 0) << r;
+      PERSONREC want = person(r, "Person " + std::to_string(r), "R" + std::to_string(r));
+      std::memset(want.notes, char('a' + r % 26), sizeof want.notes);
+      EXPECT_EQ(std::memcmp(&got, &want, 992), 0) << r;
+    }
+    // Every record present is whole, whether its insert returned or not.
+    PERSONREC got;
+    int st = f.call_kb(kOpGetGreaterOrEqual, &got, 992, std::string(4, '\0'), 0);
+    int present = 0;
+    while (st == 0) {
+      ++present;
+      EXPECT_EQ(got.endbyte[0], '*');
+      st = f.call(kOpGetNext, &got, 992, 0);
+    }
+    EXPECT_EQ(st, kStatusEndOfFile);
+    EXPECT_GE(present, int(returned.size()));
+    EXPECT_EQ(f.call(kOpClose, nullptr, 0), 0);
+  }
+}
+
+// ---- The model: the same rules, in memory, on the person file's four keys.
+
+struct ModelKey {
+  int pos, len;
+  bool dup, fold, nullable;
+};
+const ModelKey kPersonKeys[4] = {
+    {0, 4, false, false, false}, {4, 10, true, true, false}, {14, 40, true, true, false}, {94, 15, true, true, true}};
+
+struct Model {
+  struct Rec {
+    std::string data;
+    int64_t id;
+    int64_t seq[4];
+  };
+  std::vector<Rec> recs;
+  int64_t counter = 1;
+  struct Cur {
+    int state = 0;  // 0 none, 1 in key order, 2 record with a null key
+    int key = 0;
+    std::string kv;
+    int64_t seq = 0, id = 0;
+  } cur;
+
+  static std::optional<std::string> key_of(const std::string& rec, int k) {
+    const ModelKey& mk = kPersonKeys[k];
+    std::string v = rec.substr(size_t(mk.pos), size_t(mk.len));
+    if (mk.nullable && v == std::string(size_t(mk.len), ' ')) return std::nullopt;
+    if (mk.fold)
+      for (char& c : v)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return v;
+  }
+  // Records on key k in key order.
+  std::vector<const Rec*> order(int k) const {
+    std::vector<const Rec*> v;
+    for (const Rec& r : recs)
+      if (key_of(r.data, k)) v.push_back(&r);
+    std::sort(v.begin(), v.end(), [k](const Rec* a, const Rec* b) {
+      std::string ka = *key_of(a->data, k), kb = *key_of(b->data, k);
+      if (ka != kb) return ka < kb;
+      return a->seq[k] < b->seq[k];
+    });
+    return v;
+  }
+  void set_cur(const Rec& r, int k) {
+    cur.key = k;
+    cur.id = r.id;
+    auto v = key_of(r.data, k);
+    cur.state = v ? 1 : 2;
+    cur.kv = v ? *v : "";
+    cur.seq = v ? r.seq[k] : 0;
+  }
+  Rec* find_id(int64_t id) {
+    for (Rec& r : recs)
+      if (r.id == id) return &r;
+    return nullptr;
+  }
+};
+
+TEST_F(RecordManagerTest, MatchesTheModelOverARandomRun) {
+  create(1);
+  File f = open(1, -1);
+  Model model;
+  std::mt19937 rng(5);
+  auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+  const char* codes[] = {"SMITH", "smith", "Smith", "JONES", "jones", "\x81" "BER", "ABC"};
+  const char* names[] = {"Ann Smith", "ann smith", "ANN SMITH", "Bob Jones", "bob jones", "\x81ber Carl",
+                         "\x9A" "ber Carl", "Zoe", "zoe", "Ann Smith Jr"};
+  const char* refs[] = {"", "", "", "R1", "r1", "R2", "A-7", "a-7", "               "};
+  auto random_record = [&]() {
+    PERSONREC p = person(1 + pick(60), names[pick(10)], refs[pick(9)]);
+    std::memcpy(p.namecode, pad(codes[pick(7)], 10).data(), 10);
+    for (int i = 0; i < 8; ++i) p.notes[0][i] = char(rng());
+    return std::string(reinterpret_cast<const char*>(&p), 992);
+  };
+  auto key_buffer_for = [&](int k) {
+    std::string v;
+    if (!model.recs.empty() && pick(4) != 0) {
+      v = model.recs[size_t(pick(int(model.recs.size())))].data.substr(size_t(kPersonKeys[k].pos),
+                                                                       size_t(kPersonKeys[k].len));
+      if (pick(2))
+        for (char& c : v)
+          if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    } else {
+      v = random_record().substr(size_t(kPersonKeys[k].pos), size_t(kPersonKeys[k].len));
+    }
+    return v + std::string(40, ' ');
+  };
+  std::vector<std::pair<std::string, int64_t>> positions;  // (position bytes, model id)
+  std::map<uint32_t, int64_t> pos_to_id;
+
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    std::string buf(992, '\x5a');
+    std::string before = buf;
+    int16_t st = -1;
+    int16_t want = 0;
+    const Model::Rec* expect = nullptr;
+    int k = pick(4);
+    int what = pick(100);
+    if (getenv("RL_TRACE")) std::fprintf(stderr, "step %d what %d k %d cur %lld\n", step, what, k, (long long)model.cur.id);
+    std::string kb;
+    if (what < 25) {  // insert
+      std::string rec = random_record();
+      buf = rec;
+      before = rec;
+      st = f.call_kb(kOpInsert, buf.data(), 992, std::string(40, ' '), int16_t(k));
+      bool clash = false;
+      for (auto& r : model.recs) clash |= r.data.substr(0, 4) == rec.substr(0, 4);
+      if (clash) {
+        want = kStatusDuplicateKey;
+      } else {
+        Model::Rec r{rec, model.counter, {}};
+        for (int i = 0; i < 4; ++i) r.seq[i] = model.counter;
+        ++model.counter;
+        model.recs.push_back(r);
+        model.set_cur(model.recs.back(), k);
+      }
+      ASSERT_EQ(st, want);
+      EXPECT_EQ(buf, rec);
+      continue;
+    }
+    if (what < 40) {  // update the current record, changing keys
+      Model::Rec* r = model.cur.state ? model.find_id(model.cur.id) : nullptr;
+      std::string rec = r ? r->data : random_record();
+      std::string other = random_record();
+      int change = pick(8);
+      if (change & 1) rec.replace(4, 10, other, 4, 10);
+      if (change & 2) rec.replace(14, 40, other, 14, 40);
+      if (change & 4) rec.replace(94, 15, other, 94, 15);
+      if (pick(10) == 0) rec.replace(0, 4, other, 0, 4);
+      rec[500] = char(rng());
+      buf = rec;
+      st = f.call_kb(kOpUpdate, buf.data(), 992, std::string(40, ' '), int16_t(k));
+      if (!r) {
+        want = 8;
+      } else if (rec.substr(0, 4) != r->data.substr(0, 4)) {
+        want = 10;
+      } else {
+        bool bumped = false;
+        for (int i = 0; i < 4; ++i)
+          if (Model::key_of(rec, i) != Model::key_of(r->data, i) && kPersonKeys[i].dup) {
+            r->seq[i] = model.counter;
+            bumped = true;
+          }
+        if (bumped) ++model.counter;
+        r->data = rec;
+        model.set_cur(*r, k);
+      }
+      ASSERT_EQ(st, want);
+      continue;
+    }
+    if (what < 48) {  // delete the current record
+      Model::Rec* r = model.cur.state ? model.find_id(model.cur.id) : nullptr;
+      st = f.call_kb(kOpDelete, buf.data(), 992, std::string(40, ' '), 0);
+      if (!r) {
+        want = 8;
+      } else {
+        model.recs.erase(model.recs.begin() + (r - model.recs.data()));
+      }
+      ASSERT_EQ(st, want);
+      continue;
+    }
+    auto ord = model.order(k);
+    if (what < 60) {  // get equal
+      kb = key_buffer_for(k);
+      st = f.call_kb(kOpGetEqual, buf.data(), 992, kb, int16_t(k));
+      std::string probe(992, ' ');
+      probe.replace(size_t(kPersonKeys[k].pos), size_t(kPersonKeys[k].len), kb, 0, size_t(kPersonKeys[k].len));
+      auto v = Model::key_of(probe, k);
+      for (auto* r : ord)
+        if (v && *Model::key_of(r->data, k) == *v) {
+          expect = r;
+          break;
+        }
+      want = expect ? 0 : kStatusKeyNotFound;
+    } else if (what < 70) {  // get greater or equal
+      kb = key_buffer_for(k);
+      st = f.call_kb(kOpGetGreaterOrEqual, buf.data(), 992, kb, int16_t(k));
+      std::string probe(992, ' ');
+      probe.replace(size_t(kPersonKeys[k].pos), size_t(kPersonKeys[k].len), kb, 0, size_t(kPersonKeys[k].len));
+      std::string v = kb.substr(0, size_t(kPersonKeys[k].len));
+      if (kPersonKeys[k].fold)
+        for (char& c : v)
+          if (c >= 'a' && c <= 'z') c = char(c - 32);
+      for (auto* r : ord)
+        if (*Model::key_of(r->data, k) >= v) {
+          expect = r;
+          break;
+        }
+      want = expect ? 0 : kStatusEndOfFile;
+    } else if (what < 88) {  // get next (usually on the position's key)
+      if (pick(5)) k = model.cur.key;
+      ord = model.order(k);
+      st = f.call(kOpGetNext, buf.data(), 992, int16_t(k));
+      if (model.cur.state != 1) {
+        want = 8;
+      } else if (model.cur.key != k) {
+        want = 7;
+      } else {
+        for (auto* r : ord) {
+          std::string rk = *Model::key_of(r->data, k);
+          if (rk > model.cur.kv || (rk == model.cur.kv && r->seq[k] > model.cur.seq)) {
+            expect = r;
+            break;
+          }
+        }
+        want = expect ? 0 : kStatusEndOfFile;
+      }
+    } else if (what < 93) {  // get last
+      st = f.call_kb(kOpGetLast, buf.data(), 992, std::string(40, ' '), int16_t(k));
+      if (!ord.empty()) expect = ord.back();
+      want = expect ? 0 : kStatusEndOfFile;
+    } else if (what < 97) {  // get position
+      st = f.call(kOpGetPosition, buf.data(), 992, int16_t(k));
+      bool exists = model.cur.state && model.find_id(model.cur.id);
+      ASSERT_EQ(st, exists ? 0 : 8);
+      if (st == 0) positions.push_back({buf.substr(0, 4), model.cur.id});
+      else EXPECT_EQ(buf, before);
+      continue;
+    } else {  // get direct
+      if (positions.empty()) continue;
+      auto [pos, id] = positions[size_t(pick(int(positions.size())))];
+      buf.replace(0, 4, pos);
+      before = buf;
+      st = f.call_kb(kOpGetDirect, buf.data(), 992, std::string(40, ' '), int16_t(k));
+      expect = model.find_id(id);
+      want = expect ? 0 : 43;
+    }
+    ASSERT_EQ(st, want) << "op " << what << " key " << k;
+    if (st == 0) {
+      ASSERT_TRUE(expect);
+      if (buf != expect->data) {
+        for (auto* r : ord) std::fprintf(stderr, "  id %lld code %d seq %lld\n", (long long)r->id, RECNUMBER(r->data.data()), (long long)r->seq[k]);
+        std::fprintf(stderr, "cur id %lld seq %lld state %d key %d\n", (long long)model.cur.id, (long long)model.cur.seq, model.cur.state, model.cur.key);
+      }
+      ASSERT_EQ(buf, expect->data) << "op " << what << " key " << k;
+      EXPECT_EQ(f.kb.substr(0, size_t(kPersonKeys[k].len)),
+                expect->data.substr(size_t(kPersonKeys[k].pos), size_t(kPersonKeys[k].len)));
+      model.set_cur(*expect, k);
+    } else {
+      ASSERT_EQ(buf, before);
+    }
+  }
+  EXPECT_EQ(count(f), int32_t(model.recs.size()));
+  // Accelerated writes are all there after closing.
+  ASSERT_EQ(f.call(kOpClose, nullptr, 0), 0);
+  File g = open(1);
+  EXPECT_EQ(count(g), int32_t(model.recs.size()));
+}
+
+}  // namespace
