@@ -129,8 +129,21 @@ bool dos_wildcard_match(std::string_view pattern, std::string_view name) {
   return match_part(pb, nb) && match_part(pe, ne);
 }
 
+// DOS's null device: opened and created as a file that discards what is
+// written and reads as empty, and found by a search.
+static bool is_null_device(std::string_view name) { return dos_device_name(name) == "NUL"; }
+
+static DosReply open_null_device(int& handle) {
+  Handle h;
+  h.can_write = true;
+  h.fd = host_io::open("/dev/null", O_RDWR, 0);
+  if (h.fd < 0) return reply_for(errno, "");
+  return add_handle(h, handle);
+}
+
 DosReply dos_open(std::string_view name, int access, int& handle) {
   handle = -1;
+  if (is_null_device(name)) return open_null_device(handle);
   std::string path = dos_to_host_path(name);
   struct stat st;
   if (host_io::stat(path.c_str(), &st) != 0) return reply_for(errno, path);
@@ -151,6 +164,7 @@ DosReply dos_open(std::string_view name, int access, int& handle) {
 
 DosReply dos_create(std::string_view name, int& handle) {
   handle = -1;
+  if (is_null_device(name)) return open_null_device(handle);
   std::string path = dos_to_host_path(name);
   struct stat st;
   if (host_io::stat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || read_only_mode(st)))
@@ -230,6 +244,9 @@ DosReply dos_get_attributes(std::string_view name, int& attributes) {
 DosReply dos_find_first(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   if (name.empty()) return error_reply(2);
+  // DOS finds its devices under their reserved names.
+  std::string device = dos_device_name(name);
+  if (device == "NUL" || device.compare(0, 3, "LPT") == 0) return {};
   size_t cut = name.find_last_of("\\/:");
   std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
   if (last.find_first_of("*?") == std::string_view::npos) {

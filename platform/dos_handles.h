@@ -2,6 +2,9 @@
 // FILEEXISTS), over host files: each call answers as the DOS function it
 // stands for would, so the routines above keep their DOS logic unchanged.
 //
+// "NUL" is DOS's null device: it opens and creates as a file that discards
+// what is written, and a search finds it (and LPT1-LPT9) as DOS does.
+//
 // Handles are small numbers from 5 up (0-4 are DOS's standard handles and are
 // never given out; a call on them fails with code 6). Names are DOS-style and
 // mapped by dos_to_host_path. Every host call goes through the failure seam.

@@ -30,6 +30,7 @@ class DosFileTest : public ::testing::Test {
   }
   void TearDown() override {
     host_io::reset();
+    fs::current_path(old_cwd_);
     unsetenv("RL_DRIVE_Q");
     fs::remove_all(dir_);
   }
@@ -45,10 +46,10 @@ class DosFileTest : public ::testing::Test {
   }
   int16_t open(const std::string& rel) const {
     int16_t h = 0;
-    HOPEN(name(rel), h);
+    HOPEN(rel == "NUL" ? rel : name(rel), h);
     return h;
   }
-  fs::path dir_;
+  fs::path dir_, old_cwd_ = fs::current_path();
 };
 
 TEST_F(DosFileTest, FileExists) {
@@ -76,6 +77,18 @@ TEST_F(DosFileTest, FileExists) {
       {"Q:\\Gone\\*.*", 259},
   };
   for (const auto& c : cases) EXPECT_EQ(FILEEXISTS(c.name), c.result) << c.name;
+
+  fs::current_path(dir_);
+  EXPECT_EQ(FILEEXISTS(std::string("NUL\0", 4)), 0);  // DOS's null device
+  HCREATE("nul");
+  EXPECT_EQ(ERRORNUMBER(), 0);
+  int16_t h = open("NUL");
+  HWRITE(h, "gone", 4);
+  EXPECT_EQ(ERRORNUMBER(), 0);
+  HCLOSE(h);
+  EXPECT_EQ(ERRORNUMBER(), 0);
+  EXPECT_FALSE(fs::exists(dir_ / "NUL") || fs::exists(dir_ / "nul"));
+  fs::current_path(old_cwd_);
 
   SETERROR(7);
   FILEEXISTS(base);
