@@ -14,8 +14,6 @@
 #include "platform/program_end.h"
 #include "platform/sound.h"
 #include "report/report_text.h"
-#include "shared/dos_file.h"
-#include "shared/field_editor.h"
 #include "shared/printer_codes.h"
 
 void SETLINEEND() {
@@ -43,16 +41,16 @@ void PRINTERREADY(int16_t printer, int16_t& status) {
 
 namespace rep {
 
+void open_report_channel(const std::string& name, platform::FileMode mode) {
+  platform::file_close(kReportChannel);
+  platform::file_open(name, mode, kReportChannel);
+}
+
 namespace {
 
 const std::string kEsc = "\x1b";
 
 bool is_p(const std::string& key) { return key == "P" || key == "p"; }
-
-void open_channel(const std::string& name, platform::FileMode mode) {
-  platform::file_close(kReportChannel);
-  platform::file_open(name, mode, kReportChannel);
-}
 
 void clear_wait_message() { print_at(24, 40, blanks(40)); }
 
@@ -63,68 +61,6 @@ void close_report_output() { platform::file_close(kReportChannel); }
 void report_write(const std::string& bytes) { platform::file_print(kReportChannel, bytes); }
 
 void report_line(const std::string& text) { report_write(text + sb.REPLINEEND); }
-
-bool ask_output_file(ReportKind kind) {
-  for (;;) {
-    platform::cls();
-    platform::print_line();
-    print_at(2, 1, word(190));
-    sb.FIELDROW = 2;
-    sb.FIELDCOL = 26;
-    sb.FIELDTEXT = sb.OUTFILE;
-    FIELDINPUT();
-    sb.OUTFILE = sb.FIELDTEXT;
-    const std::string name = rtrim(sb.OUTFILE);
-    if (trim(name).empty()) {
-      if (kind == ReportKind::kNameIndex) {
-        platform::print_line();
-        platform::print(word(69));
-        platform::pause_seconds(2);
-      }
-      return false;
-    }
-    if ((kind == ReportKind::kRegister || kind == ReportKind::kOutline) && upper(name) == "NUL") {
-      open_channel("NUL", platform::FileMode::kOutput);
-      return true;
-    }
-    const int16_t found = FILEEXISTS(name);
-    if (found == 259) {
-      platform::beep();
-      continue;
-    }
-    try {
-      if (found != 0) {
-        open_channel(name, platform::FileMode::kOutput);
-        platform::file_close(kReportChannel);
-      }
-      open_channel(name, platform::FileMode::kAppend);
-      return true;
-    } catch (const platform::RuntimeError& e) {
-      // Nothing may be written to a file the system refused: the question
-      // comes again with the reason.
-      platform::file_close(kReportChannel);
-      platform::beep();
-      print_at(4, 1, e.message);
-      platform::pause_seconds(2);
-    }
-  }
-}
-
-bool open_report_output(ReportKind kind) {
-  if (sb.OUTDEV == "D") {
-    open_channel("SCRN:", platform::FileMode::kOutput);
-    sb.REPLINEEND = "\r";
-  } else if (sb.OUTDEV == "A" || sb.OUTDEV == "B") {
-    if (!ask_output_file(kind)) return false;
-    sb.REPLINEEND = sb.LINEEND;
-  } else {
-    open_channel("LPT" + std::to_string(sb.PRTPORT) + ":", platform::FileMode::kOutput);
-    sb.REPLINEEND = sb.LINEEND;
-  }
-  sb.LINECOUNT = 0;
-  sb.PAGENO = 1;
-  return true;
-}
 
 int16_t default_lines_per_page(ReportKind kind) {
   switch (kind) {

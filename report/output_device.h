@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
+
 // sb.LINEEND from sb.LINEENDOPT.
 void SETLINEEND();
 // The status of printer `printer` (1 = LPT1): 16 ready, 2 no port, ...
@@ -36,6 +38,9 @@ bool open_report_output(ReportKind kind);
 // appending. A name the system refuses for another reason (a bad name, a
 // read-only or full disk) beeps, names the error on row 4 and asks again.
 bool ask_output_file(ReportKind kind);
+
+// Closes the channel and opens it again on `name` (a device or a file).
+void open_report_channel(const std::string& name, platform::FileMode mode);
 
 // Closes the report output channel (the menu does this each time).
 void close_report_output();

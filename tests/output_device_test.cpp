@@ -1,0 +1,229 @@
+// Line ends, the printer status arithmetic and the printer waits.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <functional>
+#include <string>
+
+#include "data/block.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "report/output_device.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+using test_support::cell_text;
+using test_support::row_text;
+using test_support::run_routine;
+using test_support::TempDir;
+
+void words_wn(int count) {
+  sb.WORD.assign(static_cast<size_t>(count) + 1, std::string());
+  for (int n = 1; n <= count; ++n) sb.WORD[static_cast<size_t>(n)] = "W" + std::to_string(n);
+}
+
+// Printer 1 as a file sink whose status register reads as `status` (-1: the
+// sink's own "ready"); no sink at all when `status` is -2.
+class Printer {
+ public:
+  explicit Printer(int status, int n = 1) : n_(n) {
+    if (status != -2) setenv(var("").c_str(), dir_.file("lpt.out").c_str(), 1);
+    if (status >= 0) setenv(var("_STATUS").c_str(), std::to_string(status).c_str(), 1);
+  }
+  ~Printer() {
+    unsetenv(var("").c_str());
+    unsetenv(var("_STATUS").c_str());
+  }
+  std::string received() const { return dir_.read("lpt.out"); }
+
+ private:
+  std::string var(const char* suffix) const { return "RL_LPT" + std::to_string(n_) + suffix; }
+  int n_;
+  TempDir dir_;
+};
+
+int16_t status_of(int16_t printer) {
+  int16_t s = -1;
+  PRINTERREADY(printer, s);
+  return s;
+}
+
+TEST(LineEnd, FromTheOption) {
+  const struct {
+    int16_t option;
+    const char* end;
+  } cases[] = {{1, "\n\r"}, {2, "\r"}, {3, "\n"}, {0, "\r\n"}, {4, "\r\n"}, {-1, "\r\n"}};
+  for (const auto& c : cases) {
+    sb.LINEENDOPT = c.option;
+    SETLINEEND();
+    EXPECT_EQ(sb.LINEEND, c.end) << c.option;
+  }
+}
+
+TEST(PrinterReady, StatusFromThePortsStatusRegister) {
+  // A status fixed for the port reads back through the register arithmetic.
+  for (int s : {16, 48, 144, 24, 80, 88, 184, 0}) {
+    Printer p(s);
+    EXPECT_EQ(status_of(1), s);
+  }
+  {
+    Printer p(-1);  // a file sink reports ready
+    EXPECT_EQ(status_of(1), 16);
+  }
+  {
+    Printer p(-2);  // no sink: no port in the BIOS table
+    EXPECT_EQ(status_of(1), 2);
+  }
+  {
+    Printer p(-1, 3);  // the third printer has its own entry
+    EXPECT_EQ(status_of(3), 16);
+    EXPECT_EQ(status_of(2), 2);
+  }
+  EXPECT_EQ(status_of(0), 2);
+  EXPECT_EQ(status_of(10), 2);
+}
+
+TEST(PrinterReady, WhichStatusesCountAsReady) {
+  sb = SharedBlock{};
+  EXPECT_TRUE(rep::status_ready(16, true));
+  EXPECT_TRUE(rep::status_ready(0, false));
+  EXPECT_FALSE(rep::status_ready(48, false));
+  EXPECT_FALSE(rep::status_ready(2, false));
+  EXPECT_FALSE(rep::card_status_ready(48));
+  sb.READYCODE[1] = 48;
+  EXPECT_TRUE(rep::status_ready(48, false));
+  EXPECT_TRUE(rep::status_ready(48, true));
+  EXPECT_FALSE(rep::card_status_ready(48));  // the cards keep their own set
+  for (int s : {0, 16, 80, 88, 144}) EXPECT_TRUE(rep::card_status_ready(static_cast<int16_t>(s))) << s;
+  sb.READYCODE[3] = 16;  // NRed1: never ready
+  EXPECT_FALSE(rep::status_ready(16, true));
+  EXPECT_TRUE(rep::status_ready(16, false));
+}
+
+struct Wait {
+  test_support::RoutineRun run;
+  double seconds = 0;
+  rep::PrinterWait result = rep::PrinterWait::kGoOn;
+  bool index_result = false;
+};
+
+Wait run_wait(const std::string& script, int status, const std::function<void(Wait&)>& routine,
+              int16_t nred1 = 0) {
+  Printer p(status);
+  Wait w;
+  w.run = run_routine(script, [&] {
+    sb = SharedBlock{};
+    words_wn(300);
+    sb.PRTPORT = 1;
+    sb.OUTDEV = "P";
+    sb.READYCODE[3] = nred1;
+    const double t0 = platform::now_seconds();
+    routine(w);
+    w.seconds = platform::now_seconds() - t0;
+  });
+  return w;
+}
+
+TEST(PrinterWait, MenuWarnsAndGoesOn) {
+  // 48 (paper out) is not ready: the status, two blanks and word 62, then a line.
+  auto w = run_wait("{ENTER}", 48, [](Wait&) {
+    rep::menu_printer_check();
+    EXPECT_EQ(row_text(20), "");  // blanked after Enter
+  });
+  EXPECT_EQ(w.run.status, 0) << w.run.error;
+  EXPECT_EQ(w.run.events_left, 0u);
+  auto shown = run_wait("", 48, [](Wait&) { rep::menu_printer_check(); });
+  EXPECT_EQ(shown.run.status, 3);
+  EXPECT_EQ(cell_text(20, 15, 9), " 48   W62");
+  // Ready, or taken as ready: nothing is asked.
+  auto ready = run_wait("", 16, [](Wait&) { rep::menu_printer_check(); });
+  EXPECT_EQ(ready.run.status, 0);
+  auto redy = run_wait("", 48, [](Wait&) {
+    sb.READYCODE[1] = 48;
+    rep::menu_printer_check();
+  });
+  EXPECT_EQ(redy.run.status, 0);
+}
+
+TEST(PrinterWait, DescendantReports) {
+  using rep::PrinterWait;
+  // Ready at once.
+  auto ready = run_wait("", 16, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  EXPECT_EQ(ready.run.status, 0);
+  EXPECT_EQ(ready.result, PrinterWait::kGoOn);
+  EXPECT_EQ(ready.seconds, 0);
+
+  // Esc waiting before the first poll: the closing line is written.
+  auto early = run_wait("{NOW}{ESC}", 16, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  EXPECT_EQ(early.result, PrinterWait::kStopWithClosingLine);
+
+  // Esc during the status polling: no closing line; the message was shown and is blanked.
+  auto esc = run_wait("{ESC}", 48, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  EXPECT_EQ(esc.result, PrinterWait::kStopWithoutClosingLine);
+  EXPECT_EQ(row_text(24), "");
+  auto waiting = run_wait("", 48, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  EXPECT_EQ(waiting.run.status, 3);
+  EXPECT_EQ(cell_text(24, 40, 36), " * * Waiting for printer.  Code 48  ");
+
+  // Another key goes on with a printer that is still not ready, after 1 second.
+  auto key = run_wait("x", 48, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  EXPECT_EQ(key.result, PrinterWait::kGoOn);
+  EXPECT_EQ(key.seconds, 1);
+
+  // NRed1 16: a ready printer is never taken; another key shows the hint for
+  // 2 seconds and the wait starts again, until Esc.
+  auto nred = run_wait("x{ESC}", 16, [](Wait& w) { w.result = rep::descendant_printer_wait(); }, 16);
+  EXPECT_EQ(nred.result, PrinterWait::kStopWithoutClosingLine);
+  EXPECT_EQ(nred.seconds, 1 + 2 + 1);
+  auto hint = run_wait("x", 16, [](Wait& w) { w.result = rep::descendant_printer_wait(); }, 16);
+  EXPECT_EQ(hint.run.status, 3);
+  EXPECT_EQ(cell_text(24, 40, 31), " * * Waiting for printer.  Code");  // waiting again
+
+  // P during the polling keeps it waiting (the key is not "another key").
+  auto p = run_wait("pP{ESC}", 48, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  EXPECT_EQ(p.result, PrinterWait::kStopWithoutClosingLine);
+}
+
+TEST(PrinterWait, NameIndex) {
+  auto ready = run_wait("", 16, [](Wait& w) { w.index_result = rep::index_printer_wait(); });
+  EXPECT_TRUE(ready.index_result);
+  auto key = run_wait("k", 48, [](Wait& w) { w.index_result = rep::index_printer_wait(); });
+  EXPECT_TRUE(key.index_result);  // printing goes on
+  EXPECT_EQ(row_text(24), "");
+  auto esc = run_wait("{ESC}", 48, [](Wait& w) { w.index_result = rep::index_printer_wait(); });
+  EXPECT_FALSE(esc.index_result);
+  EXPECT_EQ(esc.seconds, 2);  // word 69 for 2 seconds
+  EXPECT_NE(esc.run.screen.find("W69"), std::string::npos);
+  auto nred = run_wait("kk{ESC}", 16, [](Wait& w) { w.index_result = rep::index_printer_wait(); }, 16);
+  EXPECT_FALSE(nred.index_result);
+  EXPECT_EQ(nred.run.events_left, 0u);
+}
+
+TEST(PrinterWait, PersonCards) {
+  auto waits = run_wait("7{ENTER}", 48, [](Wait&) {
+    sb.PRTCODE[1][1] = 18;
+    rep::card_printer_wait();
+  });
+  EXPECT_EQ(waits.run.status, 0);
+  EXPECT_EQ(waits.run.events_left, 0u);
+  EXPECT_EQ(row_text(20), "");
+  auto shown = run_wait("", 48, [](Wait&) {
+    sb.PRTCODE[1][1] = 18;
+    rep::card_printer_wait();
+  });
+  EXPECT_EQ(shown.run.status, 3);
+  EXPECT_EQ(row_text(20), "Error 48 PRINTER IS NOT READY Check printer and push enter when ready");
+  // Ready for the cards (80), a regular-print code of 0, or another device: no wait.
+  for (int status : {80, 88, 144}) {
+    auto r = run_wait("", status, [](Wait&) {
+      sb.PRTCODE[1][1] = 18;
+      rep::card_printer_wait();
+    });
+    EXPECT_EQ(r.run.status, 0) << status;
+  }
+  auto off = run_wait("", 48, [](Wait&) { rep::card_printer_wait(); });
+  EXPECT_EQ(off.run.status, 0);
+}
+
+}  // namespace
