@@ -198,8 +198,8 @@ void set_palette() {
 
 char hot_key(int item) { return prog.HOTKEYS[static_cast<size_t>(item - 1)]; }
 
-// The menu loop; returns when the option screens have run (the caller goes
-// back to the restart point).
+}  // namespace
+
 void menu_loop() {
   paint_menu();
   int bar_row = kFirstBarRow;
@@ -263,8 +263,6 @@ void menu_loop() {
     bar_row = kFirstBarRow;
   }
 }
-
-}  // namespace
 
 void write_device_byte(const std::string& letter) {
   const int ch = platform::free_channel();

@@ -25,6 +25,9 @@ void report_program();
 void start_screen_and_words();
 void restart_point();
 void paint_menu();
+// The menu loop (it paints the menu first); returns when the option screens
+// have run, for the caller to go back to the restart point.
+void menu_loop();
 
 // The word corrections of the start-up on sb.WORD (word count in
 // sb.WORD.size() - 1), with prog.CASEPAIRS, prog.DIVORCED and prog.MENUTEXT.
