@@ -49,6 +49,20 @@ fail() {
   exit 1
 }
 
+# The options file of the working directory, once: first-run answers with
+# colours and the data directory DEMO\, then the main-menu item.
+options_file() {
+  [ -e "$run/RLOPTION.DT5" ] && return 0
+  headless rlrep5 "$run" $'{ENTER}C{ENTER}DEMO\\{ENTER}{UP}{ENTER}' \
+    || fail "could not write the options file in $run"
+}
+
+# The number of persons the report menu shows (row 23).
+count_persons() {
+  headless rlrep5 "$run" '' || true
+  sed -n 23p "$tmp/screen.txt" | awk '{print $1 + 0}'
+}
+
 if [ ! -e "$data/RLPERSON.DT5" ]; then
   # Empty record files: the report program started in the data directory
   # itself. The answers: Enter at the first-start notice, colours (C) and the
@@ -60,30 +74,21 @@ if [ ! -e "$data/RLPERSON.DT5" ]; then
   rm -f "$data/RLOPTION.DT5" "$data/LANGUAGE.RLR"
   [ -e "$data/RLPERSON.DT5" ] || fail "no record files were created in $data"
 
-  imported=0
+  options_file
   if [ -x "$bin/rlged5" ] && [ -e "$root/words/demo/import-keys.txt" ]; then
     cp "$root/words/demo/DEMO.GED" "$data/DEMO.GED"
-    if [ ! -e "$run/RLOPTION.DT5" ]; then
-      headless rlrep5 "$run" $'{ENTER}C{ENTER}DEMO\\{ENTER}{UP}{ENTER}' \
-        || fail "could not write the options file in $run"
-    fi
-    if headless rlged5 "$run" "$(cat "$root/words/demo/import-keys.txt")"; then
-      imported=1
-    fi
+    headless rlged5 "$run" "$(cat "$root/words/demo/import-keys.txt")" || true
   fi
-  if [ $imported = 1 ]; then
-    echo "run-demo: the demo family (words/demo/DEMO.GED) is in $data."
+  persons=$(count_persons)
+  if [ "${persons:-0}" -gt 0 ]; then
+    echo "run-demo: the demo family (words/demo/DEMO.GED, $persons persons) is in $data."
   else
     echo "run-demo: the GEDCOM program cannot import yet: the data directory $data is empty."
     echo "run-demo: words/demo/DEMO.GED is the demo family, for an import later."
   fi
 fi
 
-if [ ! -e "$run/RLOPTION.DT5" ]; then
-  # The options file of the working directory: the data directory DEMO\.
-  headless rlrep5 "$run" $'{ENTER}C{ENTER}DEMO\\{ENTER}{UP}{ENTER}' \
-    || fail "could not write the options file in $run"
-fi
+options_file
 
 [ $prepare_only = 1 ] && exit 0
 cd "$run"
