@@ -93,7 +93,12 @@ std::string fit(std::string s, size_t width) {
   return s;
 }
 
-void show(int row, int col, const std::string& text) {
+// Everything the screens show outside the fields is grey on black: the field
+// editor leaves the colours of the finished field behind (black on grey for
+// a field on row 25), and the prompt, the values and screen 3 must not take
+// them on.
+void show(int row, int col, const std::string& text, int fg = 7) {
+  platform::color(fg, 0);
   platform::locate(row, col);
   platform::print(text);
 }
@@ -387,16 +392,16 @@ void paint_screen2(const VariantData& v) {
   show_number(20, 35, sb.LINEENDOPT);
   for (int i = 1; i <= 3; ++i) show(20 + i, 36, sb.PRTINIT[i]);
   // Every code in brackets.
-  platform::color(3, 0);
   for (int row = 12; row <= 15; ++row) {
-    show(row, 35, "(");
-    for (int k = 1; k <= 6; ++k) show(row, kCodeCols[k] + 3, ") (");
-    show(row, 75, ")");
+    show(row, 35, "(", 3);
+    for (int k = 1; k <= 6; ++k) show(row, kCodeCols[k] + 3, ") (", 3);
+    show(row, 75, ")", 3);
   }
   platform::color(7, 0);
 }
 
 void paint_screen3(const VariantData& v) {
+  platform::color(7, 0);
   platform::cls();
   std::string heading = word(v.screen3_heading);
   if (v.screen3_heading_from_1) {

@@ -78,6 +78,7 @@ void set_start_options() {
   sb.PRIVATENOTE = "#";
   const int16_t sup[15] = {0, 27, 83, 0, 0, 0, 0, 0, 27, 84, 0, 0, 0, 0, 0};
   for (int i = 1; i <= 14; ++i) sb.SUPCODE[i] = sup[i];
+  sb.READYCODE[3] = sb.READYCODE[4] = 999;  // a 0 reads back as 999
   sb.AUDITOPT = -1;
   sb.MENUOPT = 12;
 }
@@ -231,8 +232,11 @@ Screen screen2(const Words& wd) {
 
 Screen screen3(const Words& wd) {
   Screen s = blank_screen();
-  if (wd.s3_heading) put(s, 1, 1, std::string(static_cast<size_t>(wd.s3_blanks), ' ') + w(wd.s3_heading));
-  else put(s, 1, 1, "W306");  // "W106" with its first "1" made "3"
+  if (wd.s3_heading) {
+    put(s, 1, 1, std::string(static_cast<size_t>(wd.s3_blanks), ' ') + w(wd.s3_heading));
+  } else {
+    put(s, 1, 1, "W306");  // "W106" with its first "1" made "3"
+  }
   for (int r = 3; r <= 13; ++r) put(s, r, 1, w(wd.s3 + r - 3));
   put(s, 24, 1, w(wd.s3_footer));
   put(s, 3, 36, "[");
@@ -385,7 +389,9 @@ TEST_F(OptionScreens, ValuesOutOfRangeBeepAndStayWhateverKeyLeaves) {
     EXPECT_EQ(beeps(r), c.beeps);
     EXPECT_EQ(platform::cursor().row, c.row);
     EXPECT_EQ(platform::cursor().col, c.col);
-    if (!c.field.empty()) EXPECT_EQ(test_support::cell_text(c.row, c.col, static_cast<int>(c.field.size())), c.field);
+    if (!c.field.empty()) {
+      EXPECT_EQ(test_support::cell_text(c.row, c.col, static_cast<int>(c.field.size())), c.field);
+    }
   }
 }
 
@@ -408,7 +414,7 @@ TEST_F(OptionScreens, MenuOutOfRangeBecomesOneWithoutABeep) {
 
 TEST_F(OptionScreens, APassThatChangesNothingWritesTheSameFile) {
   // F10 through the three screens, and Tab through every field of each.
-  for (const std::string script : {std::string("{F10}{F10}{F10}"),
+  for (const std::string& script : {std::string("{F10}{F10}{F10}"),
                                    "{TAB}" + tabs(16) + "{F10}" + "{TAB}" + tabs(45) + "{F10}" + "{TAB}" + tabs(28) + "{F10}"}) {
     SCOPED_TRACE(script);
     const RoutineRun r = run(script);
