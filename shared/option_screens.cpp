@@ -462,3 +462,6 @@ void OPTIONSCREENS(OptionScreensVariant variant) {
   sb.FORMB2 = formb2;  // the field editor takes the new background at the next reading of the options
   SAVEOPTIONS();
 }
+
+void OPTIONSCREENS_STANDARD() { OPTIONSCREENS(OptionScreensVariant::kStandard); }
+void OPTIONSCREENS_UTILITIES() { OPTIONSCREENS(OptionScreensVariant::kUtilities); }

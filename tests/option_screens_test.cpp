@@ -120,7 +120,8 @@ class OptionScreens : public ::testing::Test {
   }
 
   static RoutineRun run(const std::string& script, Variant v = Variant::kStandard) {
-    return run_routine(script, [v] { OPTIONSCREENS(v); });
+    // Through the entries the programs put in the hook table.
+    return run_routine(script, [v] { (v == Variant::kStandard ? OPTIONSCREENS_STANDARD : OPTIONSCREENS_UTILITIES)(); });
   }
   static int beeps(const RoutineRun& r) {
     int n = 0;
@@ -589,6 +590,16 @@ TEST_F(OptionScreens, APrinterThatIsNotThereIsReportedAndTheEditsStay) {
   EXPECT_EQ(slot(1), "FormF=  4\r\n");
   r = run("{TAB}4{F10}Tx");
   EXPECT_EQ(test_support::cell_text(24, 61, 19), pad("W155", 19));
+}
+
+TEST_F(OptionScreens, APrinterThatFailsWhilePrintingIsReported) {
+  setenv("RL_LPT1", "/dev/full", 1);
+  set_outdev('P');
+  const RoutineRun r = run("{F10}T");
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error;
+  EXPECT_EQ(beeps(r), 1);
+  EXPECT_NE(test_support::cell_text(24, 61, 19), pad("W155", 19));
+  EXPECT_FALSE(platform::file_is_open(2));
 }
 
 }  // namespace
