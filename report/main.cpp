@@ -7,12 +7,10 @@
 
 namespace {
 
-void option_screens() { OPTIONSCREENS(); }
-
 void program() {
   sb = SharedBlock{};
   rep::prog = rep::ReportProgram{};
-  sb.hooks.OPTIONSCREENS = option_screens;
+  sb.hooks.OPTIONSCREENS = OPTIONSCREENS_STANDARD;
   sb.hooks.NAMECODE = NAMECODE;
   rep::report_program();
 }
