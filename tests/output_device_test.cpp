@@ -9,6 +9,9 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "report/output_device.h"
+#include "shared/dos_file.h"
+#include "shared/printer_codes.h"
+#include "platform/sound.h"
 #include "tests/support/headless.h"
 
 namespace {
@@ -224,6 +227,162 @@ TEST(PrinterWait, PersonCards) {
   }
   auto off = run_wait("", 48, [](Wait&) { rep::card_printer_wait(); });
   EXPECT_EQ(off.run.status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// One text through the report output channel: two lines, a bold word
+// between the bold codes, a page end.
+void write_sample_text() {
+  rep::report_line("Line one");
+  PRINTMODE(3);
+  rep::report_write("Bold");
+  PRINTMODE(4);
+  rep::report_line();
+  rep::write_form_feed();
+}
+
+std::string sample_bytes(const std::string& line_end, bool codes) {
+  const std::string bold_on = codes ? std::string("\x1b" "E\0\0\0\0\0", 7) : "";
+  const std::string bold_off = codes ? std::string("\x1b" "F\0\0\0\0\0", 7) : "";
+  return "Line one" + line_end + bold_on + "Bold" + bold_off + line_end + "\x0c";
+}
+
+// The shared block of a report about to open its device; files on drive Q:
+// (the test's directory).
+class OutputFile : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("RL_DRIVE_Q", dir_.path().c_str(), 1); }
+  void TearDown() override {
+    platform::file_close_all();
+    unsetenv("RL_DRIVE_Q");
+  }
+  test_support::RoutineRun open_and_write(const std::string& script, const std::string& outdev,
+                                          int16_t lineendopt, rep::ReportKind kind = rep::ReportKind::kRegister) {
+    opened_ = false;
+    return run_routine(script, [&] {
+      sb = SharedBlock{};
+      words_wn(300);
+      sb.OUTDEV = outdev;
+      sb.PRTPORT = 1;
+      sb.LINEENDOPT = lineendopt;
+      SETLINEEND();
+      sb.OUTFILE = "Q:18DEC26.TXT        ";
+      const int16_t codes[5][3] = {{}, {18, 0}, {15, 0}, {27, 69}, {27, 70}};
+      for (int g = 1; g <= 4; ++g)
+        for (int i = 1; i <= 2; ++i) sb.PRTCODE[g][i] = codes[g][i - 1];
+      opened_ = rep::open_report_output(kind);
+      if (opened_) write_sample_text();
+      rep::close_report_output();
+    });
+  }
+  TempDir dir_;
+  bool opened_ = false;
+};
+
+TEST_F(OutputFile, FileDevicesAppendTheTextForEachLineEnd) {
+  const struct {
+    int16_t option;
+    const char* end;
+  } ends[] = {{0, "\r\n"}, {1, "\n\r"}, {2, "\r"}, {3, "\n"}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.option);
+    const std::string n = std::to_string(e.option);
+    auto a = open_and_write("{CTRL-F3}Q:A" + n + ".TXT{ENTER}", "A", e.option);
+    ASSERT_EQ(a.status, 0) << a.error;
+    EXPECT_TRUE(opened_);
+    EXPECT_EQ(dir_.read("A" + n + ".TXT"), sample_bytes(e.end, true));
+    EXPECT_EQ(sb.OUTFILE, "Q:A" + n + ".TXT             ");  // the typed name is the next default
+    EXPECT_EQ(sb.REPLINEEND, e.end);
+    EXPECT_EQ(sb.LINECOUNT, 0);
+    EXPECT_EQ(sb.PAGENO, 1);
+    open_and_write("{CTRL-F3}Q:B" + n + ".TXT{ENTER}", "B", e.option);
+    EXPECT_EQ(dir_.read("B" + n + ".TXT"), sample_bytes(e.end, false));
+  }
+  // Appending: the second report follows the first; trailing blanks name the same file.
+  open_and_write("{CTRL-F3}Q:A3.TXT   {ENTER}", "B", 0);
+  EXPECT_EQ(dir_.read("A3.TXT"), sample_bytes("\n", true) + sample_bytes("\r\n", false));
+}
+
+TEST_F(OutputFile, TheDefaultNameIsOffered) {
+  auto r = open_and_write("{ENTER}", "B", 0);
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(dir_.read("18DEC26.TXT"), sample_bytes("\r\n", false));
+  EXPECT_EQ(cell_text(2, 1, 4), "W190");
+  EXPECT_EQ(cell_text(2, 26, 21), "Q:18DEC26.TXT        ");
+}
+
+TEST_F(OutputFile, NulDiscardsForTheDescendantReportsOnly) {
+  auto r = open_and_write("{CTRL-F3}nul{ENTER}", "A", 0, rep::ReportKind::kOutline);
+  EXPECT_EQ(r.status, 0) << r.error;
+  EXPECT_TRUE(opened_);
+  EXPECT_EQ(dir_.read("nul"), "");
+  EXPECT_EQ(dir_.read("NUL"), "");
+  EXPECT_EQ(FILEEXISTS("Q:NUL.TXT"), 258);
+}
+
+TEST_F(OutputFile, BlankNameEndsTheReport) {
+  auto r = open_and_write("{CTRL-F3}{ENTER}", "A", 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(opened_);
+  auto index = open_and_write("{CTRL-F3}{ENTER}", "B", 0, rep::ReportKind::kNameIndex);
+  EXPECT_FALSE(opened_);
+  EXPECT_NE(index.screen.find("W69"), std::string::npos);
+}
+
+TEST_F(OutputFile, MissingDirectoryAsksAgainWithABeep) {
+  auto r = open_and_write("{CTRL-F3}Q:NODIR\\X.TXT{ENTER}{CTRL-F3}Q:X.TXT{ENTER}", "A", 0);
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_TRUE(opened_);
+  ASSERT_EQ(r.sounds.size(), 1u);
+  EXPECT_EQ(r.sounds[0].kind, platform::SoundEvent::kBeep);
+  EXPECT_EQ(dir_.read("X.TXT"), sample_bytes("\r\n", true));
+}
+
+TEST_F(OutputFile, PrinterAndDisplay) {
+  {
+    Printer p(-1, 3);
+    // PRTPORT 3 opens the third printer.
+    auto lpt = run_routine("", [&] {
+      sb = SharedBlock{};
+      sb.OUTDEV = "P";
+      sb.PRTPORT = 3;
+      sb.LINEENDOPT = 1;
+      SETLINEEND();
+      sb.PRTCODE[3][1] = 27, sb.PRTCODE[3][2] = 69, sb.PRTCODE[4][1] = 27, sb.PRTCODE[4][2] = 70;
+      ASSERT_TRUE(rep::open_report_output(rep::ReportKind::kCards));
+      write_sample_text();
+      rep::close_report_output();
+    });
+    EXPECT_EQ(lpt.status, 0) << lpt.error;
+    EXPECT_EQ(p.received(), sample_bytes("\n\r", true));
+  }
+  auto d = open_and_write("", "D", 0);
+  EXPECT_EQ(d.status, 0) << d.error;
+  EXPECT_EQ(sb.REPLINEEND, "\r");
+  EXPECT_EQ(row_text(1), "Line one");
+  EXPECT_EQ(row_text(2), "Bold");
+}
+
+TEST(LinesPerPage, DefaultsAndLowerBounds) {
+  using rep::ReportKind;
+  sb = SharedBlock{};
+  const struct {
+    ReportKind kind;
+    const char* outdev;
+    int16_t def;
+    const char* answer;
+    int16_t value;
+  } cases[] = {{ReportKind::kRegister, "P", 57, "9", 60},   {ReportKind::kOutline, "D", 20, "10", 10},
+               {ReportKind::kRegister, "B", 9999, "", 60},  {ReportKind::kOutline, "A", 57, "66", 66},
+               {ReportKind::kNameIndex, "D", 55, "5", 55},  {ReportKind::kNameIndex, "B", 55, "72", 72}};
+  for (const auto& c : cases) {
+    sb.OUTDEV = c.outdev;
+    EXPECT_EQ(rep::default_lines_per_page(c.kind), c.def) << c.outdev;
+    EXPECT_EQ(rep::lines_per_page_from_answer(c.kind, c.answer), c.value) << c.answer;
+  }
 }
 
 }  // namespace
