@@ -365,3 +365,40 @@ TEST_F(ReportStart, OptionScreensItemRestarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rlrep5 executable, headless: a first run, the return to RL5MAIN, and
+// the "/H" switch of the command line.
+TEST(ReportProgram, HeadlessRunsAndTheHSwitch) {
+  TempDir dir;
+  test_support::write_word_file(dir.file("LANGUAGE.RLR"), 382, menu_words());
+  test_support::ProgramOptions o;
+  o.dir = dir.path();
+  const auto first = test_support::run_headless("rlrep5", std::string(kFirstRun) + "{UP}{ENTER}", o);
+  ASSERT_EQ(first.status, 0) << first.err << first.screen;
+  EXPECT_EQ(first.last_err_line(), "RL5MAIN");
+  EXPECT_EQ(first.line(21).substr(30, 3), "W51");
+
+  const struct {
+    const char* args;
+    bool waits;
+  } cases[] = {{"/H", true}, {"  /h", true}, {"x/H", true}, {"/HX", false}, {"/", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    o.args = {c.args};
+    const auto r = test_support::run_headless("rlrep5", "", o);
+    EXPECT_EQ(r.status, platform::kExitScriptExhausted);
+    if (c.waits) {
+      EXPECT_EQ(r.line(24).substr(29, 3), "W42") << r.screen;  // waiting for the key
+    } else {
+      EXPECT_NE(r.line(6).find("Register"), std::string::npos) << r.screen;  // the menu came
+    }
+  }
+  o.args = {"/H"};
+  const auto on = test_support::run_headless("rlrep5", "{ENTER}", o);
+  EXPECT_EQ(on.status, platform::kExitScriptExhausted);
+  EXPECT_NE(on.line(6).find("Register"), std::string::npos) << on.screen;
+}
+
+}  // namespace
