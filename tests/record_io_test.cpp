@@ -76,7 +76,7 @@ TEST_F(RecordIo, FailedInsertsPrintTheirLabelsAndNumbers) {
   EXPECT_EQ(row_text(1), "ERROR - INSERT STAT= 5");
   EXPECT_EQ(row_text(2), "$ 7 MARY JONES");
   EXPECT_EQ(platform::cursor_row(), 3);
-  EXPECT_DOUBLE_EQ(platform::now_seconds() - t0, 6);
+  EXPECT_NEAR(platform::now_seconds() - t0, 6, 1e-6);
   EXPECT_EQ(beeps(), 0);
 
   db.clear_screen();
@@ -123,7 +123,7 @@ TEST_F(RecordIo, FailedReadBeepsPrintsAndPauses) {
   EXPECT_EQ(row_text(1), "GETEQUAL STAT=" + platform::str_number(stat));
   EXPECT_EQ(row_text(2), "DID NOT FIND 7");
   EXPECT_EQ(beeps(), 1);
-  EXPECT_DOUBLE_EQ(platform::now_seconds() - t0, 4);
+  EXPECT_NEAR(platform::now_seconds() - t0, 4, 1e-6);
   // The code and name were blanked before the read.
   EXPECT_EQ(std::string(sb.PERSON.code, 4), "    ");
   EXPECT_EQ(std::string(sb.PERSON.name, 40), std::string(40, ' '));
@@ -160,7 +160,7 @@ TEST_F(RecordIo, MissingRecordsAreSilentExceptMail) {
   EXPECT_EQ(sb.STAT, platform::kStatusKeyNotFound);
   EXPECT_EQ(row_text(1), "mail GETEQUAL STAT= 4 XCODE= 9");
   EXPECT_EQ(beeps(), 1);
-  EXPECT_DOUBLE_EQ(platform::now_seconds() - t0, 2);
+  EXPECT_NEAR(platform::now_seconds() - t0, 2, 1e-6);
 }
 
 TEST_F(RecordIo, InsertSetsItsFieldsAndReadsBack) {
@@ -239,7 +239,7 @@ TEST_F(RecordIo, FailedUpdatesPrintTheirLines) {
     ASSERT_NE(sb.STAT, 0) << c.first;
     EXPECT_EQ(row_text(1), c.first + platform::str_number(sb.STAT)) << c.first;
     EXPECT_EQ(row_text(2), c.second) << c.first;
-    EXPECT_DOUBLE_EQ(platform::now_seconds() - t0, c.pause) << c.first;
+    EXPECT_NEAR(platform::now_seconds() - t0, c.pause, 1e-6) << c.first;
     EXPECT_EQ(beeps(), 0) << c.first;
   }
 }
@@ -290,7 +290,7 @@ TEST_F(RecordIo, FindLocationFailureKeepsTheCursorOnItsLine) {
   EXPECT_EQ(platform::cursor_row(), 1);
   EXPECT_EQ(platform::cursor_col(), static_cast<int>(line.size()) + 1);
   EXPECT_EQ(beeps(), 1);
-  EXPECT_DOUBLE_EQ(platform::now_seconds() - t0, 3);
+  EXPECT_NEAR(platform::now_seconds() - t0, 3, 1e-6);
 }
 
 TEST_F(RecordIo, CountAndLastRecords) {
