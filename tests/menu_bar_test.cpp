@@ -141,6 +141,7 @@ TEST(MenuChoice, MouseMovesRelativeToItsReferenceCell) {
       {"{MOUSE 23,13}", 6, ""},   {"{LCLICK}", 7, "\r"},
       {"{MOUSE 16,13}{MOUSE 22,13}k", 0, "k"},  // 3 columns sideways: no event
       {"{RCLICK}k", 0, "k"},                    // the right button is ignored
+      {"{MOUSE 19,12}{NOW}x", 1, "x"},          // a key in the same poll: the mouse's code
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

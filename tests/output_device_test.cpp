@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -315,12 +318,15 @@ TEST_F(OutputFile, TheDefaultNameIsOffered) {
 }
 
 TEST_F(OutputFile, NulDiscardsForTheDescendantReportsOnly) {
-  auto r = open_and_write("{CTRL-F3}nul{ENTER}", "A", 0, rep::ReportKind::kOutline);
+  // "NUL" names no file of the current directory (the test's own here).
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+  auto r = open_and_write("{CTRL-F3}nul  {ENTER}", "A", 0, rep::ReportKind::kOutline);
   EXPECT_EQ(r.status, 0) << r.error;
   EXPECT_TRUE(opened_);
-  EXPECT_EQ(dir_.read("nul"), "");
-  EXPECT_EQ(dir_.read("NUL"), "");
-  EXPECT_EQ(FILEEXISTS("Q:NUL.TXT"), 258);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+  ASSERT_EQ(chdir(here), 0);
 }
 
 TEST_F(OutputFile, BlankNameEndsTheReport) {
