@@ -9,6 +9,7 @@
 #include <climits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "data/block.h"
 #include "data/open_files.h"
@@ -124,6 +125,16 @@ TEST_F(ReportStart, WordFileOf281WordsIsTheLeast) {
   // No options file yet: the first-start notice waited for the key.
   EXPECT_NE(accepted.screen.find("If you have only 1 disk drive, insert data disk now, then push enter to start"),
             std::string::npos);
+}
+
+TEST_F(ReportStart, CursorLinesFollowTheDisplay) {
+  words(382);
+  ASSERT_EQ(start("{ENTER}").status, 0);
+  EXPECT_EQ(std::vector<int16_t>(sb.CURSORLINE + 1, sb.CURSORLINE + 5), (std::vector<int16_t>{6, 7, 1, 7}));
+  ::setenv("RL_MONO", "1", 1);
+  ASSERT_EQ(start("{ENTER}").status, 0);
+  ::unsetenv("RL_MONO");
+  EXPECT_EQ(std::vector<int16_t>(sb.CURSORLINE + 1, sb.CURSORLINE + 5), (std::vector<int16_t>{12, 13, 1, 13}));
 }
 
 TEST_F(ReportStart, MissingOrShortWordFile) {
