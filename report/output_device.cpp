@@ -96,14 +96,33 @@ bool display_page_pause(ReportKind kind) {
       if (key == "\r") return true;
     }
   }
-  print_at(25, kind == ReportKind::kCards ? 35 : 40, word(74));
-  return platform::read_key() != kEsc;
+  // The message goes on the status row and away again; the report's text
+  // goes on where it was.
+  const int row = platform::cursor_row(), col = platform::cursor_col();
+  const bool cards = kind == ReportKind::kCards;
+  print_at(25, cards ? 35 : 40, word(74));
+  const std::string key = platform::read_key();
+  if (key == kEsc) return false;
+  if (cards) print_at(25, 35, blanks(45));
+  else print_at(25, 39, blanks(40));
+  platform::locate(row, col);
+  return true;
 }
 
 bool printer_page_pause(ReportKind kind) {
   if (sb.PAGEPAUSE != 1 || sb.OUTDEV != "P") return true;
-  print_at(kind == ReportKind::kNameIndex ? 24 : 25, 40, word(76));
-  return platform::read_key() != kEsc;
+  if (kind == ReportKind::kNameIndex) {
+    print_at(24, 40, word(76));
+    return platform::read_key() != kEsc;
+  }
+  // The register report and the outline book: at the cursor, and a P (the
+  // pause key of their output) does not end the wait.
+  platform::print(word(76));
+  for (;;) {
+    const std::string key = platform::read_key();
+    if (key == kEsc) return false;
+    if (!is_p(key)) return true;
+  }
 }
 
 void output_pause() {

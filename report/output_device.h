@@ -60,13 +60,15 @@ void write_form_feed();
 
 // The pause at a page end on the display: the name index an empty line and
 // word 60 and a wait for Enter; the register report and the outline book
-// word 74 at row 25 column 40 and one key; the person cards word 74 at row
-// 25 column 35 and one key. False when Esc stops the report.
+// word 74 at row 25 column 40, one key, 40 blanks from column 39; the person
+// cards word 74 at row 25 column 35, one key, 45 blanks. The cursor goes back
+// where it was. False when Esc stops the report.
 bool display_page_pause(ReportKind kind);
 
-// With the option Pause 1 on device P: word 76 (the name index at row 24
-// column 40, the others at row 25 column 40) and one key. False on Esc.
-// True at once when the option is off or the device is not P.
+// With the option Pause 1 on device P: word 76 and one key (the name index at
+// row 24 column 40; the register report and the outline book at the cursor,
+// where P and p do not end the wait). False on Esc. True at once when the
+// option is off or the device is not P.
 bool printer_page_pause(ReportKind kind);
 
 // The keys between two lines or persons: one key read without waiting.

@@ -10,6 +10,7 @@
 
 #include "data/block.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "report/output_device.h"
 #include "shared/dos_file.h"
@@ -389,6 +390,88 @@ TEST(LinesPerPage, DefaultsAndLowerBounds) {
     EXPECT_EQ(rep::default_lines_per_page(c.kind), c.def) << c.outdev;
     EXPECT_EQ(rep::lines_per_page_from_answer(c.kind, c.answer), c.value) << c.answer;
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct Pause {
+  test_support::RoutineRun run;
+  bool result = false;
+  int row = 0, col = 0;
+};
+
+Pause run_pause(const std::string& script, const std::function<bool()>& pause) {
+  Pause p;
+  p.run = run_routine(script, [&] {
+    sb = SharedBlock{};
+    words_wn(400);
+    sb.OUTDEV = "P";
+    sb.PAGEPAUSE = 1;
+    platform::locate(7, 12);
+    p.result = pause();
+    p.row = platform::cursor_row();
+    p.col = platform::cursor_col();
+  });
+  return p;
+}
+
+TEST(PageEnd, DisplayPauses) {
+  using rep::ReportKind;
+  auto reg = run_pause("x", [] { return rep::display_page_pause(ReportKind::kRegister); });
+  EXPECT_TRUE(reg.result);
+  EXPECT_EQ(row_text(25), "");
+  EXPECT_EQ(reg.row, 7);
+  EXPECT_EQ(reg.col, 12);
+  auto waiting = run_pause("", [] { return rep::display_page_pause(ReportKind::kOutline); });
+  EXPECT_EQ(cell_text(25, 40, 3), "W74");
+  auto esc = run_pause("{ESC}", [] { return rep::display_page_pause(ReportKind::kRegister); });
+  EXPECT_FALSE(esc.result);
+  auto cards = run_pause("", [] { return rep::display_page_pause(ReportKind::kCards); });
+  EXPECT_EQ(cell_text(25, 35, 3), "W74");
+  auto index = run_pause("x{ENTER}", [] { return rep::display_page_pause(ReportKind::kNameIndex); });
+  EXPECT_TRUE(index.result);
+  EXPECT_EQ(index.run.events_left, 0u);  // only Enter ends it
+  EXPECT_NE(index.run.screen.find("W60"), std::string::npos);
+}
+
+TEST(PageEnd, PrinterPauseWithTheOption) {
+  using rep::ReportKind;
+  auto p_keys = run_pause("pPx", [] { return rep::printer_page_pause(ReportKind::kRegister); });
+  EXPECT_TRUE(p_keys.result);
+  EXPECT_EQ(p_keys.run.events_left, 0u);
+  EXPECT_EQ(cell_text(7, 12, 3), "W76");  // at the cursor
+  auto esc = run_pause("p{ESC}", [] { return rep::printer_page_pause(ReportKind::kOutline); });
+  EXPECT_FALSE(esc.result);
+  auto index = run_pause("p", [] { return rep::printer_page_pause(ReportKind::kNameIndex); });
+  EXPECT_TRUE(index.result);
+  EXPECT_EQ(cell_text(24, 40, 3), "W76");
+  auto off = run_pause("", [] {
+    sb.PAGEPAUSE = 0;
+    return rep::printer_page_pause(ReportKind::kRegister);
+  });
+  EXPECT_EQ(off.run.status, 0);
+  EXPECT_TRUE(off.result);
+}
+
+TEST(PageEnd, EscStopsAndPPauses) {
+  auto none = run_pause("", [] { return rep::poll_output_keys(true) == rep::OutputKey::kStop; });
+  EXPECT_EQ(none.run.status, 0);
+  EXPECT_FALSE(none.result);
+  auto esc = run_pause("{NOW}{ESC}", [] { return rep::poll_output_keys(false) == rep::OutputKey::kStop; });
+  EXPECT_TRUE(esc.result);
+  // P: word 371 on a new line until a key other than P; the line is blanked.
+  auto paused = run_pause("{NOW}pPpq", [] { return rep::poll_output_keys(true) == rep::OutputKey::kStop; });
+  EXPECT_FALSE(paused.result);
+  EXPECT_EQ(paused.run.events_left, 0u);
+  EXPECT_EQ(paused.row, 8);
+  EXPECT_EQ(row_text(8), "");
+  auto shown = run_pause("{NOW}p", [] { return rep::poll_output_keys(true) == rep::OutputKey::kStop; });
+  EXPECT_EQ(cell_text(8, 1, 4), "W371");
+  // Without the pause key (the person cards, the name index) P is no key of theirs.
+  auto ignored = run_pause("{NOW}p", [] { return rep::poll_output_keys(false) == rep::OutputKey::kStop; });
+  EXPECT_EQ(ignored.run.status, 0);
 }
 
 }  // namespace
