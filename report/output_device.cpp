@@ -149,10 +149,21 @@ void show_stopped_message() {
   platform::pause_seconds(2);
 }
 
+namespace {
+
+// NRed1 and NRed2: status values never taken as ready. An option left at 0
+// names no value: taken literally it would make the ready status 0 (a
+// printer that reports no select bit) wait for ever.
+bool never_ready(int16_t status) {
+  return status != 0 && (status == sb.READYCODE[3] || status == sb.READYCODE[4]);
+}
+
+}  // namespace
+
 bool status_ready(int16_t status, bool check_never_ready) {
   const bool ready = status == 0 || status == 16 || status == sb.READYCODE[1] || status == sb.READYCODE[2];
   if (!ready) return false;
-  if (check_never_ready && (status == sb.READYCODE[3] || status == sb.READYCODE[4])) return false;
+  if (check_never_ready && never_ready(status)) return false;
   return true;
 }
 
@@ -190,8 +201,6 @@ std::string poll_printer(bool check_never_ready, bool p_continues, int16_t& stat
     if (key.empty()) platform::wait_input();
   }
 }
-
-bool never_ready(int16_t status) { return status == sb.READYCODE[3] || status == sb.READYCODE[4]; }
 
 }  // namespace
 

@@ -103,6 +103,7 @@ TEST(PrinterReady, WhichStatusesCountAsReady) {
   EXPECT_TRUE(rep::status_ready(48, true));
   EXPECT_FALSE(rep::card_status_ready(48));  // the cards keep their own set
   for (int s : {0, 16, 80, 88, 144}) EXPECT_TRUE(rep::card_status_ready(static_cast<int16_t>(s))) << s;
+  EXPECT_TRUE(rep::status_ready(0, true));  // NRed1 and NRed2 of 0 name no status
   sb.READYCODE[3] = 16;  // NRed1: never ready
   EXPECT_FALSE(rep::status_ready(16, true));
   EXPECT_TRUE(rep::status_ready(16, false));
@@ -177,6 +178,13 @@ TEST(PrinterWait, DescendantReports) {
   auto key = run_wait("x", 48, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
   EXPECT_EQ(key.result, PrinterWait::kGoOn);
   EXPECT_EQ(key.seconds, 1);
+
+  // A status of 0 is ready, also with NRed1 and NRed2 left at 0.
+  auto zero = run_wait("", 0, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  EXPECT_EQ(zero.run.status, 0);
+  EXPECT_EQ(zero.result, PrinterWait::kGoOn);
+  auto zero_index = run_wait("", 0, [](Wait& w) { w.index_result = rep::index_printer_wait(); });
+  EXPECT_EQ(zero_index.run.status, 0);
 
   // NRed1 16: a ready printer is never taken; another key shows the hint for
   // 2 seconds and the wait starts again, until Esc.
