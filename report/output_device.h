@@ -26,7 +26,8 @@ enum class ReportKind { kRegister, kOutline, kNameIndex, kCards };
 // Opens the report output channel on sb.OUTDEV: "P" (and any letter other
 // than D, A, B) printer sb.PRTPORT, "D" the display, "A" and "B" the file
 // question. Sets sb.REPLINEEND, sb.LINECOUNT 0 and sb.PAGENO 1. False when
-// the report must end (a blank file name).
+// the report must end: a blank file name, or a printer that cannot be opened
+// (its reason is shown on row 24 for 2 seconds).
 bool open_report_output(ReportKind kind);
 
 // The file question of devices A and B: cleared screen, word 190 on row 2,

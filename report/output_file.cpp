@@ -70,7 +70,17 @@ bool open_report_output(ReportKind kind) {
     if (!ask_output_file(kind)) return false;
     sb.REPLINEEND = sb.LINEEND;
   } else {
-    open_report_channel("LPT" + std::to_string(sb.PRTPORT) + ":", platform::FileMode::kOutput);
+    try {
+      open_report_channel("LPT" + std::to_string(sb.PRTPORT) + ":", platform::FileMode::kOutput);
+    } catch (const platform::RuntimeError& e) {
+      // A printer that is not there (no sink for it) cannot take the
+      // report: the report ends with the reason instead of the program.
+      platform::file_close(kReportChannel);
+      platform::beep();
+      print_at(24, 1, e.message);
+      platform::pause_seconds(2);
+      return false;
+    }
     sb.REPLINEEND = sb.LINEEND;
   }
   sb.LINECOUNT = 0;

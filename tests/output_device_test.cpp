@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/program_end.h"
 #include "report/output_device.h"
 #include "shared/dos_file.h"
 #include "shared/printer_codes.h"
@@ -374,6 +375,11 @@ TEST_F(OutputFile, PrinterAndDisplay) {
     EXPECT_EQ(lpt.status, 0) << lpt.error;
     EXPECT_EQ(p.received(), sample_bytes("\n\r", true));
   }
+  // No printer 1 at all: the report ends with the reason; the program goes on.
+  auto none = open_and_write("", "P", 0);
+  EXPECT_EQ(none.status, 0) << none.error;
+  EXPECT_FALSE(opened_);
+  EXPECT_EQ(row_text(24), platform::runtime_error_message(68));
   auto d = open_and_write("", "D", 0);
   EXPECT_EQ(d.status, 0) << d.error;
   EXPECT_EQ(sb.REPLINEEND, "\r");
