@@ -107,7 +107,7 @@ TEST(MakeRun, PreparesAndRunsInATerminal) {
   const std::string menu = pane.screen();
   EXPECT_NE(menu.find("DEMO\\"), std::string::npos) << menu;
   EXPECT_NE(menu.find(demo_family ? " 16 persons" : " 0 persons"), std::string::npos) << menu;
-  EXPECT_NE(menu.find("marriages"), std::string::npos) << menu;
+  EXPECT_NE(menu.find(demo_family ? " 5 marriages" : " 0 marriages"), std::string::npos) << menu;
 
   // The report menu's last item goes back to the main menu, which quits.
   pane.keys("M");
