@@ -381,6 +381,7 @@ TEST_F(OptionScreens, ValuesOutOfRangeBeepAndStayWhateverKeyLeaves) {
       {"100 for Grfsp cannot be typed; 99 is taken", s2 + tabs(41) + "99{TAB}", Variant::kStandard, 0, 20, 36, ""},
       {"4 for CR&LF", s2 + tabs(42) + "4", Variant::kStandard, 1, 20, 36, "4"},
       {"256 for Vbar", "{F10}{F10}" + tabs(13) + "256{TAB}", Variant::kStandard, 1, 10, 36, "256"},
+      {"-1 for Label is taken", "{F10}{F10}" + tabs(3) + "-1{TAB}", Variant::kStandard, 0, 6, 36, ""},
       {"256 for a superscript code", "{F10}{F10}{UP}256{UP}", Variant::kStandard, 1, 13, 72, "256"},
   };
   for (const Case& c : cases) {
@@ -394,6 +395,26 @@ TEST_F(OptionScreens, ValuesOutOfRangeBeepAndStayWhateverKeyLeaves) {
       EXPECT_EQ(test_support::cell_text(c.row, c.col, static_cast<int>(c.field.size())), c.field);
     }
   }
+}
+
+// A number of three digits for an option of screen 3 that takes any number
+// (only a hand-edited file holds one) would be written cut to two digits, so
+// it is refused like any value out of range.
+TEST_F(OptionScreens, AnyNumberIsWhatTheFileKeeps) {
+  std::string f = options();
+  ASSERT_EQ(f.substr(11 * 104, 11), "Label=  6\r\n");
+  f.replace(11 * 104 + 6, 3, "150");
+  dir_.write("RLOPTION.DT5", f);
+  const std::string to_label = "{F10}{F10}" + tabs(3);
+  RoutineRun r = run(to_label);
+  EXPECT_EQ(test_support::cell_text(5, 36, 3), "150");
+  r = run(to_label + "{TAB}");
+  EXPECT_EQ(beeps(r), 1);
+  EXPECT_EQ(platform::cursor().row, 5);
+  r = run(to_label + "99{DEL}{TAB}{F10}");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(beeps(r), 0);
+  EXPECT_EQ(slot(105), "Label= 99\r\n");
 }
 
 TEST_F(OptionScreens, MenuOutOfRangeBecomesOneWithoutABeep) {
@@ -551,6 +572,7 @@ TEST_F(OptionScreens, WhichLettersPrintOnWhichPrinter) {
       {"utilities: x prints", Variant::kUtilities, 1, "x", 1},
       {"utilities: port 3 prints on LPT3", Variant::kUtilities, 3, "T", 3},
       {"utilities: y does not", Variant::kUtilities, 1, "y", 0},
+      {"utilities: port 12 is not there", Variant::kUtilities, 12, "T", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -567,6 +589,7 @@ TEST_F(OptionScreens, WhichLettersPrintOnWhichPrinter) {
     load_words();
     const RoutineRun r = run("{F10}" + c.letter + "{F10}{F10}", c.variant);
     EXPECT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(beeps(r), c.port == 12 ? 1 : 0);
     platform::file_close_all();
     for (int n = 1; n <= 3; ++n) {
       const std::string got = dir_.read("lpt" + std::to_string(n) + ".out");
