@@ -626,3 +626,43 @@ TEST_F(OptionScreens, APrinterThatFailsWhilePrintingIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped words of the three programs fit the screens: labels end before
+// the values (column 34 at the earliest), the test-page prompt fits the 17
+// blanks that erase it, the help rows leave the start field free.
+TEST(OptionScreenWords, ShippedWordsFitTheScreens) {
+  struct Program {
+    const char* file;
+    Words words;
+    int page_first;
+  };
+  for (const Program& p : {Program{"LANGUAGE.RLR", kStandardWords, 156}, Program{"LANGUAGE.RLB", kStandardWords, 156},
+                           Program{"LANGUAGE.RLU", kUtilityWords, 373}}) {
+    SCOPED_TRACE(p.file);
+    ASSERT_GT(LOADTEXT(std::string(RL_SOURCE_DIR) + "/words/" + p.file), 0);
+    std::vector<std::string> word(460);
+    TEXTTOLINES(word);
+    const Words& wd = p.words;
+    auto fits = [&](int n, size_t most) {
+      EXPECT_FALSE(word[n].empty()) << "word " << n;
+      EXPECT_LE(word[n].size(), most) << "word " << n << ": " << word[n];
+    };
+    for (int r = 3; r <= 19; ++r) fits(wd.s1 + r - 1, 33);
+    for (int r = 3; r <= 23; ++r) fits(wd.s2 + r - 2, 33);
+    for (int r = 3; r <= 13; ++r) fits(wd.s3 + r - 3, 33);
+    fits(wd.s1, 79);
+    fits(wd.s1 + 23, 76);                     // row 24 of screen 1, before the start field
+    fits(wd.s2_heading, 69);                  // after 10 blanks
+    fits(wd.s2 + 22, 60);                     // row 24 of screen 2, before the prompt
+    fits(wd.s2 + 23, 76);                     // row 25 of screen 2, before the start field
+    fits(wd.s3_footer, 76);
+    fits(wd.prompt, 17);
+    for (int i = 0; i < 9; ++i) fits(p.page_first + i, 78);
+    if (wd.s3_heading) fits(wd.s3_heading, 79 - static_cast<size_t>(wd.s3_blanks));
+    else EXPECT_NE(word[wd.s1].find('1'), std::string::npos);  // screen 3 makes it "3"
+  }
+}
+
+}  // namespace
