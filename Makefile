@@ -2,6 +2,7 @@
 BUILD  ?= build
 ASAN   ?= build-asan
 JOBS   ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all build test bench run setup clean
 

@@ -1,6 +1,10 @@
 // Opening, creating and closing the five record files.
 #pragma once
 
+// The channel on which OPENFILES keeps RLAUDIT.TXT open for appending, out of
+// the way of the channels the programs number from 1 upwards.
+constexpr int kAuditChannel = 255;
+
 void OPENFILES();
 void CREATEFILES();
 void CLOSEFILES();

@@ -24,17 +24,19 @@
 // several files goes through SQLite's super-journal: after a crash at any
 // moment every file shows the transaction whole or not at all. An abort is a
 // ROLLBACK of all of them. While a transaction is active, open, close and
-// create are refused (ATTACH and DETACH are not allowed inside one).
+// create are refused (ATTACH and DETACH are not allowed inside one). SQLite
+// attaches at most 10 databases to a connection: at most 10 record files are
+// open at once (the programs use five).
 //
 // Accelerated open (key number -1) keeps every change consistent and crash
 // safe, but groups the writes to that file into one commit of up to
-// kAcceleratedBatch writes: the writes since the last commit may be lost by a
-// crash. Any write to a normally opened file, a begin, a close, a reset or a
+// kAcceleratedBatch writes or kAcceleratedDelay of time: the writes since the
+// last commit may be lost by a crash. Any write to a normally opened file, a begin, a close, a reset or a
 // stop commits the group at once.
 //
 // Statuses (besides 0, 4, 5, 9, 12, 20 and 23 of the contract):
 //   1  unknown operation, or an open mode other than 0 and -1
-//   2  I/O error reported by SQLite
+//   2  I/O error reported by SQLite; begin while no file is open
 //   3  the position block does not belong to an open file
 //   6  the key number is not one of the file's keys
 //   7  get next on another key than the one the position was taken on
@@ -63,17 +65,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/dos_names.h"
+#include "platform/host_io.h"
 
 namespace platform {
 namespace {
 
 constexpr int kAcceleratedBatch = 1000;
+constexpr auto kAcceleratedDelay = std::chrono::milliseconds(500);
 constexpr int kMaxKeyLength = 100;
 constexpr int kMaxKeys = 24;
 constexpr long long kMmapSize = 1LL << 30;
@@ -204,12 +209,17 @@ struct Position {
   std::string kv;
 };
 
+struct Manager;
+void release_all(Manager& m);
+
 struct Manager {
+  ~Manager() { release_all(*this); }  // a program that ends without closing keeps its accelerated writes
   sqlite3* db = nullptr;
   bool stopped = false;
   bool in_txn = false;
   bool batch_open = false;  // accelerated writes not yet committed
   int batch_count = 0;
+  std::chrono::steady_clock::time_point batch_start;
   uint64_t epoch = 1;
   uint32_t next_handle = 1;
   int next_schema = 1;
@@ -322,6 +332,7 @@ int16_t begin_write(Manager& m, OpenFile& f) {
     if (rc != SQLITE_OK) return map_error(rc);
     m.batch_open = true;
     m.batch_count = 0;
+    m.batch_start = std::chrono::steady_clock::now();
   }
   return 0;
 }
@@ -336,7 +347,8 @@ int16_t end_write(Manager& m, OpenFile& f, int16_t status) {
     m.batch_open = false;
     return status;
   }
-  if (!f.accelerated || ++m.batch_count >= kAcceleratedBatch) {
+  if (!f.accelerated || ++m.batch_count >= kAcceleratedBatch ||
+      std::chrono::steady_clock::now() - m.batch_start >= kAcceleratedDelay) {
     int rc = commit_batch(m);
     if (rc != SQLITE_OK && status == 0) return map_error(rc);
   }
@@ -362,7 +374,6 @@ int16_t ensure_connection(Manager& m, const std::string& host_path) {
   if (m.db) return 0;
   std::string main_path = dir_of(host_path) + "/RLTRANS.DT5";
   struct stat st{};
-  bool existed = ::stat(main_path.c_str(), &st) == 0;
   int rc = sqlite3_open_v2(main_path.c_str(), &m.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(m.db);
@@ -375,8 +386,10 @@ int16_t ensure_connection(Manager& m, const std::string& host_path) {
       m.db = nullptr;
       return kIoError;
     }
-  } else if (!existed && ::stat(main_path.c_str(), &st) == 0 && st.st_size == 0) {
-    ::unlink(main_path.c_str());
+  } else if (host_io::stat(main_path.c_str(), &st) == 0 && st.st_size == 0) {
+    // Nothing is ever written to the main database: only its name matters
+    // (the super-journal is made beside it).
+    host_io::unlink(main_path.c_str());
   }
   sqlite3_busy_timeout(m.db, 2000);
   sqlite3_extended_result_codes(m.db, 0);
@@ -474,13 +487,13 @@ int16_t op_create(Manager& m, char* data, int16_t data_length, const std::string
   std::string host = dos_to_host_path(name);
   if (host.empty()) return kBadFileName;
   struct stat st{};
-  if (::stat(host.c_str(), &st) == 0) {
+  if (host_io::stat(host.c_str(), &st) == 0) {
     for (auto& f : m.files)
       if (f->dev == st.st_dev && f->ino == st.st_ino) return kNotAllowedInTransaction;
   }
   std::string tmp = host + ".rl-create";
-  ::unlink(tmp.c_str());
-  ::unlink((tmp + "-journal").c_str());
+  host_io::unlink(tmp.c_str());
+  host_io::unlink((tmp + "-journal").c_str());
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   int16_t status = rc == SQLITE_OK ? create_schema(db, block, def) : int16_t(kCreateFailed);
@@ -488,11 +501,11 @@ int16_t op_create(Manager& m, char* data, int16_t data_length, const std::string
   if (status == 0) {
     // A journal left by the file being replaced must not be played into the
     // new one.
-    ::unlink((host + "-journal").c_str());
-    if (::rename(tmp.c_str(), host.c_str()) != 0) status = kCreateFailed;
+    host_io::unlink((host + "-journal").c_str());
+    if (host_io::rename(tmp.c_str(), host.c_str()) != 0) status = kCreateFailed;
   }
-  if (status != 0) ::unlink(tmp.c_str());
-  ::unlink((tmp + "-journal").c_str());
+  if (status != 0) host_io::unlink(tmp.c_str());
+  host_io::unlink((tmp + "-journal").c_str());
   return status;
 }
 
@@ -532,7 +545,7 @@ int16_t op_open(Manager& m, std::string& pb, const std::string& key_buffer, int1
   if (name.empty()) return kBadFileName;
   std::string host = dos_to_host_path(name);
   struct stat st{};
-  if (host.empty() || ::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kStatusFileNotFound;
+  if (host.empty() || host_io::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kStatusFileNotFound;
   OpenFile* file = nullptr;
   for (auto& f : m.files)
     if (f->dev == st.st_dev && f->ino == st.st_ino) file = f.get();
@@ -822,6 +835,8 @@ int16_t op_update(Call& c) {
     }
   }
   if (int16_t e = begin_write(c.m, f)) return e;
+  // The raised sequence and the record land in one commit.
+  bool own_txn = new_seq && !c.m.in_txn && !c.m.batch_open && exec(c.m.db, "BEGIN") == SQLITE_OK;
   int16_t status = 0;
   if (new_seq) {
     sqlite3_bind_int64(f.set_seq.s, 1, seq);
@@ -837,12 +852,19 @@ int16_t op_update(Call& c) {
     sqlite3_reset(s);
     status = rc == SQLITE_DONE ? 0 : map_error(rc);
   }
+  if (own_txn) {
+    int rc = exec(c.m.db, status == 0 ? "COMMIT" : "ROLLBACK");
+    if (rc != SQLITE_OK) {
+      exec(c.m.db, "ROLLBACK");
+      if (status == 0) status = map_error(rc);
+    }
+  }
   if (status == 0) {
     if (new_seq) ++f.next_seq;
     position_on(f, c.p, c.k, c.p.row, c.data, seqs[size_t(c.k)], c.key_buffer);
   }
-  // A failed update may leave the sequence raised: harmless, sequence numbers
-  // only need to grow.
+  // A failed update inside a larger transaction may leave the sequence
+  // raised: harmless, sequence numbers only need to grow.
   return end_write(c.m, f, status);
 }
 
@@ -856,8 +878,8 @@ int16_t op_delete(Call& c) {
   sqlite3_bind_int64(f.remove.s, 1, c.p.row);
   int rc = sqlite3_step(f.remove.s);
   sqlite3_reset(f.remove.s);
-  return end_write(c.m, f, rc == SQLITE_DONE ? 0 : map_error(rc));
   // The position stays where the record was: get next gives its successor.
+  return end_write(c.m, f, rc == SQLITE_DONE ? 0 : map_error(rc));
 }
 
 int16_t op_stat(Call& c) {
@@ -1028,17 +1050,6 @@ int16_t dispatch(int op, std::string& pb, char* data, int16_t& data_length, std:
 void record_manager(int op, int16_t& status, std::string& position_block, char* data, int16_t& data_length,
                     std::string& key_buffer, int16_t key_number) {
   status = dispatch(op, position_block, data, data_length, key_buffer, key_number);
-}
-
-// Until the host-name mapping of the file layer is linked in, a plain mapping:
-// "\\" to "/", the drive letter dropped, trailing blanks cut.
-__attribute__((weak)) std::string dos_to_host_path(std::string_view dos_name) {
-  std::string s(dos_name);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  if (s.size() >= 2 && s[1] == ':') s.erase(0, 2);
-  for (char& ch : s)
-    if (ch == '\\') ch = '/';
-  return s;
 }
 
 void record_manager_restart() {

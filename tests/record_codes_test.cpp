@@ -74,7 +74,9 @@ TEST(RecordCodes, CreateBlocksOfTheFiveFiles) {
       EXPECT_EQ(static_cast<unsigned char>(b[at + 11]), c.keys[k].null_value);
       EXPECT_EQ(std::string(b.data() + at + 12, 4), std::string(4, '\0'));
     }
-    if (c.lineage) EXPECT_EQ(b.substr(16 + 16 * c.keys.size()), LINEAGE());
+    if (c.lineage) {
+      EXPECT_EQ(b.substr(16 + 16 * c.keys.size()), LINEAGE());
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "data/record_codes.h"
 #include "data/records.h"
+#include "platform/host_io.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -244,6 +246,34 @@ TEST_F(RecordManagerTest, PositionAndDirectAndDelete) {
   EXPECT_EQ(f.call(kOpGetDirect, &buf, 992, 2), 43);
 }
 
+TEST_F(RecordManagerTest, TwoBlocksOnOneFileKeepTheirOwnPositions) {
+  create(1);
+  File a = open(1), b = open(1);
+  for (int n = 1; n <= 6; ++n) {
+    PERSONREC p = person(n, "Name " + std::to_string(n));
+    ASSERT_EQ(a.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
+  }
+  PERSONREC buf;
+  ASSERT_EQ(a.call_kb(kOpGetGreaterOrEqual, &buf, 992, std::string(40, ' '), 2), 0);
+  ASSERT_EQ(b.call_kb(kOpGetEqual, &buf, 992, pad("NAME 4", 40), 2), 0);
+  std::vector<int> seen;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(a.call(kOpGetNext, &buf, 992, 2), 0);
+    seen.push_back(RECNUMBER(buf.code));
+    ASSERT_EQ(b.call(kOpGetNext, &buf, 992, 2), 0);
+    seen.push_back(RECNUMBER(buf.code));
+  }
+  EXPECT_EQ(seen, (std::vector<int>{2, 5, 3, 6}));
+  // A record inserted through one block is seen by the other's walk.
+  PERSONREC p = person(7, "Name 35");
+  ASSERT_EQ(b.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
+  ASSERT_EQ(a.call(kOpGetNext, &buf, 992, 2), 0);
+  EXPECT_EQ(RECNUMBER(buf.code), 7);
+  EXPECT_EQ(a.call(kOpClose, nullptr, 0), 0);
+  EXPECT_EQ(b.call(kOpGetLast, &buf, 992, 0), 0);  // the other block still works
+  EXPECT_EQ(RECNUMBER(buf.code), 7);
+}
+
 TEST_F(RecordManagerTest, StopAnswers20UntilRestart) {
   create(2);
   File f = open(2);
@@ -338,9 +368,8 @@ TEST_F(RecordManagerTest, FilesThatAreNotRecordFiles) {
     }
     File f;
     f.kb = name(1);
-    int16_t st = f.call(kOpOpen, nullptr, 0, 0);
-    EXPECT_NE(st, 0);
-    EXPECT_NE(st, kStatusFileNotFound);
+    EXPECT_EQ(f.call(kOpOpen, nullptr, 0, 0), 30);
+    EXPECT_EQ(f.call(kOpGetLast, nullptr, 0, 0), 3);
     std::ifstream in(p, std::ios::binary);
     std::string now((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(now, c.bytes);
@@ -363,6 +392,21 @@ TEST_F(RecordManagerTest, CreateRejectsBadBlocksAndReplacesFiles) {
     g.kb = name(3);
     EXPECT_NE(g.call(kOpCreate, block.data(), int16_t(block.size())), 0);  // open: refused
     EXPECT_EQ(f.call(kOpClose, nullptr, 0), 0);
+  }
+  // A replacement that cannot be put in place leaves the old file whole.
+  {
+    std::string block = CREATEBLOCK(3);
+    File g;
+    g.kb = name(3);
+    host_io::fail(host_io::Op::kRename, 1, EACCES);
+    EXPECT_EQ(g.call(kOpCreate, block.data(), int16_t(block.size())), 25);
+    host_io::reset();
+    File h = open(3);
+    EXPECT_EQ(count(h), 1);
+    EXPECT_EQ(h.call(kOpClose, nullptr, 0), 0);
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"RLLOCATE.DT5"});
   }
   create(3);  // replaces the file: empty again
   File f = open(3);
@@ -456,6 +500,9 @@ TEST_F(RecordManagerTest, KilledWriterLeavesEveryReturnedInsertWhole) {
   create(1);
   std::mt19937 rng(20261218);
   for (int round = 0; round < 3; ++round) {
+    // The last round opens accelerated: inserts since the last group commit
+    // may be lost, but the file opens and what is there is whole.
+    int16_t mode = round == 2 ? -1 : 0;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();
@@ -464,7 +511,7 @@ TEST_F(RecordManagerTest, KilledWriterLeavesEveryReturnedInsertWhole) {
       close(fds[0]);
       File f;
       f.kb = name(1);
-      if (f.call(kOpOpen, nullptr, 0, 0) != 0) _exit(3);
+      if (f.call(kOpOpen, nullptr, 0, mode) != 0) _exit(3);
       for (int32_t n = 1 + round * 100000;; ++n) {
         PERSONREC p = person(n, "Person " + std::to_string(n), "R" + std::to_string(n));
         std::memset(p.notes, char('a' + n % 26), sizeof p.notes);
@@ -473,16 +520,20 @@ TEST_F(RecordManagerTest, KilledWriterLeavesEveryReturnedInsertWhole) {
       }
     }
     close(fds[1]);
-    usleep(useconds_t(20000 + rng() % 60000));
+    std::vector<int32_t> returned;
+    int32_t n;
+    // Once the first insert has returned, kill the writer at a random moment.
+    ASSERT_EQ(read(fds[0], &n, sizeof n), ssize_t(sizeof n));
+    returned.push_back(n);
+    usleep(useconds_t(rng() % 40000));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status));
-    std::vector<int32_t> returned;
-    int32_t n;
     while (read(fds[0], &n, sizeof n) == sizeof n) returned.push_back(n);
     close(fds[0]);
     File f = open(1);
+    if (mode != 0) returned.clear();
     for (int32_t r : returned) {
       PERSONREC got;
       ASSERT_EQ(f.call_kb(kOpGetEqual, &got, 992, RECCODE(r), 0), 0) << r;
@@ -503,6 +554,60 @@ TEST_F(RecordManagerTest, KilledWriterLeavesEveryReturnedInsertWhole) {
     EXPECT_GE(present, int(returned.size()));
     EXPECT_EQ(f.call(kOpClose, nullptr, 0), 0);
   }
+}
+
+TEST_F(RecordManagerTest, KilledTransactionsLandInAllFiveFilesOrNone) {
+  for (int n = 1; n <= 5; ++n) create(n);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    File f[6], t;
+    for (int n = 1; n <= 5; ++n) {
+      f[n].kb = name(n);
+      if (f[n].call(kOpOpen, nullptr, 0, 0) != 0) _exit(3);
+    }
+    for (int32_t c = 1;; ++c) {
+      if (t.call(kOpBeginTransaction, nullptr, 0) != 0) _exit(4);
+      for (int n = 1; n <= 5; ++n) {
+        std::string rec(static_cast<size_t>(kRecLen[n]), char('A' + c % 26));
+        std::memcpy(rec.data(), RECCODE(c).data(), 4);
+        if (f[n].call_kb(kOpInsert, rec.data(), kRecLen[n], std::string(40, ' '), 0) != 0) _exit(5);
+      }
+      if (t.call(kOpEndTransaction, nullptr, 0) != 0) _exit(6);
+      if (write(fds[1], &c, sizeof c) != sizeof c) _exit(7);
+    }
+  }
+  close(fds[1]);
+  int32_t c, last = 0;
+  // After the first transaction has landed, kill the writer at a random moment.
+  ASSERT_EQ(read(fds[0], &last, sizeof last), ssize_t(sizeof last));
+  usleep(useconds_t(std::random_device{}() % 150000));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  while (read(fds[0], &c, sizeof c) == sizeof c) last = c;
+  close(fds[0]);
+  // Every file holds transactions 1..k, the same k for all five, k >= last.
+  int32_t k = -1;
+  for (int n = 1; n <= 5; ++n) {
+    File f = open(n);
+    int32_t here = count(f);
+    if (k < 0) k = here;
+    EXPECT_EQ(here, k) << kNames[n];
+    std::string buf(static_cast<size_t>(kRecLen[n]), '\0');
+    if (here > 0) {
+      f.kb.assign(40, ' ');
+      ASSERT_EQ(f.call(kOpGetLast, buf.data(), kRecLen[n], 0), 0);
+      EXPECT_EQ(RECNUMBER(buf.data()), here);
+      EXPECT_EQ(buf.back(), char('A' + here % 26));
+    }
+  }
+  EXPECT_GE(k, last);
+  EXPECT_LE(k, last + 1);
 }
 
 // ---- The model: the same rules, in memory, on the person file's four keys.
@@ -572,7 +677,7 @@ TEST_F(RecordManagerTest, MatchesTheModelOverARandomRun) {
   std::mt19937 rng(5);
   auto pick = [&](int n) { return int(rng() % unsigned(n)); };
   const char* codes[] = {"SMITH", "smith", "Smith", "JONES", "jones", "\x81" "BER", "ABC"};
-  const char* names[] = {"Ann Smith", "ann smith", "ANN SMITH", "Bob Jones", "bob jones", "\x81ber Carl",
+  const char* names[] = {"Ann Smith", "ann smith", "ANN SMITH", "Bob Jones", "bob jones", "\x81" "ber Carl",
                          "\x9A" "ber Carl", "Zoe", "zoe", "Ann Smith Jr"};
   const char* refs[] = {"", "", "", "R1", "r1", "R2", "A-7", "a-7", "               "};
   auto random_record = [&]() {
@@ -606,7 +711,6 @@ TEST_F(RecordManagerTest, MatchesTheModelOverARandomRun) {
     const Model::Rec* expect = nullptr;
     int k = pick(4);
     int what = pick(100);
-    if (getenv("RL_TRACE")) std::fprintf(stderr, "step %d what %d k %d cur %lld\n", step, what, k, (long long)model.cur.id);
     std::string kb;
     if (what < 25) {  // insert
       std::string rec = random_record();
@@ -738,10 +842,6 @@ TEST_F(RecordManagerTest, MatchesTheModelOverARandomRun) {
     ASSERT_EQ(st, want) << "op " << what << " key " << k;
     if (st == 0) {
       ASSERT_TRUE(expect);
-      if (buf != expect->data) {
-        for (auto* r : ord) std::fprintf(stderr, "  id %lld code %d seq %lld\n", (long long)r->id, RECNUMBER(r->data.data()), (long long)r->seq[k]);
-        std::fprintf(stderr, "cur id %lld seq %lld state %d key %d\n", (long long)model.cur.id, (long long)model.cur.seq, model.cur.state, model.cur.key);
-      }
       ASSERT_EQ(buf, expect->data) << "op " << what << " key " << k;
       EXPECT_EQ(f.kb.substr(0, size_t(kPersonKeys[k].len)),
                 expect->data.substr(size_t(kPersonKeys[k].pos), size_t(kPersonKeys[k].len)));

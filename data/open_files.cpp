@@ -1,0 +1,248 @@
+// Opening, creating and closing the five record files, the count of persons,
+// the last record of each file and the next free record numbers.
+//
+// OPENFILES opens the person file first. When it is missing the user is asked
+// whether to create all five files (the yes letter, word 63) or to go to the
+// option screens to fix the data directory (any key) or to stop (Esc); after
+// the first two the opening starts again. Esc and a record manager that is
+// not loaded end the program as fatal ends (exit status 4 in a headless run):
+// the system ends it after its own message, whatever the user chose. The other four files are opened after it;
+// their failures are only reported (OPENERR 3). Every program then keeps the
+// audit file RLAUDIT.TXT of the data directory open, on channel
+// kAuditChannel, until it ends; nothing is written to it.
+#include "data/open_files.h"
+
+#include <cstdint>
+#include <string>
+
+#include "data/block.h"
+#include "data/record_codes.h"
+#include "data/record_text.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "platform/record_manager.h"
+#include "platform/sound.h"
+
+using record_text::blanks;
+using record_text::num;
+using record_text::record_buffer;
+using record_text::rtrim;
+using record_text::word;
+
+namespace {
+
+constexpr int kPersons = 1, kMail = 5;
+const char* const kFileName[6] = {"", "RLPERSON.DT5", "RLMARR.DT5", "RLLOCATE.DT5",
+                                  "RLSOURCE.DT5", "RLMAIL.DT5"};
+constexpr int16_t kStatLength = 345;  // the stat operation's data: the start of the person buffer
+
+void call(int op, int n, int16_t key_number) {
+  CALLMANAGER(op, n, record_buffer(n), sb.RECLEN[n], key_number);
+}
+
+// The file's name as the record manager takes it: directory, name, blank.
+void set_file_name(int n) { sb.KEYBUF[n] = sb.DATAPATH + kFileName[n] + " "; }
+
+// Binds file n's record buffer (NFCB1, NFCB3-NFCB6) to its shared record.
+void bind_buffer(int n) {
+  switch (n) {
+    case 1: sb.NFCB1 = reinterpret_cast<char*>(&sb.PERSON); break;
+    case 2: sb.NFCB3 = reinterpret_cast<char*>(&sb.MARR); break;
+    case 3: sb.NFCB4 = reinterpret_cast<char*>(&sb.LOC); break;
+    case 4: sb.NFCB5 = reinterpret_cast<char*>(&sb.SOURCE); break;
+    default: sb.NFCB6 = reinterpret_cast<char*>(&sb.MAIL); break;
+  }
+}
+
+void clear_status_line() {
+  platform::locate(25, 2);
+  platform::print(blanks(78));
+}
+
+// A diagnostic printed while the cursor is still on the status line (row 25)
+// would be split at column 80 or wiped by the next file's name and the final
+// blanking of that line. It starts on a line of the scrolling rows instead,
+// where it stays in view.
+void leave_status_line() {
+  if (platform::cursor_row() == 25) platform::print_line();
+}
+
+// Word 37, four seconds, and the end: nothing can be done without the
+// record manager.
+[[noreturn]] void manager_not_loaded() {
+  platform::beep();
+  platform::print_line();
+  platform::print_line(word(37));
+  platform::pause_seconds(4);
+  platform::fatal_end();
+}
+
+// The data directory as the option screens left it, with the "\" the file
+// names need; a drive ("C:", "C:\") or an empty directory is kept as it is.
+void fix_data_path() {
+  const std::string& p = sb.DATAPATH;
+  if (p.size() > 3 && p.back() != '\\') sb.DATAPATH += '\\';
+}
+
+// The person file is missing. Returns when the opening should start again:
+// after the files were created, or after the option screens.
+void missing_person_file() {
+  platform::beep();
+  platform::locate(25, 1);
+  platform::print(blanks(78));
+  platform::print_line();
+  platform::print_line(word(38) + sb.DATAPATH);
+  platform::print_line();
+  std::string answer = platform::input_line(word(39) + " ");
+  platform::print_line();
+  if (record_text::upper(answer) == word(63)) {
+    CREATEFILES();
+    return;
+  }
+  platform::print_line();
+  platform::print_line(word(57));
+  platform::print_line();
+  platform::print(rtrim(word(61)) + " or ESC ");
+  if (platform::read_key() == "\x1b") {
+    // Esc: the user gives up; the record manager is unloaded and the
+    // program ends without closing anything (no file is open).
+    platform::print_line(word(40));
+    STOPMANAGER();
+    platform::fatal_end();
+  }
+  if (sb.hooks.OPTIONSCREENS) sb.hooks.OPTIONSCREENS();
+  fix_data_path();
+}
+
+// The person file failed for another reason than a missing file.
+void person_open_failed() {
+  leave_status_line();
+  platform::print_line("ERROR opening RLPERSON.DT5 file.   Btrieve error code=" + num(sb.STAT));
+  platform::print_line("Something is wrong with your data files.");
+  platform::print_line("Keep all existing backup copies of data files safe.");
+  platform::print_line("Write protect your existing backup copies of data files.");
+  platform::print_line("Make a new extra backup set of data files.  Then run RLCLEAN or FILEHELP ");
+  platform::pause_seconds(5);
+  platform::input_line("Print this screen and then Push Enter ");
+  sb.OPENERR = 3;
+}
+
+// The last record of file n by key 0: XCODE = its number, 0 when the file is
+// empty (STAT 9), or after a failure (the code field was emptied first).
+void last_record(int n, char (&code)[4], const char* label) {
+  sb.KEYBUF[n] = blanks(n == 2 ? 4 : 40);
+  record_text::set_code(code, EMPTYKEY_S);
+  call(platform::kOpGetLast, n, 0);
+  if (sb.STAT != 0 && sb.STAT != platform::kStatusEndOfFile) {
+    platform::print_line(label + num(sb.STAT));
+    platform::pause_seconds(4);
+  }
+  sb.XCODE = RECNUMBER(code);
+}
+
+}  // namespace
+
+void OPENFILES() {
+  for (;;) {
+    sb.OPENERR = 0;
+    bind_buffer(kPersons);
+    set_file_name(kPersons);
+    if (sb.WORD.size() > 36) sb.WORD[36] = rtrim(sb.WORD[36]) + " ";
+    platform::locate(25, 34);
+    platform::print(word(36) + sb.KEYBUF[kPersons]);
+    call(platform::kOpOpen, kPersons, sb.OPENMODE);
+    clear_status_line();
+    if (sb.STAT == 0) break;
+    if (sb.STAT == platform::kStatusManagerNotLoaded) manager_not_loaded();
+    if (sb.STAT != platform::kStatusFileNotFound) {
+      person_open_failed();
+      break;
+    }
+    missing_person_file();
+  }
+
+  static const char* const kOpenLabel[6] = {"", "", "MARR open STAT=", "LOCATE open STAT=",
+                                            "SOURCE open STAT=", "RLMAIL open STAT="};
+  for (int n = 2; n <= 5; ++n) {
+    bind_buffer(n);
+    set_file_name(n);
+    platform::locate(25, 34);
+    platform::print(word(36) + sb.KEYBUF[n] + (n == kMail ? "  " : ""));
+    if (n == kMail) sb.MAIL.endbyte[0] = '*';
+    call(platform::kOpOpen, n, sb.OPENMODE);
+    if (sb.STAT != 0) {
+      leave_status_line();
+      platform::print_line(kOpenLabel[n] + num(sb.STAT));
+      sb.OPENERR = 3;
+    }
+  }
+
+  // The audit file: created when missing, held open for appending. A second
+  // OPENFILES (after CLOSEFILES) opens it afresh rather than failing on a
+  // channel that is still open.
+  platform::file_close(kAuditChannel);
+  platform::file_open(sb.DATAPATH + "RLAUDIT.TXT", platform::FileMode::kAppend, kAuditChannel);
+
+  clear_status_line();
+}
+
+void CREATEFILES() {
+  for (int n = 1; n <= 5; ++n) {
+    std::string block = CREATEBLOCK(n);
+    set_file_name(n);
+    platform::print_line(word(34) + sb.KEYBUF[n]);
+    CALLMANAGER(platform::kOpCreate, n, block.data(), static_cast<int16_t>(block.size()), 0);
+    if (n == kPersons && sb.STAT == platform::kStatusManagerNotLoaded) manager_not_loaded();
+    if (sb.STAT != 0) platform::print_line("Error during CREATE.   STAT=" + num(sb.STAT));
+  }
+}
+
+void CLOSEFILES() {
+  static const char* const kCloseLabel[6] = {"", "close STAT=", "MARR close STAT=",
+                                             "LOCATE close STAT=", "SOURCE close STAT=",
+                                             "MAIL close STAT="};
+  for (int n = 1; n <= 5; ++n) {
+    call(platform::kOpClose, n, 0);
+    if (sb.STAT != 0) platform::print_line(kCloseLabel[n] + num(sb.STAT));
+  }
+  call(platform::kOpReset, kPersons, 0);
+  if (sb.STAT != 0) platform::print_line("RESET STAT=" + num(sb.STAT));
+}
+
+void STOPMANAGER() {
+  call(platform::kOpStop, kPersons, 0);
+  if (sb.STAT != 0) platform::print_line("error stop STAT=" + num(sb.STAT));
+}
+
+void COUNTPERSONS() {
+  // The statistics land in the person buffer: callers read a person again
+  // before they use it.
+  sb.KEYBUF[kPersons] = blanks(64);
+  char* data = record_buffer(kPersons);
+  CALLMANAGER(platform::kOpStat, kPersons, data, kStatLength, 0);
+  if (sb.STAT != 0) {
+    platform::beep();
+    platform::print_line("GET STAT ERROR");
+    platform::pause_seconds(2);
+  }
+  const auto* b = reinterpret_cast<const unsigned char*>(data) + 6;  // bytes 7-10
+  sb.XCODE = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                                  uint32_t{b[3]} << 24);
+}
+
+void LASTPERSON() { last_record(1, sb.PERSON.code, "PERSON GETLAST STAT="); }
+void LASTMARR() { last_record(2, sb.MARR.code, "MARR READLAST STAT="); }
+void LASTLOC() { last_record(3, sb.LOC.code, "LOC READLAST STAT="); }
+void LASTSOURCE() { last_record(4, sb.SOURCE.code, "SOURCE READLAST STAT="); }
+void LASTMAIL() { last_record(5, sb.MAIL.code, "MAIL READLAST STAT="); }
+
+void SETNEXTRECORDS() {
+  void (*const last[6])() = {nullptr, LASTPERSON, LASTMARR, LASTLOC, LASTSOURCE, LASTMAIL};
+  for (int n = 1; n <= 5; ++n) {
+    last[n]();
+    sb.NEXTREC[n] = sb.STAT == platform::kStatusEndOfFile
+                        ? 1
+                        : static_cast<int32_t>(static_cast<uint32_t>(sb.XCODE) + 1);
+  }
+}

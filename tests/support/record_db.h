@@ -1,0 +1,51 @@
+// A temporary database for tests of the record layer: a fresh shared block
+// with the record manager's parameters, test words (word n reads "Wn", with
+// the letters the record layer compares with), a data directory of its own
+// reached as the drive "Q:\" (short, so diagnostics after a file name stay
+// on one screen row), a virtual clock and a clean screen.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tests/support/headless.h"
+
+namespace record_db {
+
+// Word n is "Wn" for n = 1..count, except 48 "M", 49 "F", 63 "Y", 64 "N" and
+// 65 "DELETED   ".
+std::vector<std::string> test_words(int count = 500);
+
+// A stand-in NAMECODE: NAMEKEY = the last word of the name, upper-cased and
+// blank-padded to 10 characters.
+void surname_code();
+
+// Rows 1-25 of the active page, each with its trailing blanks cut and a "\n".
+std::string screen_text();
+
+class Database {
+ public:
+  // Makes the directory, a record manager started afresh, the fresh shared
+  // block (DATAPATH "Q:\") and a clean screen; the record files are not
+  // created.
+  Database();
+  // Closes the files and the audit channel and removes the directory.
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Host path of the directory and of a file in it.
+  const std::string& dir() const { return dir_.path(); }
+  std::string path(const std::string& name) const { return dir_.file(name); }
+  // Replaces a file of the directory by these bytes.
+  void write(const std::string& name, const std::string& bytes) const { dir_.write(name, bytes); }
+
+  // CREATEFILES, OPENFILES and SETNEXTRECORDS, then a clean screen and sound log.
+  void create_and_open();
+  // Clean screen (cursor 1,1) and an empty sound log.
+  static void clear_screen();
+
+ private:
+  test_support::TempDir dir_;
+};
+
+}  // namespace record_db
