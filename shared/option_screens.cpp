@@ -76,7 +76,10 @@ enum class Wrap {
   kBothToStart,   // Up from the first and Down from the last go to the start field
 };
 
-constexpr int kAnyLo = -32768, kAnyHi = 32767;  // "any number": what an option can hold
+// "Any number" on screen 3: what the options file keeps of these options
+// (a sign or a blank and two digits; a value of 100 or more would be written
+// cut to its first two digits).
+constexpr int kAnyLo = -99, kAnyHi = 99;
 constexpr int kCodeCols[8] = {0, 36, 42, 48, 54, 60, 66, 72};
 
 std::string word(int n) {
@@ -194,8 +197,14 @@ void put(const std::string& bytes) { platform::file_print(kReportChannel, bytes)
 void print_test_page(const VariantData& v) {
   platform::file_close(kReportChannel);
   std::string device;
-  if (v.any_port) device = "LPT" + std::to_string(sb.PRTPORT) + ":";
-  else device = sb.PRTPORT == 2 ? "LPT2:" : "LPT1:";
+  if (v.any_port) {
+    // Printers 1 to 9; any other port (only a hand-edited options file holds
+    // one) is a printer that is not there, never a file named "LPT12:".
+    if (sb.PRTPORT < 1 || sb.PRTPORT > 9) platform::runtime_error(68);
+    device = "LPT" + std::to_string(sb.PRTPORT) + ":";
+  } else {
+    device = sb.PRTPORT == 2 ? "LPT2:" : "LPT1:";
+  }
   // WIDTH #2, 255: the channels never wrap lines, so no width is set.
   platform::file_open(device, platform::FileMode::kOutput, kReportChannel);
   auto w = [&](int i) { return word(v.page_first + i); };  // i = 0..8: the nine texts

@@ -381,6 +381,7 @@ TEST_F(OptionScreens, ValuesOutOfRangeBeepAndStayWhateverKeyLeaves) {
       {"100 for Grfsp cannot be typed; 99 is taken", s2 + tabs(41) + "99{TAB}", Variant::kStandard, 0, 20, 36, ""},
       {"4 for CR&LF", s2 + tabs(42) + "4", Variant::kStandard, 1, 20, 36, "4"},
       {"256 for Vbar", "{F10}{F10}" + tabs(13) + "256{TAB}", Variant::kStandard, 1, 10, 36, "256"},
+      {"-1 for Label is taken", "{F10}{F10}" + tabs(3) + "-1{TAB}", Variant::kStandard, 0, 6, 36, ""},
       {"256 for a superscript code", "{F10}{F10}{UP}256{UP}", Variant::kStandard, 1, 13, 72, "256"},
   };
   for (const Case& c : cases) {
@@ -394,6 +395,26 @@ TEST_F(OptionScreens, ValuesOutOfRangeBeepAndStayWhateverKeyLeaves) {
       EXPECT_EQ(test_support::cell_text(c.row, c.col, static_cast<int>(c.field.size())), c.field);
     }
   }
+}
+
+// A number of three digits for an option of screen 3 that takes any number
+// (only a hand-edited file holds one) would be written cut to two digits, so
+// it is refused like any value out of range.
+TEST_F(OptionScreens, AnyNumberIsWhatTheFileKeeps) {
+  std::string f = options();
+  ASSERT_EQ(f.substr(11 * 104, 11), "Label=  6\r\n");
+  f.replace(11 * 104 + 6, 3, "150");
+  dir_.write("RLOPTION.DT5", f);
+  const std::string to_label = "{F10}{F10}" + tabs(3);
+  RoutineRun r = run(to_label);
+  EXPECT_EQ(test_support::cell_text(5, 36, 3), "150");
+  r = run(to_label + "{TAB}");
+  EXPECT_EQ(beeps(r), 1);
+  EXPECT_EQ(platform::cursor().row, 5);
+  r = run(to_label + "99{DEL}{TAB}{F10}");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(beeps(r), 0);
+  EXPECT_EQ(slot(105), "Label= 99\r\n");
 }
 
 TEST_F(OptionScreens, MenuOutOfRangeBecomesOneWithoutABeep) {
@@ -551,6 +572,7 @@ TEST_F(OptionScreens, WhichLettersPrintOnWhichPrinter) {
       {"utilities: x prints", Variant::kUtilities, 1, "x", 1},
       {"utilities: port 3 prints on LPT3", Variant::kUtilities, 3, "T", 3},
       {"utilities: y does not", Variant::kUtilities, 1, "y", 0},
+      {"utilities: port 12 is not there", Variant::kUtilities, 12, "T", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -567,6 +589,7 @@ TEST_F(OptionScreens, WhichLettersPrintOnWhichPrinter) {
     load_words();
     const RoutineRun r = run("{F10}" + c.letter + "{F10}{F10}", c.variant);
     EXPECT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(beeps(r), c.port == 12 ? 1 : 0);
     platform::file_close_all();
     for (int n = 1; n <= 3; ++n) {
       const std::string got = dir_.read("lpt" + std::to_string(n) + ".out");
@@ -600,6 +623,46 @@ TEST_F(OptionScreens, APrinterThatFailsWhilePrintingIsReported) {
   EXPECT_EQ(beeps(r), 1);
   EXPECT_NE(test_support::cell_text(24, 61, 19), pad("W155", 19));
   EXPECT_FALSE(platform::file_is_open(2));
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped words of the three programs fit the screens: labels end before
+// the values (column 34 at the earliest), the test-page prompt fits the 17
+// blanks that erase it, the help rows leave the start field free.
+TEST(OptionScreenWords, ShippedWordsFitTheScreens) {
+  struct Program {
+    const char* file;
+    Words words;
+    int page_first;
+  };
+  for (const Program& p : {Program{"LANGUAGE.RLR", kStandardWords, 156}, Program{"LANGUAGE.RLB", kStandardWords, 156},
+                           Program{"LANGUAGE.RLU", kUtilityWords, 373}}) {
+    SCOPED_TRACE(p.file);
+    ASSERT_GT(LOADTEXT(std::string(RL_SOURCE_DIR) + "/words/" + p.file), 0);
+    std::vector<std::string> word(460);
+    TEXTTOLINES(word);
+    const Words& wd = p.words;
+    auto fits = [&](int n, size_t most) {
+      EXPECT_FALSE(word[n].empty()) << "word " << n;
+      EXPECT_LE(word[n].size(), most) << "word " << n << ": " << word[n];
+    };
+    for (int r = 3; r <= 19; ++r) fits(wd.s1 + r - 1, 33);
+    for (int r = 3; r <= 23; ++r) fits(wd.s2 + r - 2, 33);
+    for (int r = 3; r <= 13; ++r) fits(wd.s3 + r - 3, 33);
+    fits(wd.s1, 79);
+    fits(wd.s1 + 23, 76);                     // row 24 of screen 1, before the start field
+    fits(wd.s2_heading, 69);                  // after 10 blanks
+    fits(wd.s2 + 22, 60);                     // row 24 of screen 2, before the prompt
+    fits(wd.s2 + 23, 76);                     // row 25 of screen 2, before the start field
+    fits(wd.s3_footer, 76);
+    fits(wd.prompt, 17);
+    for (int i = 0; i < 9; ++i) fits(p.page_first + i, 78);
+    if (wd.s3_heading) fits(wd.s3_heading, 79 - static_cast<size_t>(wd.s3_blanks));
+    else EXPECT_NE(word[wd.s1].find('1'), std::string::npos);  // screen 3 makes it "3"
+  }
 }
 
 }  // namespace
