@@ -450,13 +450,18 @@ int16_t prepare_file(Manager& m, OpenFile& f) {
     std::string kc = keycols(int(k)), sc = seqcol(int(k));
     // Reads by key fetch the record and that key's own columns only.
     std::string sel = "SELECT id, data, " + kc + ", " + sc + " FROM " + S + ".rec ";
-    std::string ord = " ORDER BY " + kc + ", " + sc;
-    std::string ordd = " ORDER BY " + kc + " DESC, " + sc + " DESC";
+    // A key without duplicates orders by its value alone: its index holds kN
+    // only, and its sN is always 0, so (kN, sN) would be the same order but
+    // makes SQLite sort each group of equal values, and get last scan the
+    // whole table.
+    bool dup = f.def.keys[k].dup();
+    std::string ord = dup ? " ORDER BY " + kc + ", " + sc : " ORDER BY " + kc;
+    std::string ordd = dup ? " ORDER BY " + kc + " DESC, " + sc + " DESC" : " ORDER BY " + kc + " DESC";
     KeyStatements& ks = *f.keys[k];
     P(sel + "WHERE " + kc + " = ?" + ord + " LIMIT 1", ks.equal);
     P(sel + "WHERE " + kc + " >= ?" + ord + " LIMIT 1", ks.ge);
     P(sel + "WHERE " + kc + " IS NOT NULL" + ordd + " LIMIT 1", ks.last);
-    if (f.def.keys[k].dup()) P(sel + "WHERE " + kc + " = ? AND " + sc + " > ?" + ord, ks.walk_same);
+    if (dup) P(sel + "WHERE " + kc + " = ? AND " + sc + " > ?" + ord, ks.walk_same);
     P(sel + "WHERE " + kc + " > ?" + ord, ks.walk_greater);
     P("SELECT count(" + kc + ") FROM " + S + ".rec", ks.count);
   }
