@@ -3,6 +3,22 @@
 // mode, accelerated mode and inside one transaction, get equal by key 0 and
 // key 1, and a get-next walk over key 2. The raw side uses the same table,
 // indexes, journal mode, synchronous level, memory map and cache size.
+//
+// Targets: every figure within 2x of raw SQLite, and the key-2 walk under
+// 100 ms. Measured on the shared 16-core build machine (load 9-22, so single
+// runs vary by up to 1.5x; compare the two columns of one run), four runs
+// each of the manager before and after its get-next work:
+//   key-2 walk   before 139-146 ms, x1.37-1.83 of raw;  after 97-157 ms,
+//                x1.21-1.48 (one outlier x2.13 under the heaviest load)
+//   key-0 walk   before 86-147 ms, x2.7-3.9 of raw;     after 48-82 ms, x1.4-1.5
+//   key-1 walk   before x1.33-1.49 of raw;              after x1.17-1.29
+// Under callgrind (10,000 records) a get next of the key-2 walk went from
+// 5,160 to 3,890 instructions, against 2,840 for the raw statement's step.
+// The walk's remaining cost is mostly SQLite's own (the table lookup of each
+// row, the key columns the position needs), so the 100 ms mark is met only
+// when the machine is lightly loaded; the raw walk itself takes 70-120 ms.
+// Get equal is bound by the locking and journal checks of each statement's
+// read transaction, the same for both columns.
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
