@@ -1,0 +1,115 @@
+// Benchmark: the GEDCOM import of a generated file of 45,000 persons and
+// 20,000 families (numeric identifiers, places, sources, notes, addresses),
+// run headless into a new database. Prints persons per second and megabytes
+// per second; the aim is the whole import in under 3 seconds.
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "data/block.h"
+#include "data/open_files.h"
+#include "data/record_codes.h"
+#include "gedcom/ged_import.h"
+#include "gedcom/ged_log.h"
+#include "gedcom/ged_program.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "shared/names.h"
+
+namespace {
+
+constexpr int kPersons = 45000;
+constexpr int kFamilies = 20000;
+
+std::string generate() {
+  static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  std::string g;
+  g.reserve(16 << 20);
+  g += "0 HEAD\r\n1 SOUR BENCH\r\n1 CHAR IBMPC\r\n";
+  for (int i = 1; i <= kPersons; ++i) {
+    std::string n = std::to_string(i);
+    g += "0 @I" + n + "@ INDI\r\n";
+    g += "1 NAME Given" + std::to_string(i % 997) + " Middle /Surname" + std::to_string(i % 1500) + "/\r\n";
+    g += i % 2 ? "1 SEX M\r\n" : "1 SEX F\r\n";
+    g += "1 BIRT\r\n2 DATE " + std::to_string(1 + i % 28) + " " + kMonths[i % 12] + " " +
+         std::to_string(1700 + i % 250) + "\r\n";
+    g += "2 PLAC Town" + std::to_string(i % 700) + ",County" + std::to_string(i % 40) + ",State\r\n";
+    g += "2 SOUR Parish register number " + std::to_string(i % 300) + " of the county archive\r\n";
+    g += "3 CONT Book " + std::to_string(i % 7) + "\r\n3 PAGE p. " + std::to_string(i % 500) + "\r\n";
+    if (i % 3 == 0) {
+      g += "1 DEAT\r\n2 DATE ABT " + std::to_string(1760 + i % 250) + "\r\n";
+      g += "2 PLAC City" + std::to_string(i % 200) + ", Region\r\n";
+    }
+    if (i % 5 == 0) g += "1 ADDR " + std::to_string(i % 90 + 1) + " Main Street\r\n2 CONT Town\r\n";
+    g += "1 OCCU Occupation " + std::to_string(i % 50) + "\r\n";
+    g += "1 NOTE A note line about person " + n + " that is long enough to be a real note\r\n";
+    g += "2 CONT and a second line of the note\r\n";
+    int fam = (i - 1) / 2 + 1;  // couples: persons 2k-1 and 2k
+    if (fam <= kFamilies) g += "1 FAMS @F" + std::to_string(fam) + "@\r\n";
+    if (i > 2 * kFamilies) g += "1 FAMC @F" + std::to_string(1 + i % kFamilies) + "@\r\n";
+  }
+  for (int f = 1; f <= kFamilies; ++f) {
+    g += "0 @F" + std::to_string(f) + "@ FAM\r\n1 HUSB @I" + std::to_string(2 * f - 1) + "@\r\n";
+    g += "1 WIFE @I" + std::to_string(2 * f) + "@\r\n1 MARR\r\n2 DATE 1 JUN 1800\r\n";
+  }
+  g += "0 TRLR\r\n";
+  return g;
+}
+
+}  // namespace
+
+int main() {
+  platform::set_clock_virtual(true);
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / "rl_bench_ged_import";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string ged_path = (dir / "bench.ged").string();
+
+  std::string ged = generate();
+  platform::file_open(ged_path, platform::FileMode::kOutput, 7);
+  platform::file_print(7, ged);
+  platform::file_close(7);
+
+  sb = SharedBlock{};
+  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
+  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
+  SETRECORDPARAMETERS();
+  sb.WORD.assign(260, std::string());
+  sb.WORD[48] = "M";
+  sb.WORD[49] = "F";
+  sb.WORD[63] = "Y";
+  sb.WORD[64] = "N";
+  sb.STAMPDATE = "20000115   ";
+  sb.DATAPATH = dir.string() + "/";
+  sb.OPENMODE = -1;
+  CREATEFILES();
+  OPENFILES();
+  SETNEXTRECORDS();
+  sb.NUMERICIDS = 1;
+  sb.IMPORTFORMAT = 1;
+  sb.TITLEMODE = 0;
+
+  platform::file_open(ged_path, platform::FileMode::kBinary, kGedFileChannel);
+  ged_log_create(ged_path, (dir / "GED.LST").string());
+  auto t0 = std::chrono::steady_clock::now();
+  int status = -1;
+  try {
+    RUNIMPORT();
+  } catch (const platform::ProgramExit& e) {
+    status = e.status();
+  }
+  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  double mb = static_cast<double>(ged.size()) / (1024.0 * 1024.0);
+  int32_t persons = sb.NEXTREC[1] - 1;
+  std::cout << "GEDCOM import: " << persons << " persons, " << kFamilies << " families, " << mb
+            << " MB in " << s << " s (" << (import_state().committed ? "committed" : "NOT committed")
+            << ", status " << status << ")\n";
+  std::cout << "  " << static_cast<long>(persons / s) << " persons/s, " << mb / s << " MB/s; aim 3 s: "
+            << (s < 3.0 ? "met" : "missed") << " (ratio " << s / 3.0 << ")\n";
+  fs::remove_all(dir);
+  return import_state().committed ? 0 : 1;
+}

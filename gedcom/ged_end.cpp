@@ -1,0 +1,37 @@
+#include "gedcom/ged_end.h"
+
+#include "data/block.h"
+#include "data/open_files.h"
+#include "gedcom/ged_import.h"
+#include "gedcom/ged_log.h"
+#include "gedcom/ged_notes.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+
+namespace {
+
+const std::string& word(size_t n) {
+  static const std::string empty;
+  return n < sb.WORD.size() ? sb.WORD[n] : empty;
+}
+
+}  // namespace
+
+void ENDIMPORT() {
+  // The files of the import: the log (still open after the alternate
+  // importer), the GEDCOM file and the last note file.
+  ged_log_close();
+  platform::file_close(kGedFileChannel);
+  close_note_file();
+  platform::print_line();
+  CLOSEFILES();
+  platform::print_line();
+  platform::print_line(word(239));
+  platform::pause_seconds(2);
+  platform::print_line();
+  platform::input_line(word(60));  // the answer is not used
+  platform::print_line();
+  platform::print_line(word(51));
+  platform::return_to_main_menu();
+}

@@ -1,0 +1,304 @@
+#include "gedcom/ged_family.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "data/block.h"
+#include "data/record_codes.h"
+#include "data/record_io.h"
+#include "gedcom/ged_import.h"
+#include "gedcom/ged_log.h"
+#include "platform/console.h"
+#include "platform/sound.h"
+
+namespace {
+
+constexpr int kChildren = 24;
+
+const std::string& word(size_t n) {
+  static const std::string empty;
+  return n < sb.WORD.size() ? sb.WORD[n] : empty;
+}
+
+bool all_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+void set_code(char* field, const std::string& code) { std::memcpy(field, code.data(), 4); }
+
+void set_field(char* field, size_t width, const std::string& value) {
+  size_t n = std::min(width, value.size());
+  std::memcpy(field, value.data(), n);
+  std::memset(field + n, ' ', width - n);
+}
+
+// Writes a value over the start of a text at `at` (0-based): only as many
+// characters as the value has, never past the text's end.
+void write_over(std::string& text, size_t at, const std::string& value) {
+  if (at >= text.size()) return;
+  size_t n = std::min(value.size(), text.size() - at);
+  text.replace(at, n, value, 0, n);
+}
+
+int line_level(const std::string& line) {
+  int level = 0;
+  for (size_t i = 0; i < line.size() && i < 3 && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
+    level = level * 10 + (line[i] - '0');
+  return level;
+}
+
+// The next line of the second reading into sb.GEDLINE, normalised as the
+// first pass normalises it (leading blanks removed; empty lines and lines
+// without a level number passed over). The first pass logged what it passed
+// over, so this reading logs nothing. The first pass met the trailer, so the
+// file cannot end before it; if it does (the file changed), the import stops.
+void family_next_line() {
+  ImportState& st = import_state();
+  std::string line;
+  for (;;) {
+    if (!st.reader.next(line)) {
+      platform::beep();
+      platform::print_line();
+      platform::print_line("ERROR - the GEDCOM file ends without its 0 TRLR line.");
+      platform::pause_seconds(4);
+      import_stop(StopEnd::kFatal);
+    }
+    size_t s = line.find_first_not_of(" \t");
+    if (s == std::string::npos) continue;
+    if (s > 0) line.erase(0, s);
+    if (!std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+    sb.GEDLINE = std::move(line);
+    return;
+  }
+}
+
+bool starts_family(const std::string& line) {
+  return line[0] == '0' &&
+         (line.find("@FAM", 1) != std::string::npos || line.find("@ FAM") != std::string::npos);
+}
+
+// The working state of the family being read.
+struct Family {
+  int32_t number = 0;
+  std::string id_text;
+  std::string source_text[4];  // 1-3: 234 characters
+  std::string citation[4];     // 1-3: 20 characters
+  int child_counter = 1;
+  int source_line_state = 1;
+  int conc_line = 0;     // source line (1-3) that a "3 CONC" continues
+  size_t conc_len = 0;   // its length so far
+};
+
+void clear_marriage(Family& f) {
+  MARRREC& m = sb.MARR;
+  std::memset(&m, ' ', sizeof m);
+  set_code(m.husband, EMPTYKEY_S);
+  set_code(m.wife, EMPTYKEY_S);
+  for (int k = 1; k <= kChildren; ++k) set_code(marriage_child(m, k), EMPTYKEY_S);
+  for (auto& p : m.places) set_code(p, EMPTYKEY_S);
+  for (auto& s : m.sources) set_code(s, EMPTYKEY_S);
+  m.endbyte[0] = '*';
+  for (int k = 1; k <= 3; ++k) {
+    f.source_text[k].assign(234, ' ');
+    f.citation[k].assign(20, ' ');
+  }
+  f.child_counter = 1;
+  f.conc_line = 0;
+  f.conc_len = 0;
+}
+
+void line_error(const char* message) {
+  platform::print_line();
+  platform::print_line(message);
+  platform::print_line(sb.GEDLINE.substr(0, 200));
+  platform::print_line();
+  platform::pause_seconds(2);
+}
+
+// The person a HUSB, WIFE or CHIL line names, as a link; false (after the
+// message) when the line has no "@".
+bool person_link(const char* message, std::string& code) {
+  if (sb.GEDLINE.find('@') == std::string::npos) {
+    line_error(message);
+    return false;
+  }
+  // An identifier that no individual record had keeps the number 0, whose
+  // code is the empty link.
+  code = RECCODE(read_identifier(IdKind::kPerson));
+  return true;
+}
+
+void log_family_line(const Family& f, const std::string& what) {
+  ged_log_family_entry(f.id_text, what + sb.GEDLINE.substr(0, 200));
+}
+
+// A "3 CONC" joins its value to the source line it continues, within that
+// line's 78 characters; what does not fit is logged.
+void conc_join(Family& f) {
+  std::string value = mid(sb.GEDLINE, 8);
+  if (f.conc_line == 0) {
+    log_family_line(f, "CONC line with nothing to continue, passed over: ");
+    return;
+  }
+  size_t room = 78 > f.conc_len ? 78 - f.conc_len : 0;
+  std::string put = value.substr(0, room);
+  write_over(f.source_text[1], static_cast<size_t>(f.conc_line - 1) * 78 + f.conc_len, rtrim(put));
+  f.conc_len += put.size();
+  if (value.size() > room && !all_blank(value.substr(room)))
+    ged_log_family_entry(f.id_text, "Text cut to fit: " + value.substr(room, 200));
+}
+
+// The lines of the marriage event; returns with the line that ended it in hand.
+void marriage_event(Family& f) {
+  MARRREC& m = sb.MARR;
+  bool pending = false;
+  for (;;) {
+    if (!pending) family_next_line();
+    pending = false;
+    const std::string& line = sb.GEDLINE;
+    if (begins(line, "2 DATE")) {
+      GEDDATE();
+      set_field(m.date, 15, sb.FIELDTEXT);
+    } else if (begins(line, "2 PLAC")) {
+      if (is_pointer_value(line, 8)) {
+        log_family_line(f, "Pointer not imported: ");
+        continue;
+      }
+      std::string link = PLACESTEP(std::string());
+      if (link != EMPTYKEY_S) set_code(m.places[0], link);
+    } else if (begins(line, "2 SOUR")) {
+      if (is_pointer_value(line, 8)) {
+        // A pointer to a source record: the line and the lines below it are
+        // passed over; the event goes on.
+        log_family_line(f, "Pointer not imported: ");
+        do family_next_line();
+        while (line_level(sb.GEDLINE) >= 3);
+        pending = true;
+        continue;
+      }
+      f.source_text[1].assign(234, ' ');
+      write_over(f.source_text[1], 0, rtrim(mid(line, 8, 78)));
+      f.source_line_state = 2;
+      f.conc_line = 1;
+      f.conc_len = std::min<size_t>(78, mid(line, 8).size());
+    } else if (begins(line, "3 CONT")) {
+      if (f.source_line_state == 2 || f.source_line_state == 3) {
+        write_over(f.source_text[1], static_cast<size_t>(f.source_line_state - 1) * 78,
+                   rtrim(mid(line, 8, 78)));
+        f.conc_line = f.source_line_state;
+        f.conc_len = std::min<size_t>(78, mid(line, 8).size());
+      } else {
+        f.conc_line = 0;
+      }
+      ++f.source_line_state;
+    } else if (begins(line, "3 CONC")) {
+      conc_join(f);
+    } else if (begins(line, "3 PAGE")) {
+      f.citation[1].replace(0, 18, 18, ' ');
+      write_over(f.citation[1], 0, rtrim(mid(line, 8, 18)));
+    } else if (begins(line, "2 QUAY")) {
+      f.citation[1][18] = line.size() >= 8 ? line[7] : ' ';
+    } else {
+      return;
+    }
+  }
+}
+
+void end_of_family(Family& f) {
+  MARRREC& m = sb.MARR;
+  for (int k = 1; k <= 3; ++k) {
+    set_field(m.citations[k - 1], 20, f.citation[k]);
+    set_code(m.sources[k - 1], SOURCESTEP(f.source_text[k]));
+  }
+  sb.XCODE = f.number;
+  INSERTMARR();  // a failed insert is reported by the record layer
+  f.source_line_state = 1;
+}
+
+// A family record; returns with the line that ended it in hand.
+void family_record() {
+  Family f;
+  clear_marriage(f);
+  int32_t number = read_identifier(IdKind::kFamily, &f.id_text);
+  f.number = number;
+
+  int row = platform::cursor_row();
+  platform::locate(row, 1);
+  platform::print(f.id_text.substr(0, 49) + std::string(30, ' '));
+  platform::locate(row, 10);
+  platform::print(rtrim(word(236)) + platform::number_text(number));
+
+  if (number < 1) {
+    // No individual record named this family: it is not imported.
+    platform::beep();
+    platform::print_line();
+    platform::print_line(word(224));
+    platform::print_line(word(225));
+    platform::pause_seconds(5);
+    family_next_line();
+    return;
+  }
+  set_code(sb.MARR.code, RECCODE(number));
+  bool pending = false;
+  for (;;) {
+    if (!pending) family_next_line();
+    pending = false;
+    const std::string& line = sb.GEDLINE;
+    f.source_line_state = 1;
+    if (begins(line, "1 CHEC") || line[0] == '0') break;
+    std::string code;
+    if (begins(line, "1 HUSB") || begins(line, "1HUSB")) {
+      if (person_link("ERROR IN   1 HUSB   LINE", code)) set_code(sb.MARR.husband, code);
+    } else if (begins(line, "1 WIFE") || begins(line, "1WIFE")) {
+      if (person_link("ERROR IN   1 WIFE   LINE", code)) set_code(sb.MARR.wife, code);
+    } else if (begins(line, "1 CHIL") || begins(line, "1CHIL")) {
+      if (line.find('@') == std::string::npos) {
+        line_error("ERROR IN   1 CHIL   LINE");
+      } else if (f.child_counter > kChildren) {
+        platform::beep();
+        platform::print_line(word(226));
+        platform::pause_seconds(7);
+      } else if (person_link("ERROR IN   1 CHIL   LINE", code)) {
+        set_code(marriage_child(sb.MARR, f.child_counter), code);
+        ++f.child_counter;
+      }
+    } else if (begins(line, "1 MARR")) {
+      marriage_event(f);
+      pending = true;
+    }
+  }
+  end_of_family(f);
+}
+
+}  // namespace
+
+void GEDFAMILYPASS() {
+  ImportState& st = import_state();
+  platform::pause_seconds(2);
+  platform::print_line();
+  platform::print_line();
+  platform::print_line(word(237));
+  platform::print_line();
+  // The file is read again from its first line.
+  st.reader.start(kGedFileChannel);
+  st.number_text = std::string(6, ' ');
+  family_next_line();
+  for (;;) {
+    if (begins(sb.GEDLINE, "0 TRLR")) break;
+    if (starts_family(sb.GEDLINE)) {
+      family_record();  // the line that ended it is examined at once
+      continue;
+    }
+    family_next_line();
+  }
+  platform::print_line();
+  platform::pause_seconds(1);
+  platform::print_line();
+  platform::print_line(word(238));
+  platform::pause_seconds(1);
+  // Only when the import wrote an entry (the header alone holds none).
+  if (ged_log_has_entries()) {
+    platform::print_line("See GED.LST for errors");
+    platform::pause_seconds(3);
+  }
+  ged_log_close();
+  platform::print_line();
+}

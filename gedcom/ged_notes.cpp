@@ -1,0 +1,276 @@
+#include "gedcom/ged_notes.h"
+
+#include <cstring>
+#include <vector>
+
+#include "data/block.h"
+#include "gedcom/ged_import.h"
+#include "gedcom/ged_log.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "platform/sound.h"
+#include "shared/dos_file.h"
+
+namespace {
+
+// Columns of a GEDCOM note line that one note line takes: 8-87 for a note
+// line of the record (80 characters, fitted into 78), 8-187 for a line of the
+// note file.
+constexpr size_t kRecordColumns = 80;
+constexpr size_t kNoteWidth = 78;
+constexpr size_t kFileColumns = 180;
+constexpr int kNoteLines = 7;
+
+// The note file of the person being read. It belongs to this person when the
+// person number matches and this import registered it last (a new import
+// starts with no registered files).
+struct PersonNotes {
+  int32_t person = -1;
+  std::string file;        // DOS name of the person's note file; "" none yet
+  bool has_lines = false;  // the file holds at least one line
+};
+PersonNotes g_notes;
+
+PersonNotes& notes_of(ImportState& st) {
+  bool same = g_notes.person == st.person_number &&
+              (g_notes.file.empty() || (!st.note_files.empty() && st.note_files.back() == g_notes.file));
+  if (!same) g_notes = PersonNotes{st.person_number, std::string(), false};
+  return g_notes;
+}
+
+const std::string& word(size_t n) {
+  static const std::string empty;
+  return n < sb.WORD.size() ? sb.WORD[n] : empty;
+}
+
+bool all_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// One GEDCOM note line with the "2 CONC" lines that continue it.
+struct NoteLine {
+  bool starts_note = false;  // a "1 NOTE" line: a note of its own
+  std::string text;          // from column 8, trailing blanks removed
+};
+
+// A line that the note collector takes as the next line of a note.
+bool is_collected_line(const std::string& line) {
+  return (begins(line, "1 NOTE") && !is_pointer_value(line, 8)) || begins(line, "2 CONT");
+}
+
+// Takes the note line in hand and the CONC lines after it; returns with the
+// next line in hand.
+NoteLine take_note_line() {
+  NoteLine l;
+  l.starts_note = begins(sb.GEDLINE, "1 NOTE");
+  l.text = mid(sb.GEDLINE, 8);
+  for (;;) {
+    ged_next_line();
+    if (!begins(sb.GEDLINE, "2 CONC")) break;
+    l.text += mid(sb.GEDLINE, 8);
+  }
+  l.text = rtrim(l.text);
+  return l;
+}
+
+[[noreturn]] void note_file_failure(const std::string& what) {
+  platform::beep();
+  platform::print_line();
+  platform::print_line(what);
+  platform::pause_seconds(4);
+  import_stop(StopEnd::kFatal);
+}
+
+void file_line(PersonNotes& pn, const std::string& text) {
+  try {
+    platform::file_print(kNoteFileChannel, text + "\r\n");
+  } catch (const platform::RuntimeError& e) {
+    note_file_failure("ERROR - note file " + pn.file + " cannot be written: " + e.message);
+  }
+  pn.has_lines = true;
+}
+
+// Writes a note line to the person's note file: a line of two blanks first
+// when it starts a further note; text beyond 180 characters goes on in the
+// next line of the file.
+void write_to_file(PersonNotes& pn, const NoteLine& l) {
+  if (l.starts_note && pn.has_lines) file_line(pn, "  ");
+  std::string rest = l.text;
+  do {
+    file_line(pn, rtrim(rest.substr(0, kFileColumns)));
+    rest.erase(0, std::min(rest.size(), kFileColumns));
+  } while (!all_blank(rest));
+}
+
+// Creates the person's note file (closing any note file still open) and
+// returns its "$$" reference.
+std::string create_note_file(ImportState& st, PersonNotes& pn) {
+  platform::file_close(kNoteFileChannel);
+  std::string base = sb.NOTEPATH + "F" + rtrim(st.number_text);
+  std::string name = base + ".TXT";
+  for (char suffix = 'A'; FILEEXISTS(name) == 0; ++suffix) {
+    if (suffix > 'Z') note_file_failure("ERROR - no free note file name for " + base + ".TXT");
+    name = base + suffix + ".TXT";
+  }
+  if (name.size() > kNoteNameLimit)
+    note_file_failure("ERROR - the note file name " + name + " is longer than " +
+                      std::to_string(kNoteNameLimit) + " characters: choose a shorter notes directory.");
+  platform::print_line(rtrim(word(211)) + " " + name);
+  try {
+    platform::file_open(name, platform::FileMode::kOutput, kNoteFileChannel);
+  } catch (const platform::RuntimeError& e) {
+    note_file_failure("ERROR - note file " + name + " cannot be created: " + e.message);
+  }
+  register_note_file(st, name);
+  pn.file = name;
+  pn.has_lines = false;
+  return "$$" + name;
+}
+
+void set_note(int slot, const std::string& text) {
+  char* f = sb.PERSON.notes[slot - 1];
+  size_t n = std::min(kNoteWidth, text.size());
+  std::memcpy(f, text.data(), n);
+  std::memset(f + n, ' ', kNoteWidth - n);
+}
+
+// Makes sure that the person's note file exists before a line goes to it.
+// A new file's reference takes note line c, the slot of the line that goes
+// to the file; when all seven note lines are in use, the text of note line 7
+// moves to the file first and note line 7 takes the reference.
+void ensure_note_file(ImportState& st, PersonNotes& pn, int c) {
+  if (!pn.file.empty()) return;
+  std::string moved;
+  int slot = c;
+  if (c > kNoteLines) {
+    slot = kNoteLines;
+    moved = rtrim(std::string(sb.PERSON.notes[kNoteLines - 1], kNoteWidth));
+  }
+  std::string ref = create_note_file(st, pn);
+  if (!all_blank(moved)) file_line(pn, moved);
+  set_note(slot, ref);
+}
+
+// The next note line of the record from `rest` (columns 8 to 87 fitted into
+// 78 characters); `rest` keeps what the line cannot hold. With `report` the
+// blank removals and a "$$" guard are reported.
+std::string take_record_piece(ImportState& st, std::string& rest, bool report) {
+  if (rest.compare(0, 2, "$$") == 0) rest = report ? guard_note_text(st, rest) : " " + rest;
+  std::string piece = rest.substr(0, kRecordColumns);
+  rest.erase(0, std::min(rest.size(), kRecordColumns));
+  std::string carry;
+  std::vector<std::string> removed;
+  std::string line = fit_note_text(piece, carry, report ? &removed : nullptr);
+  for (const std::string& before : removed) {
+    platform::print_line();
+    platform::print_line(word(250));
+    platform::print_line(before);
+    GEDLOG_BLANKREMOVED(st.number_text, before);
+  }
+  rest = carry + rest;
+  if (all_blank(rest)) rest.clear();
+  return line;
+}
+
+// How many note lines of the record a text takes (counted up to `limit`).
+int record_pieces(ImportState& st, std::string text, int limit) {
+  int n = 0;
+  do {
+    take_record_piece(st, text, false);
+    ++n;
+  } while (!text.empty() && n <= limit);
+  return n;
+}
+
+// A note line taken at counter value c, with the rules of the counter:
+// note lines 2 to 6 of the record (notes not to file), else the note file.
+void place_line(ImportState& st, PersonNotes& pn, NoteLine l, int c) {
+  for (;;) {
+    if (sb.NOTESTOFILE == 0 && c >= 1 && c < kNoteLines) {
+      std::string rest = l.text;
+      set_note(c, take_record_piece(st, rest, true));
+      if (rest.empty()) return;
+      // What the note line cannot hold is the next note line.
+      l = NoteLine{false, rest};
+      c = ++st.note_counter;
+      continue;
+    }
+    ensure_note_file(st, pn, c);
+    if (l.starts_note && c != 1) ++st.note_counter;
+    write_to_file(pn, l);
+    return;
+  }
+}
+
+// The first note of a person whose notes go to the record first: up to seven
+// note lines fill note lines 1 to 7; a longer note goes whole to the note
+// file, and note line 1 takes its reference.
+void collect(ImportState& st, PersonNotes& pn) {
+  std::vector<NoteLine> lines;
+  int pieces = 0;
+  for (;;) {
+    lines.push_back(take_note_line());
+    pieces += record_pieces(st, lines.back().text, kNoteLines);
+    if (pieces > kNoteLines) break;
+    if (is_collected_line(sb.GEDLINE)) continue;
+    int slot = 0;
+    for (const NoteLine& l : lines) {
+      std::string rest = l.text;
+      do set_note(++slot, take_record_piece(st, rest, true));
+      while (!rest.empty());
+    }
+    st.note_counter = slot;
+    return;
+  }
+  ensure_note_file(st, pn, 1);
+  for (const NoteLine& l : lines) write_to_file(pn, l);
+  while (is_collected_line(sb.GEDLINE)) write_to_file(pn, take_note_line());
+  st.note_counter = 1;
+}
+
+}  // namespace
+
+std::string fit_note_text(std::string text, std::string& carry, std::vector<std::string>* removed) {
+  carry.clear();
+  while (rtrim(text).size() > kNoteWidth) {
+    size_t p = text.find("  ");
+    if (p != std::string::npos) {
+      text.erase(p, 1);
+      continue;
+    }
+    p = text.find(' ');
+    if (p != std::string::npos) {
+      if (removed) removed->push_back(rtrim(text));
+      text.erase(p, 1);
+      continue;
+    }
+    carry = text.substr(kNoteWidth);
+    text.resize(kNoteWidth);
+  }
+  return rtrim(text);
+}
+
+bool GEDNOTELINE(ImportState& st) {
+  PersonNotes& pn = notes_of(st);
+  st.note_state = 1;
+  int c = ++st.note_counter;
+  if (c == 1 && sb.NOTESTOFILE == 0) {
+    collect(st, pn);
+    return true;
+  }
+  place_line(st, pn, take_note_line(), c);
+  return true;
+}
+
+std::string guard_note_text(ImportState& st, const std::string& text) {
+  if (text.compare(0, 2, "$$") != 0) return text;
+  ged_log_person_entry(st.number_text, "Note line beginning $$ stored with a blank in front: " + text);
+  return " " + text;
+}
+
+void register_note_file(ImportState& st, const std::string& dos_name) {
+  // Each name is created once in an import, so only the last one can repeat.
+  if (!st.note_files.empty() && st.note_files.back() == dos_name) return;
+  st.note_files.push_back(dos_name);
+}
+
+void close_note_file() { platform::file_close(kNoteFileChannel); }

@@ -1,0 +1,365 @@
+#include "gedcom/ged_program.h"
+
+#include <cctype>
+
+#include "data/block.h"
+#include "data/open_files.h"
+#include "data/record_codes.h"
+#include "gedcom/ged_export.h"
+#include "gedcom/ged_import.h"
+#include "gedcom/ged_log.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "platform/sound.h"
+#include "shared/dos_file.h"
+#include "shared/names.h"
+#include "shared/text_file.h"
+
+namespace {
+
+GedProgramState g_program;
+
+// File channel used to look at the word and options files.
+constexpr int kProbeChannel = 1;
+
+// The program uses words up to 250; a shorter word file gives empty words.
+constexpr size_t kWordsNeeded = 251;
+
+const std::string& word(size_t n) {
+  static const std::string empty;
+  return n < sb.WORD.size() ? sb.WORD[n] : empty;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string ltrim(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  return b == std::string::npos ? std::string() : s.substr(b);
+}
+
+int64_t length_of(const std::string& name) {
+  int64_t length = -1;
+  try {
+    platform::file_open(name, platform::FileMode::kInput, kProbeChannel);
+    length = platform::file_length(kProbeChannel);
+  } catch (const platform::RuntimeError&) {
+    length = -1;
+  }
+  platform::file_close(kProbeChannel);
+  return length;
+}
+
+void print_words(size_t first, size_t last) {
+  for (size_t w = first; w <= last; ++w) platform::print_line(word(w));
+}
+
+// Lines 4, 103, 104 and 113 of the options file: the date format, the two
+// surname marks and the private-note mark.
+void read_four_options() {
+  if (FILEEXISTS("RLOPTION.DT5") != 0 || length_of("RLOPTION.DT5") < 1980) return;
+  auto value = [](int record) {
+    std::string bytes(11, '\0');
+    platform::file_get(kProbeChannel, record, bytes);
+    return bytes.substr(6, 3);
+  };
+  platform::file_open("RLOPTION.DT5", platform::FileMode::kRandom, kProbeChannel, 11);
+  sb.DATEFORMAT = static_cast<int16_t>(platform::round_half_even(platform::parse_number(value(4))));
+  std::string mark1 = ltrim(value(103)), mark2 = ltrim(value(104)), priv = ltrim(value(113));
+  platform::file_close(kProbeChannel);
+  if (!rtrim(mark1).empty()) sb.SURNAMEMARK[1] = mark1;
+  if (!rtrim(mark2).empty()) sb.SURNAMEMARK[2] = mark2;
+  if (!rtrim(priv).empty()) sb.PRIVATENOTE = priv;
+}
+
+}  // namespace
+
+GedProgramState& ged_program_state() { return g_program; }
+
+void GED_OPTIONSCREENS() {
+  platform::print_line(word(51));
+  platform::return_to_main_menu();
+}
+
+void ged_startup() {
+  g_program = GedProgramState{};
+  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
+  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
+  SETRECORDPARAMETERS();
+  platform::cls();
+  if (FILEEXISTS("LANGUAGE.RLE") != 0) {
+    platform::locate(18, 13);
+    platform::print("Insert diskette with LANGUAGE.RLE file and press Enter ");
+    platform::input_line();
+    if (FILEEXISTS("LANGUAGE.RLE") != 0) {
+      platform::print_line("Can not find LANGUAGE.RLE  file");
+      platform::pause_seconds(3);
+      platform::fatal_end();
+    }
+  }
+  if (length_of("LANGUAGE.RLE") < 200) {
+    platform::print_line("Invalid LANGUAGE.RLE  file - use RLWORDS.EXE ");
+    platform::fatal_end();
+  }
+  platform::locate(1, 30);
+  platform::print("Reading LANGUAGE.RLE ");
+  int16_t count = LOADTEXT("LANGUAGE.RLE");
+  sb.WORD.assign(static_cast<size_t>(std::max<int>(count, 0)) + 1, std::string());
+  TEXTTOLINES(sb.WORD);
+  if (sb.WORD.size() < kWordsNeeded) sb.WORD.resize(kWordsNeeded);
+
+  sb.SURNAMEMARK[1] = "[";
+  sb.SURNAMEMARK[2] = "]";
+  sb.PRIVATENOTE = "#";
+  sb.DATEFORMAT = 0;
+  read_four_options();
+}
+
+void ged_menu() {
+  for (;;) {
+    platform::cls();
+    sb.STAMPDATE = MAKESTAMPDATE();
+    sb.WORD[57] = "";
+    platform::locate(1, 21);
+    platform::print("    RLGED5  5.1    2-Sept-1992 ");
+    for (int k = 0; k < 4; ++k) {
+      platform::locate(3 + k, 1);
+      platform::print(word(106 + static_cast<size_t>(k)));
+    }
+    const size_t items[4] = {110, 111, 112, 229};
+    for (int k = 0; k < 4; ++k) {
+      platform::locate(9 + k, 21);
+      platform::print(word(items[k]));
+    }
+    platform::locate(14, 25);
+    std::string answer = upper(platform::input_line(rtrim(word(230)) + " "));
+    auto first = [](size_t w) { return word(w).substr(0, 1); };
+    if (!answer.empty()) {
+      if (answer == first(110)) {
+        g_program.direction = 2;
+        return;
+      }
+      if (answer == first(111)) {
+        g_program.direction = 1;
+        return;
+      }
+      if (answer == first(112) || answer == "9") {
+        platform::file_close_all();
+        platform::locate(24, 35);
+        platform::print(word(51));
+        platform::return_to_main_menu();
+      }
+      if (answer == first(229)) {
+        STOPMANAGER();
+        platform::locate(24, 1);
+        platform::end_program();
+      }
+    }
+    platform::beep();
+  }
+}
+
+void ged_cancel() {
+  platform::print_line();
+  platform::print_line(word(144));
+  platform::print_line();
+  platform::input_line(word(60) + " ");
+  platform::file_close_all();
+  platform::end_program();
+}
+
+void ged_introduction() {
+  using platform::print_line;
+  platform::cls();
+  if (g_program.direction == 1) {
+    print_line(word(114));
+    print_line();
+    print_line(word(115));
+    print_line();
+    print_words(116, 120);
+    print_line("  ");
+    print_words(121, 122);
+    print_line();
+    print_line(word(231));
+    print_line();
+    print_words(123, 125);
+  } else {
+    print_words(126, 130);
+    print_line();
+    print_words(131, 132);
+    print_line();
+    print_words(133, 139);
+    print_line();
+    print_words(140, 141);
+    print_line();
+    print_words(142, 143);
+  }
+  print_line();
+  std::string answer = platform::input_line(word(233));
+  if (answer != "C" && answer != "c") ged_cancel();
+  print_line();
+  print_line();
+  if (g_program.direction == 1) {
+    print_line(word(145));
+    print_line(word(146));
+    platform::pause_seconds(1);
+  }
+}
+
+void ged_data_directory() {
+  for (;;) {
+    platform::print_line();
+    std::string dir =
+        platform::input_line(rtrim(word(g_program.direction == 1 ? 147 : 148)) + "    ");
+    if (dir.size() == 1) dir += ":";
+    else if (dir.size() > 2 && dir.back() != '\\') dir += "\\";
+    if (FILEEXISTS(dir + "RLPERSON.DT5") == 259) {
+      platform::beep();
+      platform::print_line();
+      platform::print_line(dir + " " + word(149));
+      platform::print_line(word(150));
+      platform::print_line(word(151));
+      platform::print_line();
+      continue;
+    }
+    g_program.datadir = dir;
+    break;
+  }
+  sb.LINEEND = "\r\n";
+}
+
+void ged_file_question() {
+  using platform::print_line;
+  for (;;) {
+    print_line();
+    if (g_program.direction == 1) print_words(152, 154);
+    else print_words(155, 159);
+    print_line(word(160));
+    std::string name = platform::input_line(rtrim(word(161)) + "    ");
+    g_program.GEDFILE = name;
+    if (name.empty()) {
+      platform::beep();
+      print_line();
+      print_line(word(162));
+      platform::pause_seconds(3);
+      ged_cancel();
+    }
+    if (g_program.direction == 1) {
+      bool opened = false;
+      if (FILEEXISTS(name) == 0) {
+        try {
+          platform::file_open(name, platform::FileMode::kBinary, kGedFileChannel);
+          opened = true;
+        } catch (const platform::RuntimeError&) {
+          opened = false;  // a directory, or a file that cannot be read
+        }
+      }
+      if (!opened) {
+        platform::beep();
+        print_line();
+        print_line(name + " " + word(163));
+        print_line();
+        continue;
+      }
+      if (platform::file_length(kGedFileChannel) < 20) {
+        platform::file_close(kGedFileChannel);
+        print_line();
+        print_line(name + word(164));
+        ged_cancel();
+      }
+      ged_log_create(name);
+      return;
+    }
+    // Export.
+    if (FILEEXISTS(name) == 259) {
+      platform::beep();
+      print_line();
+      print_line(name + " " + rtrim(word(165)));
+      print_line(word(151));
+      continue;
+    }
+    if (FILEEXISTS(name) == 0 && length_of(name) > 10) {
+      for (;;) {
+        print_line();
+        print_line(name + " " + word(166));
+        print_line();
+        std::string a = platform::input_line(rtrim(word(167)) + "  ");
+        if (a == "Q" || a == "q" || a == "2") ged_cancel();
+        if (a == "W" || a == "w" || a == "1") break;
+      }
+    }
+    platform::file_open(name, platform::FileMode::kOutput, kGedFileChannel);
+    return;
+  }
+}
+
+void ged_open_data_files() {
+  platform::print_line();
+  sb.DATAPATH = g_program.datadir;
+  if (FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") != 0) sb.OPENMODE = -1;
+  for (;;) {
+    OPENFILES();
+    LASTPERSON();
+    sb.NEXTREC[1] = sb.STAT == 9 ? 1 : sb.XCODE + 1;
+    if (sb.STAT == 9 && sb.OPENMODE == 0) {
+      CLOSEFILES();
+      sb.OPENMODE = -1;
+      continue;
+    }
+    break;
+  }
+  LASTMARR();
+  sb.NEXTREC[2] = sb.STAT == 9 ? 1 : sb.XCODE + 1;
+  LASTLOC();
+  sb.NEXTREC[3] = sb.STAT == 9 ? 1 : sb.XCODE + 1;
+  LASTSOURCE();
+  sb.NEXTREC[4] = sb.STAT == 9 ? 1 : sb.XCODE + 1;
+  LASTMAIL();
+  sb.NEXTREC[5] = sb.STAT == 9 ? 1 : sb.XCODE + 1;
+  platform::print_line();
+  platform::print_line(word(169));
+  platform::print_line(platform::number_text(sb.NEXTREC[1] - 1) + word(45));
+  platform::print_line(platform::number_text(sb.NEXTREC[2] - 1) + word(46));
+  platform::print_line(platform::number_text(sb.NEXTREC[3] - 1) + word(47));
+}
+
+void ged_export_questions() {
+  using platform::print_line;
+  print_line();
+  platform::pause_seconds(2);
+  print_line(word(170));
+  print_line(word(171));
+  print_line();
+  print_line(word(172));
+  print_line();
+  print_line(word(188));
+  platform::pause_seconds(1);
+  for (;;) {
+    print_line();
+    std::string a = upper(platform::input_line(rtrim(word(207)) + " "));
+    if (!a.empty() && a == rtrim(word(63))) WRITEGEDCOM();
+    if (!a.empty() && a == rtrim(word(64))) {
+      print_line();
+      print_line(word(144));
+      CLOSEFILES();
+      STOPMANAGER();
+      platform::end_program();
+    }
+  }
+}
+
+void GEDPROGRAM() {
+  sb = SharedBlock{};
+  ged_startup();
+  ged_menu();
+  ged_introduction();
+  ged_data_directory();
+  ged_file_question();
+  ged_open_data_files();
+  if (g_program.direction == 2) ged_export_questions();
+  IMPORTQUESTIONS();
+  RUNIMPORT();
+}

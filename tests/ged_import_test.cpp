@@ -1,0 +1,622 @@
+// The GEDCOM import of persons: character sets, identifiers, the rules of the
+// individual record, places, sources, addresses, and the stops that must
+// leave the database as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "data/block.h"
+#include "data/open_files.h"
+#include "data/record_codes.h"
+#include "data/record_io.h"
+#include "gedcom/ged_charset.h"
+#include "gedcom/ged_ids.h"
+#include "gedcom/ged_import.h"
+#include "gedcom/ged_log.h"
+#include "gedcom/ged_notes.h"
+#include "gedcom/ged_program.h"
+#include "platform/files.h"
+#include "shared/dos_file.h"
+#include "shared/names.h"
+#include "tests/support/headless.h"
+
+using test_support::TempDir;
+
+namespace {
+
+std::string bytes(std::initializer_list<int> list) {
+  std::string s;
+  for (int b : list) s += static_cast<char>(b);
+  return s;
+}
+
+// ---- Character sets --------------------------------------------------------
+
+TEST(GedCharset, AnselPairsOfTheTableAndCapitalNWithTilde) {
+  struct Case {
+    int mark;
+    char letter;
+    int cp437;
+  };
+  const Case table[] = {
+      {0xE8, 'a', 0x84}, {0xE8, 'A', 0x8E}, {0xE8, 'e', 0x89}, {0xE8, 'u', 0x81},
+      {0xE8, 'i', 0x8B}, {0xE8, 'o', 0x94}, {0xE8, 'O', 0x99}, {0xE8, 'U', 0x9A},
+      {0xEA, 'a', 0x86}, {0xEA, 'A', 0x8F}, {0xE2, 'e', 0x82}, {0xE2, 'E', 0x90},
+      {0xE2, 'a', 0xA0}, {0xE2, 'i', 0xA1}, {0xE2, 'o', 0xA2}, {0xE2, 'u', 0xA3},
+      {0xE1, 'a', 0x85}, {0xE1, 'e', 0x8A}, {0xE1, 'i', 0x8D}, {0xE1, 'o', 0x95},
+      {0xE1, 'u', 0x97}, {0xE3, 'a', 0x83}, {0xE3, 'e', 0x88}, {0xE3, 'i', 0x8C},
+      {0xE3, 'o', 0x93}, {0xE3, 'u', 0x96}, {0xE4, 'n', 0xA4}, {0xE4, 'N', 0xA5},
+      {0xF0, 'C', 0x80}, {0xF0, 'c', 0x87}};
+  for (const Case& c : table) {
+    std::string in = "x" + bytes({c.mark}) + std::string(1, c.letter) + "y";
+    EXPECT_EQ(ansel_to_cp437(in), "x" + bytes({c.cp437}) + "y") << std::hex << c.mark << c.letter;
+  }
+  // The Ñ just made (A5h) stays; AE/ae bytes of the file become 92h/91h.
+  EXPECT_EQ(ansel_to_cp437("Pe" + bytes({0xE4}) + "Na " + bytes({0xA5, 0xB5})),
+            "Pe" + bytes({0xA5}) + "a " + bytes({0x92, 0x91}));
+  // Every occurrence in one line, also at the start.
+  EXPECT_EQ(ansel_to_cp437(bytes({0xE8, 'a', 0xE8, 'a'})), bytes({0x84, 0x84}));
+  // A diacritic whose letter code page 437 lacks: the letter alone.
+  EXPECT_EQ(ansel_to_cp437(bytes({0xE2, 'y', 0xF0, 's'})), "ys");
+  // ANSEL letters: o with stroke -> o, sharp s -> E1h, pound -> 9Ch.
+  EXPECT_EQ(ansel_to_cp437(bytes({0xB2, 0xCF, 0xB9})), bytes({'o', 0xE1, 0x9C}));
+}
+
+TEST(GedCharset, UnicodeSetsIntoCodePage437) {
+  // UTF-8: é ß Ñ ø and the euro sign, which code page 437 lacks.
+  EXPECT_EQ(decode_line("\xC3\xA9 \xC3\x9F \xC3\x91 \xC3\xB8 \xE2\x82\xAC \xC5\x81", GedCharset::kUtf8),
+            bytes({0x82, ' ', 0xE1, ' ', 0xA5, ' ', 'o', ' ', '?', ' ', 'L'}));
+  // A letter followed by a combining acute accent.
+  EXPECT_EQ(decode_line("e\xCC\x81", GedCharset::kUtf8), bytes({0x82}));
+  // Malformed UTF-8 gives "?".
+  EXPECT_EQ(decode_line("a\xFF" "b", GedCharset::kUtf8), "a?b");
+  // Windows-1252.
+  EXPECT_EQ(decode_line(bytes({0xE9, 0x80, 0x8A, 0xF1}), GedCharset::kCp1252),
+            bytes({0x82, '?', 'S', 0xA4}));
+  // IBMPC: byte for byte.
+  EXPECT_EQ(decode_line(bytes({0x82, 0xE8, 'a', 0xA5}), GedCharset::kRaw), bytes({0x82, 0xE8, 'a', 0xA5}));
+  EXPECT_EQ(charset_from_name(" IBM PC"), GedCharset::kRaw);
+  EXPECT_EQ(charset_from_name(" ASCII"), GedCharset::kRaw);
+  EXPECT_EQ(charset_from_name(" ansel"), GedCharset::kAnsel);
+  EXPECT_EQ(charset_from_name(" UTF-8"), GedCharset::kUtf8);
+  EXPECT_EQ(charset_from_name(" ANSI"), GedCharset::kCp1252);
+}
+
+std::vector<std::string> read_lines(const TempDir& dir, const std::string& content) {
+  dir.write("r.ged", content);
+  platform::file_open(dir.file("r.ged"), platform::FileMode::kBinary, 9);
+  GedReader reader;
+  reader.start(9);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.next(line)) lines.push_back(line);
+  platform::file_close(9);
+  return lines;
+}
+
+TEST(GedReader, LineEndsCharsetsAndLongLines) {
+  TempDir dir;
+  using V = std::vector<std::string>;
+  EXPECT_EQ(read_lines(dir, "a\rb\nc\r\nd\n\re"), (V{"a", "b", "c", "d", "e"}));
+  EXPECT_EQ(read_lines(dir, "a\r\n\r\nb\n\r\n\rc"), (V{"a", "", "b", "", "c"}));
+  // The header's CHAR line sets the decoding of the lines after it.
+  V ansel = read_lines(dir, "0 HEAD\n1 CHAR ANSEL\n1 X " + bytes({0xE8, 'a'}) + "\n");
+  EXPECT_EQ(ansel[2], "1 X " + bytes({0x84}));
+  V ibm = read_lines(dir, "0 HEAD\n1 CHAR IBMPC\n1 X " + bytes({0xE8, 'a'}) + "\n");
+  EXPECT_EQ(ibm[2], "1 X " + bytes({0xE8, 'a'}));
+  V utf8 = read_lines(dir, "\xEF\xBB\xBF" "0 HEAD\n1 CHAR ANSEL\n1 X \xC3\xA9\n");
+  EXPECT_EQ(utf8[0], "0 HEAD");
+  EXPECT_EQ(utf8[2], "1 X " + bytes({0x82}));
+  // UTF-16 little-endian with its mark.
+  std::string wide = bytes({0xFF, 0xFE});
+  for (char16_t c : std::u16string(u"0 HEAD\r\n1 X \u00E9\u00D1\r\n"))
+    wide += bytes({c & 0xFF, c >> 8});
+  EXPECT_EQ(read_lines(dir, wide), (V{"0 HEAD", "1 X " + bytes({0x82, 0xA5})}));
+  // A line of 100,000 characters is read (and kept up to the limit).
+  V longline = read_lines(dir, "1 NOTE " + std::string(100000, 'x') + "\r\n0 TRLR\r\n");
+  ASSERT_EQ(longline.size(), 2u);
+  EXPECT_EQ(longline[0].size(), GedReader::kMaxLine);
+  EXPECT_EQ(longline[1], "0 TRLR");
+}
+
+// ---- Identifier maps and tables --------------------------------------------
+
+TEST(GedIds, BoundsOfTheMapsAndTables) {
+  GedIds ids;
+  ids.setup(true);
+  EXPECT_EQ(ids.person_entry(17000), &ids.PERSONMAP1[17000]);
+  EXPECT_EQ(ids.person_entry(17001), &ids.PERSONMAP2[1]);
+  EXPECT_EQ(ids.person_entry(47000), &ids.PERSONMAP2[30000]);
+  EXPECT_EQ(ids.person_entry(47001), nullptr);
+  EXPECT_EQ(ids.person_entry(-1), nullptr);
+  EXPECT_NE(ids.marr_entry(24000), nullptr);
+  EXPECT_EQ(ids.marr_entry(24001), nullptr);
+  ids.setup(false);
+  EXPECT_EQ(ids.person_entry(17011), nullptr);
+  EXPECT_EQ(ids.marr_entry(17001), nullptr);
+  // Slots in the order of first appearance; texts compared in full.
+  EXPECT_EQ(GETNUM(ids, "I12"), 1);
+  EXPECT_EQ(GETNUM(ids, "I012"), 2);
+  EXPECT_EQ(GETNUM(ids, "ABCDEFGH1"), 3);
+  EXPECT_EQ(GETNUM(ids, "ABCDEFGH2"), 4);
+  EXPECT_EQ(GETNUM(ids, "I12"), 1);
+  for (int k = 5; k <= 11999; ++k) ASSERT_EQ(GETNUM(ids, "P" + std::to_string(k)), k);
+  EXPECT_EQ(GETNUM(ids, "P11999"), 11999);
+  EXPECT_EQ(GETNUM(ids, "new"), 0);  // the 12,000th
+  for (int k = 1; k <= 5000; ++k) ASSERT_EQ(GETNUMMAR(ids, "F" + std::to_string(k)), k);
+  EXPECT_EQ(GETNUMMAR(ids, "F5001"), 0);
+}
+
+// ---- Imports ---------------------------------------------------------------
+
+std::vector<std::string> test_words() {
+  std::vector<std::string> w(260);
+  for (size_t n = 1; n < w.size(); ++n) w[n] = "W" + std::to_string(n);
+  for (const auto& [n, text] : test_support::common_words()) w[static_cast<size_t>(n)] = text;
+  return w;
+}
+
+struct ImportOptions {
+  bool numeric = true;
+  int title_mode = 0;
+  int keep_places = 0;
+};
+
+void open_database(const TempDir& dir) {
+  sb = SharedBlock{};
+  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
+  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
+  SETRECORDPARAMETERS();
+  sb.WORD = test_words();
+  sb.STAMPDATE = "20000115   ";
+  sb.DATAPATH = dir.path() + "/";
+  if (FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") != 0) CREATEFILES();
+  OPENFILES();
+  SETNEXTRECORDS();
+}
+
+struct ImportResult {
+  test_support::RoutineRun run;
+  bool committed = false, stopped = false;
+  std::string log;
+};
+
+ImportResult import_text(const TempDir& dir, const std::string& ged, ImportOptions o = {}) {
+  dir.write("in.ged", ged);
+  ImportResult r;
+  r.run = test_support::run_routine("", [&] {
+    open_database(dir);
+    sb.NUMERICIDS = o.numeric ? 1 : 0;
+    sb.IMPORTFORMAT = 1;
+    sb.TITLEMODE = static_cast<int16_t>(o.title_mode);
+    sb.KEEPPLACES = static_cast<int16_t>(o.keep_places);
+    platform::file_open(dir.file("in.ged"), platform::FileMode::kBinary, kGedFileChannel);
+    ged_log_create("in.ged", dir.file("GED.LST"));
+    RUNIMPORT();
+  });
+  platform::file_close_all();
+  r.committed = import_state().committed;
+  r.stopped = import_state().stopped;
+  r.log = dir.read("GED.LST");
+  return r;
+}
+
+// Every record of the five files, in number order, as bytes.
+std::string dump_database(const TempDir& dir) {
+  test_support::reset_platform();
+  open_database(dir);
+  std::string out;
+  for (int32_t n = 1; n < sb.NEXTREC[1]; ++n) {
+    sb.XCODE = n;
+    BREADCODE();
+    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.PERSON), sizeof sb.PERSON);
+  }
+  for (int32_t n = 1; n < sb.NEXTREC[2]; ++n) {
+    sb.XCODE = n;
+    GETMARR();
+    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.MARR), sizeof sb.MARR);
+  }
+  for (int32_t n = 1; n < sb.NEXTREC[3]; ++n) {
+    sb.XCODE = n;
+    GETLOC();
+    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.LOC), sizeof sb.LOC);
+  }
+  for (int32_t n = 1; n < sb.NEXTREC[4]; ++n) {
+    sb.XCODE = n;
+    GETSOURCE();
+    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.SOURCE), sizeof sb.SOURCE);
+  }
+  for (int32_t n = 1; n < sb.NEXTREC[5]; ++n) {
+    sb.XCODE = n;
+    GETMAIL();
+    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.MAIL), sizeof sb.MAIL);
+  }
+  for (int k = 1; k <= 5; ++k) out += "|" + std::to_string(sb.NEXTREC[k]);
+  CLOSEFILES();
+  return out;
+}
+
+std::string field(const char* f, size_t n) { return std::string(f, n); }
+std::string padded(const std::string& s, size_t n) {
+  std::string r = s;
+  r.resize(n, ' ');
+  return r;
+}
+
+// Reads record n of file `file` (1 persons ... 5 mail) into its buffer.
+void read_record(const TempDir& dir, int file, int32_t n) {
+  test_support::reset_platform();
+  open_database(dir);
+  sb.XCODE = n;
+  switch (file) {
+    case 1: BREADCODE(); break;
+    case 2: GETMARR(); break;
+    case 3: GETLOC(); break;
+    case 4: GETSOURCE(); break;
+    case 5: GETMAIL(); break;
+  }
+  int16_t stat = sb.STAT;
+  CLOSEFILES();
+  sb.STAT = stat;
+}
+
+const char kPersons[] =
+    "0 HEAD\r\n1 SOUR TEST\r\n1 CHAR IBMPC\r\n"
+    "0 @I1@ INDI\r\n1 NAME /Smith/\r\n1 SEX M\r\n"
+    "1 BIRT\r\n2 DATE 1 JAN 1900\r\n2 PLAC Springfield,Clark,Ohio\r\n"
+    "2 SOUR Parish register of St Mary, Springfield, baptisms and burials 1850\r\n"
+    "3 CONT Volume 2\r\n3 PAGE p. 12\r\n2 QUAY 3\r\n"
+    "1 DEAT\r\n2 DATE 12 JAN 1750/1751\r\n"
+    "2 SOUR Parish register of St Mary, Springfield, baptisms and burials 1850\r\n"
+    "3 CONT Volume 2\r\n"
+    "1 ADDR 12 High Street\r\n2 CONT Springfield\r\n2 PHON 555-1234\r\n"
+    "1 FAMS @F1@\r\n1 FAMS @F1@\r\n1 FAMS @F2@\r\n1 REFN R-001\r\n1 OCCU Farmer\r\n"
+    "0 @I2@ INDI\r\n1 NAME Anna //\r\n1 SEX F\r\n"
+    "1 CHR\r\n2 DATE 3 MAR 1901\r\n2 PLAC  Springfield, Clark,Ohio\r\n"
+    "1 ADDR High Street\r\n1 FAMC @F1@\r\n1 FATH\r\n2 NAME John Smith\r\n1 NAME Other /Name/\r\n"
+    "0 @I3@ INDI\r\n1 NAME Anna /van  der Berg/\r\n1 SEX X\r\n"
+    "1 BURI\r\n2 SOUR @S1@\r\n3 PAGE 99\r\n2 DATE 5 MAY 1990\r\n2 PLAC Town,,Region\r\n"
+    "0 @I4@ INDI\r\n1 TITL Dr.\r\n1 NAME /Jones/\r\n1 NOTE @N1@\r\n"
+    "0 TRLR\r\n";
+
+TEST(GedImport, PersonsPlacesSourcesAndMailAsTheRulesGive) {
+  TempDir dir;
+  ImportResult r = import_text(dir, kPersons, {.numeric = true, .title_mode = 1});
+  ASSERT_TRUE(r.committed) << r.run.screen;
+  EXPECT_FALSE(r.stopped);
+
+  std::string source = padded("Parish register of St Mary, Springfield, baptisms and burials 1850", 78) +
+                       padded("Volume 2", 156);
+  read_record(dir, 1, 1);
+  PERSONREC p = sb.PERSON;
+  EXPECT_EQ(field(p.name, 40), padded("_____ Smith", 40));
+  EXPECT_EQ(p.sex[0], 'M');
+  EXPECT_EQ(field(p.dates[0], 15), padded(" 1 JAN 1900", 15));
+  EXPECT_EQ(field(p.dates[2], 15), padded("12 JAN 1750/51", 15));
+  EXPECT_EQ(field(p.places[0], 4), RECCODE(1));
+  EXPECT_EQ(field(p.sources[0], 4), RECCODE(1));
+  EXPECT_EQ(field(p.sources[2], 4), RECCODE(1));  // one shared source
+  EXPECT_EQ(field(p.citations[0], 20), padded("p. 12", 18) + "3 ");
+  EXPECT_EQ(field(p.families[0], 4), RECCODE(1));
+  EXPECT_EQ(field(p.families[1], 4), RECCODE(2));
+  EXPECT_EQ(field(p.families[2], 4), EMPTYKEY_S);  // the repeated FAMS took no slot
+  EXPECT_EQ(field(p.reference, 15), padded("R-001", 15));
+  EXPECT_EQ(field(p.title, 25), padded("Farmer", 25));
+  EXPECT_EQ(field(p.mail, 4), RECCODE(1));
+  EXPECT_EQ(field(p.stamp, 11), "20000115   ");
+  EXPECT_EQ(p.endbyte[0], '*');
+
+  read_record(dir, 1, 2);
+  p = sb.PERSON;
+  EXPECT_EQ(field(p.name, 40), padded("Anna _____", 40));  // the second NAME line is ignored
+  EXPECT_EQ(p.sex[0], 'F');
+  EXPECT_EQ(field(p.dates[1], 15), padded(" 3 MAR 1901", 15));
+  EXPECT_EQ(field(p.places[1], 4), RECCODE(1));
+  EXPECT_EQ(field(p.parents, 4), RECCODE(1));
+  EXPECT_EQ(field(p.notes[0], 78), padded("W246: John Smith", 78));
+  EXPECT_EQ(field(p.mail, 4), RECCODE(2));
+
+  read_record(dir, 1, 3);
+  p = sb.PERSON;
+  EXPECT_EQ(field(p.name, 40), padded("Anna van der Berg", 40));
+  EXPECT_EQ(p.sex[0], 'X');
+  // The pointer source and its PAGE are passed over; DATE and PLAC after it stay.
+  EXPECT_EQ(field(p.sources[3], 4), EMPTYKEY_S);
+  EXPECT_EQ(field(p.citations[3], 20), std::string(20, ' '));
+  EXPECT_EQ(field(p.dates[3], 15), padded(" 5 MAY 1990", 15));
+  EXPECT_EQ(field(p.places[3], 4), RECCODE(2));
+
+  read_record(dir, 1, 4);
+  p = sb.PERSON;
+  EXPECT_EQ(field(p.name, 40), padded("Dr. _____ Jones", 40));  // title held until the end
+  EXPECT_EQ(field(p.notes[0], 78), std::string(78, ' '));      // a note pointer is not stored
+
+  read_record(dir, 3, 1);
+  EXPECT_EQ(field(sb.LOC.name, 40), padded("Springfield, Clark, Ohio", 40));
+  read_record(dir, 3, 2);
+  EXPECT_EQ(field(sb.LOC.name, 40), padded("Town, Region", 40));
+  read_record(dir, 4, 1);
+  EXPECT_EQ(field(sb.SOURCE.text, 234), source);
+  read_record(dir, 4, 2);
+  EXPECT_NE(sb.STAT, 0);  // only one source
+  read_record(dir, 5, 1);
+  EXPECT_EQ(field(sb.MAIL.lines[0], 40), std::string(40, ' '));
+  EXPECT_EQ(field(sb.MAIL.lines[1], 40), padded("12 High Street", 40));
+  EXPECT_EQ(field(sb.MAIL.lines[2], 40), padded("Springfield", 40));
+  EXPECT_EQ(field(sb.MAIL.lines[5], 40), padded("555-1234", 40));
+  read_record(dir, 5, 2);
+  EXPECT_EQ(field(sb.MAIL.lines[0], 40), padded("High Street", 40));
+
+  EXPECT_NE(r.log.find("2 SOUR @S1@"), std::string::npos);
+  EXPECT_NE(r.log.find("1 NOTE @N1@"), std::string::npos);
+  EXPECT_EQ(r.log.rfind("GEDCOM file name: in.ged\r\n", 0), 0u);
+}
+
+TEST(GedImport, GeddateLinesUpDaysAndShortensDoubleYears) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2 DATE 1 JAN 1900", " 1 JAN 1900"},
+      {"2 DATE 12 JAN 1750/1751", "12 JAN 1750/51"},
+      {"2 DATE 1 JAN 1750/1751", " 1 JAN 1750/17"},  // first 14 characters
+      {"2 DATE 1-jan-1900", " 1-jan-1900"},
+      {"2 DATE ABT 1900", "ABT 1900"},
+      {"2 DATE 1 XYZ 1900", "1 XYZ 1900"},
+      {"2 DATE", ""},
+  };
+  for (const auto& [line, expect] : cases) {
+    sb.GEDLINE = line;
+    GEDDATE();
+    EXPECT_EQ(sb.FIELDTEXT, padded(expect, 15)) << line;
+  }
+}
+
+TEST(GedImport, TitleModes) {
+  const std::tuple<int, const char*, const char*> cases[] = {
+      {1, "Dr. _____ Jones", ""},
+      {2, "_____ Jones Dr.", ""},
+      {3, "_____ Jones", "Dr."},
+      {0, "_____ Jones", ""},
+  };
+  for (const auto& [mode, name, title] : cases) {
+    TempDir dir;
+    ASSERT_TRUE(import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 TITL Dr.\n1 NAME /Jones/\n0 TRLR\n",
+                            {.title_mode = mode})
+                    .committed);
+    read_record(dir, 1, 1);
+    EXPECT_EQ(field(sb.PERSON.name, 40), padded(name, 40)) << mode;
+    EXPECT_EQ(field(sb.PERSON.title, 25), padded(title, 25)) << mode;
+  }
+}
+
+TEST(GedImport, SourcesConcAndRepeatedSourceLines) {
+  TempDir dir;
+  const std::string ged =
+      "0 HEAD\n1 CHAR ASCII\n"
+      "0 @I1@ INDI\n1 NAME A /B/\n"
+      "1 BIRT\n2 SOUR Census 1881 of the parish, the whole village and its farms\n"
+      "3 PAGE folio 22 and more\n"
+      "2 SOUR Register\n3 CONC  of St Mary\n3 PAGE f. 3\n"
+      "1 DEAT\n2 SOUR Same first forty characters of the source XX one\n"
+      "1 BURI\n2 SOUR Same first forty characters of the source XX two\n"
+      "1 ADDR High Street\n2 CONC  North\n"
+      "1 CHR\n3 CONC stray\n"
+      "0 TRLR\n";
+  ImportResult r = import_text(dir, ged);
+  ASSERT_TRUE(r.committed);
+  read_record(dir, 1, 1);
+  PERSONREC p = sb.PERSON;
+  EXPECT_EQ(field(p.citations[0], 20), padded("f. 3", 20));  // replaced whole
+  std::string sources[3] = {field(p.sources[0], 4), field(p.sources[2], 4), field(p.sources[3], 4)};
+  read_record(dir, 4, RECNUMBER(sources[0].data()));
+  EXPECT_EQ(field(sb.SOURCE.text, 234), padded("Register of St Mary", 234));  // no mix of two
+  EXPECT_NE(sources[1], sources[2]);  // differ only after character 40: two records
+  read_record(dir, 4, RECNUMBER(sources[2].data()));
+  EXPECT_EQ(field(sb.SOURCE.text, 234), padded("Same first forty characters of the source XX two", 234));
+  read_record(dir, 5, 1);
+  EXPECT_EQ(field(sb.MAIL.lines[0], 40), padded("High Street North", 40));
+  EXPECT_EQ(field(p.sources[1], 4), EMPTYKEY_S);  // a CONC with nothing to continue
+  EXPECT_NE(r.log.find("3 CONC stray"), std::string::npos);
+}
+
+TEST(GedImport, PlacesTidiedOrKeptAndLongPlacesCut) {
+  TempDir dir;
+  const std::string ged =
+      "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 PLAC ,A,,B,C\n"
+      "1 DEAT\n2 PLAC A very long place name that goes on and on, County, State\n"
+      "0 TRLR\n";
+  ASSERT_TRUE(import_text(dir, ged).committed);
+  read_record(dir, 3, 1);
+  EXPECT_EQ(field(sb.LOC.name, 40), padded("A, B, C", 40));
+  read_record(dir, 3, 2);
+  EXPECT_EQ(field(sb.LOC.name, 40), "A very long place name that goes on and ");
+  TempDir kept;
+  ASSERT_TRUE(import_text(kept, "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 PLAC  A,B\n0 TRLR\n",
+                          {.keep_places = 1})
+                  .committed);
+  read_record(kept, 3, 1);
+  EXPECT_EQ(field(sb.LOC.name, 40), padded(" A,B", 40));
+}
+
+TEST(GedImport, CharacterSetsGiveCodePage437Names) {
+  struct Case {
+    std::string head;   // bytes before the first record
+    std::string name;   // NAME value as written in the file
+    std::string expect;
+  } cases[] = {
+      {"0 HEAD\n1 CHAR ANSEL\n", "Pe" + bytes({0xE4}) + "Na /M" + bytes({0xE8, 'u'}) + "ller/",
+       "Pe" + bytes({0xA5}) + "a M" + bytes({0x81}) + "ller"},
+      {"0 HEAD\n", "J" + bytes({0xE2, 'e'}) + "r" + bytes({0xB5}) + " /X/", "J" + bytes({0x82}) + "r" + bytes({0x91}) + " X"},
+      {"0 HEAD\n1 CHAR UTF-8\n", "Ren\xC3\xA9 /Stra\xC3\x9F" "e \xC3\x91 \xC3\xB8 \xE2\x82\xAC/",
+       "Ren" + bytes({0x82}) + " Stra" + bytes({0xE1}) + "e " + bytes({0xA5}) + " o ?"},
+      {"\xEF\xBB\xBF" "0 HEAD\n", "\xC3\xA9 /X/", bytes({0x82}) + " X"},
+      {"0 HEAD\n1 CHAR IBMPC\n", bytes({0x82, 0xE8, 'a'}) + " /X/", bytes({0x82, 0xE8, 'a'}) + " X"},
+      {"0 HEAD\n1 CHAR ANSI\n", bytes({0xE9}) + " /X/", bytes({0x82}) + " X"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    ImportResult r = import_text(dir, c.head + "0 @I1@ INDI\n1 NAME " + c.name + "\n0 TRLR\n");
+    ASSERT_TRUE(r.committed) << c.expect;
+    read_record(dir, 1, 1);
+    EXPECT_EQ(field(sb.PERSON.name, 40), padded(c.expect, 40));
+  }
+}
+
+TEST(GedImport, IdentifierDialects) {
+  TempDir dir;
+  // @I12@ and @P12@ are one identifier (with the warning); @12@ is identifier 2.
+  ImportResult r = import_text(dir,
+                               "0 HEAD\n0 @I12@ INDI\n1 NAME A /A/\n0 @I17000@ INDI\n"
+                               "0 @I17001@ INDI\n0 @12@ INDI\n1 FAMS @F24000@\n0 TRLR\n");
+  ASSERT_TRUE(r.committed);
+  EXPECT_EQ(import_state().ids.PERSONMAP1[12], 1);
+  EXPECT_EQ(import_state().ids.PERSONMAP1[17000], 2);  // 17,000: the first part
+  EXPECT_EQ(import_state().ids.PERSONMAP2[1], 3);     // 17,001: second part at 1
+  EXPECT_EQ(import_state().ids.PERSONMAP1[2], 4);
+  EXPECT_TRUE(import_state().ids.warned);
+  TempDir dup;
+  ImportResult d = import_text(dup, "0 HEAD\n0 @I12@ INDI\n0 @P12@ INDI\n0 TRLR\n");
+  EXPECT_TRUE(d.stopped);  // one identifier twice: the duplicate-number stop
+  // Text identifiers are compared in full; an identifier without its closing
+  // "@" ends at the blank and is logged.
+  TempDir text;
+  ImportResult t = import_text(text,
+                               "0 HEAD\n0 @LONGIDENT1@ INDI\n1 FAMS @F1@\n0 @LONGIDENT2@ INDI\n"
+                               "0 @I3@ INDI\n1 FAMS @F1 x\n0 @I4 INDI\n0 TRLR\n",
+                               {.numeric = false});
+  ASSERT_TRUE(t.committed);
+  EXPECT_EQ(import_state().ids.getnum_used, 3);
+  EXPECT_EQ(import_state().ids.getnummar_used, 1);
+  EXPECT_NE(t.log.find("1 FAMS @F1 x"), std::string::npos);
+  EXPECT_NE(t.log.find("0 @I4 INDI"), std::string::npos);  // not a record start: logged
+  read_record(text, 1, 3);
+  EXPECT_EQ(field(sb.PERSON.families[0], 4), RECCODE(1));
+}
+
+// A database holding one person, and imports that each must stop and leave it.
+TEST(GedImport, EveryStopLeavesTheDatabaseAsItWas) {
+  TempDir dir;
+  ASSERT_TRUE(import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 NAME Kept /Person/\n1 BIRT\n2 PLAC P\n0 TRLR\n").committed);
+  const std::string before = dump_database(dir);
+
+  std::string many_persons = "0 HEAD\n";
+  for (int k = 1; k <= 12000; ++k) many_persons += "0 @P" + std::to_string(k) + "@ INDI\n";
+  std::string many_families = "0 HEAD\n0 @P1@ INDI\n";
+  for (int k = 1; k <= 5001; ++k) many_families += "1 FAMS @F" + std::to_string(k) + "@\n";
+  struct Case {
+    const char* what;
+    std::string ged;
+    bool numeric;
+  } cases[] = {
+      {"duplicate number", "0 HEAD\n0 @I5@ INDI\n1 BIRT\n2 PLAC New\n2 SOUR S\n1 ADDR A\n0 @I5@ INDI\n0 TRLR\n", true},
+      {"0 EOF", "0 HEAD\n0 @I5@ INDI\n1 NAME N /N/\n0 EOF\n", true},
+      {"no trailer", "0 HEAD\n0 @I5@ INDI\n1 NAME N /N/\n1 BIRT\n2 DATE 1 JAN 1900\n", true},
+      {"person out of bounds", "0 HEAD\n0 @I5@ INDI\n0 @I47001@ INDI\n0 TRLR\n", true},
+      {"family out of bounds", "0 HEAD\n0 @I5@ INDI\n1 FAMS @F24001@\n0 TRLR\n", true},
+      {"negative", "0 HEAD\n0 @I-3@ INDI\n0 TRLR\n", true},
+      {"empty identifier", "0 HEAD\n0 @I5@ INDI\n0 @@ INDI\n0 TRLR\n", false},
+      {"12,000th text identifier", many_persons + "0 TRLR\n", false},
+      {"5,001st family", many_families + "0 TRLR\n", false},
+  };
+  for (const Case& c : cases) {
+    ImportResult r = import_text(dir, c.ged, {.numeric = c.numeric});
+    EXPECT_TRUE(r.stopped) << c.what;
+    EXPECT_FALSE(r.committed) << c.what;
+    EXPECT_NE(r.run.screen.find("Import stopped"), std::string::npos) << c.what;
+    EXPECT_EQ(dump_database(dir), before) << c.what;
+  }
+}
+
+TEST(GedImport, StopRemovesTheNoteFilesItCreated) {
+  TempDir dir;
+  dir.write("F9.TXT", "note\r\n");
+  auto run = test_support::run_routine("", [&] {
+    import_state().note_files.clear();
+    register_note_file(import_state(), dir.file("F9.TXT"));
+    import_stop(StopEnd::kToDos);
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(FILEEXISTS(dir.file("F9.TXT")), 0);
+  // A note line beginning "$$" gets a blank in front, and is logged.
+  ImportState st;
+  st.number_text = "7     ";
+  EXPECT_EQ(guard_note_text(st, "$$C:\\X.TXT"), " $$C:\\X.TXT");
+  EXPECT_EQ(guard_note_text(st, "plain"), "plain");
+}
+
+TEST(GedImport, MalformedFilesEndCleanly) {
+  std::string binary = "0 HEAD\n0 @I1@ INDI\n1 NAME B /B/\n";
+  binary += bytes({0x00, 0x01, 0xFF, 0x1A, 0x0D, 0x80}) + "\n";
+  binary += "1 SEX " + bytes({0x00}) + "\n0 TRLR\n";
+  struct Case {
+    const char* what;
+    std::string ged;
+    bool commits;
+    const char* logged;
+  } cases[] = {
+      {"empty lines and mixed line ends",
+       "0 HEAD\r\n\r\n0 @I1@ INDI\n\n1 NAME E /E/\r1 SEX M\n\r1 BIRT\r\n\r\n2 DATE 1 JAN 1900\n0 TRLR", true, nullptr},
+      {"a line of 100,000 characters",
+       "0 HEAD\n0 @I1@ INDI\n1 NAME " + std::string(100000, 'n') + "\n0 TRLR\n", true, nullptr},
+      {"binary bytes", binary, true, "Not a GEDCOM line"},
+      {"levels out of order", "0 HEAD\n0 @I1@ INDI\n3 DATE 1 JAN 1900\n1 NAME L /L/\n0 TRLR\n", true,
+       "Level out of order"},
+      {"missing trailer", "0 HEAD\n0 @I1@ INDI\n1 NAME T /T/\n", false, nullptr},
+      {"identifier without closing @", "0 HEAD\n0 @I1@ INDI\n1 FAMS @F7\n1 NAME C /C/\n0 TRLR\n", true,
+       "closing @"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    ImportResult r = import_text(dir, c.ged);
+    EXPECT_EQ(r.committed, c.commits) << c.what;
+    EXPECT_EQ(r.stopped, !c.commits) << c.what;
+    if (c.logged) {
+      EXPECT_NE(r.log.find(c.logged), std::string::npos) << c.what;
+    }
+    std::string db = dump_database(dir);
+    if (c.commits) {
+      read_record(dir, 1, 1);
+      EXPECT_EQ(sb.STAT, 0) << c.what;
+    } else {
+      EXPECT_EQ(db, "|1|1|1|1|1") << c.what;
+    }
+  }
+  // The empty-lines case kept every field.
+  TempDir dir;
+  ASSERT_TRUE(import_text(dir, cases[0].ged).committed);
+  read_record(dir, 1, 1);
+  EXPECT_EQ(field(sb.PERSON.name, 40), padded("E E", 40));
+  EXPECT_EQ(sb.PERSON.sex[0], 'M');
+  EXPECT_EQ(field(sb.PERSON.dates[0], 15), padded(" 1 JAN 1900", 15));
+}
+
+// The public sample files, when they are there: each imports or stops
+// cleanly.
+TEST(GedImport, PublicSampleFilesWhenPresent) {
+  const std::string dir_name = "/work/shared/fixtures/gedcom";
+  std::vector<std::string> names = {"555SAMPLE.GED", "TGC551LF.ged", "allged.ged", "ansel-lf.ged"};
+  int seen = 0;
+  for (const std::string& n : names) {
+    if (FILEEXISTS(dir_name + "/" + n) != 0) continue;
+    ++seen;
+    TempDir tmp;
+    std::string content;
+    platform::file_open(dir_name + "/" + n, platform::FileMode::kBinary, 9);
+    content.assign(static_cast<size_t>(platform::file_length(9)), '\0');
+    platform::file_get(9, 1, content);
+    platform::file_close(9);
+    for (bool numeric : {false, true}) {
+      TempDir db;
+      ImportResult r = import_text(db, content, {.numeric = numeric});
+      EXPECT_TRUE(r.committed || r.stopped) << n;
+      if (!numeric) {
+        EXPECT_TRUE(r.committed) << n << r.run.screen;
+      }
+    }
+  }
+  if (seen == 0) GTEST_SKIP() << "no public sample files";
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The GEDCOM program rlged5 run headless: start-up, menu, the questions
+// before an export or an import, and a whole import of a small file.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "data/block.h"
+#include "data/open_files.h"
+#include "data/record_codes.h"
+#include "data/record_io.h"
+#include "gedcom/ged_program.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "shared/names.h"
+#include "tests/support/headless.h"
+
+using test_support::ProgramOptions;
+using test_support::ProgramRun;
+using test_support::run_headless;
+using test_support::TempDir;
+
+namespace {
+
+// A word file whose word n reads "Wn", with menu items whose first letters
+// answer them.
+void write_words(const TempDir& dir) {
+  std::map<int, std::string> words = test_support::common_words();
+  words[110] = "E export";
+  words[111] = "I import";
+  words[112] = "M main menu";
+  words[229] = "Q quit";
+  test_support::write_word_file(dir.file("LANGUAGE.RLE"), 260, words);
+}
+
+std::string read_file(const std::string& path) {
+  std::string out;
+  platform::file_open(path, platform::FileMode::kBinary, 9);
+  out.assign(static_cast<size_t>(platform::file_length(9)), '\0');
+  platform::file_get(9, 1, out);
+  platform::file_close(9);
+  return out;
+}
+
+ProgramRun run(const TempDir& dir, const std::string& script) {
+  ProgramOptions o;
+  o.dir = dir.path();
+  return run_headless("rlged5", script, o);
+}
+
+bool screen_has(const ProgramRun& r, const std::string& text) {
+  return r.screen.find(text) != std::string::npos;
+}
+
+TEST(GedProgram, MenuAnswers) {
+  TempDir dir;
+  write_words(dir);
+  // An empty answer and a two-letter answer redraw the menu; "9" returns.
+  ProgramRun r = run(dir, "{ENTER}EE{ENTER}9{ENTER}");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.last_err_line(), "RL5MAIN");
+  EXPECT_EQ(r.line(1), "                        RLGED5  5.1    2-Sept-1992");
+  EXPECT_EQ(r.line(9), "                    E export");
+  EXPECT_EQ(r.line(12), "                    Q quit");
+  EXPECT_EQ(r.line(24), "                                  W51");
+  // Quit ends without the main menu.
+  ProgramRun q = run(dir, "q{ENTER}");
+  EXPECT_EQ(q.status, 0);
+  EXPECT_NE(q.last_err_line(), "RL5MAIN");
+}
+
+TEST(GedProgram, WordFileChecks) {
+  TempDir none;
+  ProgramRun missing = run(none, "{ENTER}");
+  EXPECT_EQ(missing.status, platform::kExitFatal);
+  EXPECT_TRUE(screen_has(missing, "Insert diskette with LANGUAGE.RLE file and press Enter"));
+  EXPECT_TRUE(screen_has(missing, "Can not find LANGUAGE.RLE  file"));
+  TempDir small;
+  small.write("LANGUAGE.RLE", "W1\r\nW2\r\n");
+  ProgramRun invalid = run(small, "");
+  EXPECT_EQ(invalid.status, platform::kExitFatal);
+  EXPECT_TRUE(screen_has(invalid, "Invalid LANGUAGE.RLE  file - use RLWORDS.EXE"));
+}
+
+TEST(GedProgram, RefusalsLeadToTheCancelPath) {
+  TempDir dir;
+  write_words(dir);
+  dir.write("tiny.ged", "0 HEAD\r\n0 TRLR\r\n");
+  struct Case {
+    const char* what;
+    std::string script;
+    const char* shown;
+  } cases[] = {
+      {"no C", "I{ENTER}x{ENTER}{ENTER}", "W144"},
+      {"directory not found, then an empty file name",
+       "I{ENTER}c{ENTER}nodir{ENTER}{ENTER}{ENTER}{ENTER}", "nodir\\ W149"},
+      {"import file missing, then too short",
+       "I{ENTER}C{ENTER}{ENTER}missing.ged{ENTER}tiny.ged{ENTER}{ENTER}", "tiny.gedW164"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun r = run(dir, c.script);
+    EXPECT_EQ(r.status, 0) << c.what << r.err;
+    EXPECT_NE(r.last_err_line(), "RL5MAIN") << c.what;
+    EXPECT_TRUE(screen_has(r, c.shown)) << c.what << "\n" << r.screen;
+    EXPECT_TRUE(screen_has(r, "W144")) << c.what;
+    EXPECT_TRUE(screen_has(r, "W60")) << c.what;
+  }
+  ProgramRun missing = run(dir, "I{ENTER}C{ENTER}{ENTER}missing.ged{ENTER}{ENTER}{ENTER}");
+  EXPECT_TRUE(screen_has(missing, "missing.ged W163"));
+  EXPECT_EQ(dir.read("RLPERSON.DT5"), "");  // nothing was created
+}
+
+TEST(GedProgram, ExportQuestionsReachTheExport) {
+  TempDir dir;
+  write_words(dir);
+  dir.write("old.ged", "0 HEAD\r\n1 SOUR X\r\n0 TRLR\r\n");
+  // Overwrite question: "x" asks again, "Q" cancels.
+  ProgramRun q = run(dir, "E{ENTER}C{ENTER}{ENTER}old.ged{ENTER}x{ENTER}Q{ENTER}{ENTER}");
+  EXPECT_EQ(q.status, 0) << q.err;
+  EXPECT_TRUE(screen_has(q, "old.ged W166"));
+  EXPECT_EQ(dir.read("old.ged"), "0 HEAD\r\n1 SOUR X\r\n0 TRLR\r\n");
+  // A new file: the record files are created, the counts shown, "Y" starts
+  // the export, which asks for the submitter first.
+  ProgramRun e = run(dir, "E{ENTER}C{ENTER}{ENTER}new.ged{ENTER}Y{ENTER}Y{ENTER}");
+  EXPECT_EQ(e.status, platform::kExitScriptExhausted) << e.err << e.screen;
+  EXPECT_TRUE(screen_has(e, " 0 W45"));
+  EXPECT_TRUE(screen_has(e, "W207 Y"));
+  EXPECT_TRUE(screen_has(e, "W220"));
+  // Without a submitter the export runs to its end and returns to the main menu.
+  ProgramRun x = run(dir, "E{ENTER}C{ENTER}{ENTER}new.ged{ENTER}Y{ENTER}{ENTER}");
+  EXPECT_EQ(x.status, 0) << x.err << x.screen;
+  EXPECT_EQ(x.last_err_line(), "RL5MAIN");
+  EXPECT_EQ(dir.read("new.ged").substr(0, 8), "0 HEAD\r\n");
+  // No record files and no "yes": after any key this program's OPTIONSCREENS
+  // leaves for the main menu.
+  TempDir empty;
+  write_words(empty);
+  ProgramRun o = run(empty, "E{ENTER}C{ENTER}{ENTER}x.ged{ENTER}N{ENTER}x");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.last_err_line(), "RL5MAIN");
+  EXPECT_TRUE(screen_has(o, "W51"));
+  EXPECT_FALSE(screen_has(o, "W57"));  // word 57 is shown as an empty line
+}
+
+std::string padded(const std::string& s, size_t n) {
+  std::string r = s;
+  r.resize(n, ' ');
+  return r;
+}
+
+TEST(GedProgram, ImportOfASmallFileThroughTheMenu) {
+  TempDir dir;
+  write_words(dir);
+  ProgramOptions o;
+  o.dir = dir.path();
+  std::string ged = read_file(std::string(RL_SOURCE_DIR) + "/tests/fixtures/gedcom/small.ged");
+  ASSERT_FALSE(ged.empty());
+  dir.write("small.ged", ged);
+  const std::string script =
+      "I{ENTER}C{ENTER}{ENTER}small.ged{ENTER}"
+      "Y{ENTER}"          // create the record files
+      "{ENTER}N{ENTER}"   // notes directory, notes to file
+      "{ENTER}"           // format 1
+      "0{ENTER}{ENTER}"   // titles, place commas
+      "Y{ENTER}"          // start
+      "{ENTER}";          // the end of the import asks for Enter
+  ProgramRun r = run_headless("rlged5", script, o);
+  EXPECT_EQ(r.status, 0) << r.err << r.screen;
+  EXPECT_EQ(r.last_err_line(), "RL5MAIN");
+  EXPECT_EQ(dir.read("GED.LST").rfind("GEDCOM file name: small.ged\r\n"
+                                      "The following GEDCOM lines were modified when inported into RL5\r\n"
+                                      " \r\n",
+                                      0),
+            0u);
+
+  // The records, as the rules give them.
+  test_support::reset_platform();
+  sb = SharedBlock{};
+  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
+  SETRECORDPARAMETERS();
+  sb.DATAPATH = dir.path() + "/";
+  OPENFILES();
+  SETNEXTRECORDS();
+  EXPECT_EQ(sb.NEXTREC[1], 4);
+  EXPECT_EQ(sb.NEXTREC[3], 2);  // both spellings of the place are one location
+  EXPECT_EQ(sb.NEXTREC[4], 2);  // the two identical source texts are one source
+  EXPECT_EQ(sb.NEXTREC[5], 2);
+  struct Person {
+    int32_t n;
+    const char* name;
+    char sex;
+  } persons[] = {{1, "_____ Smith", 'M'}, {2, "Anna _____", 'F'}, {3, "Anna van der Berg", 'F'}};
+  for (const Person& p : persons) {
+    sb.XCODE = p.n;
+    BREADCODE();
+    ASSERT_EQ(sb.STAT, 0);
+    EXPECT_EQ(std::string(sb.PERSON.name, 40), padded(p.name, 40));
+    EXPECT_EQ(sb.PERSON.sex[0], p.sex);
+  }
+  sb.XCODE = 1;
+  BREADCODE();
+  EXPECT_EQ(std::string(sb.PERSON.dates[0], 15), padded(" 1 JAN 1900", 15));
+  EXPECT_EQ(std::string(sb.PERSON.dates[2], 15), padded("12 JAN 1750/51", 15));
+  EXPECT_EQ(std::string(sb.PERSON.sources[0], 4), RECCODE(1));
+  EXPECT_EQ(std::string(sb.PERSON.sources[2], 4), RECCODE(1));
+  EXPECT_EQ(std::string(sb.PERSON.families[0], 4), RECCODE(1));
+  sb.XCODE = 3;
+  BREADCODE();
+  EXPECT_EQ(std::string(sb.PERSON.parents, 4), RECCODE(1));
+  EXPECT_EQ(std::string(sb.PERSON.places[1], 4), RECCODE(1));
+  sb.XCODE = 1;
+  GETLOC();
+  EXPECT_EQ(std::string(sb.LOC.name, 40), padded("Springfield, Clark, Ohio", 40));
+  GETSOURCE();
+  EXPECT_EQ(std::string(sb.SOURCE.text, 234),
+            padded("Parish register of St Mary", 78) + padded("Springfield", 156));
+  GETMAIL();
+  EXPECT_EQ(std::string(sb.MAIL.lines[0], 40), std::string(40, ' '));
+  EXPECT_EQ(std::string(sb.MAIL.lines[1], 40), padded("12 High Street", 40));
+  EXPECT_EQ(std::string(sb.MAIL.lines[2], 40), padded("Springfield", 40));
+  CLOSEFILES();
+}
+
+}  // namespace
