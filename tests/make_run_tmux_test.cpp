@@ -88,7 +88,7 @@ TEST(MakeRun, PreparesAndRunsInATerminal) {
   EXPECT_EQ(fs::file_size(run / "RLOPTION.DT5"), 1980u);
   // The preparation says what the data directory holds.
   const bool demo_family = prepared.find("16 persons") != std::string::npos;
-  if (!demo_family) EXPECT_NE(prepared.find("is empty"), std::string::npos) << prepared;
+  EXPECT_TRUE(demo_family) << prepared;
 
   dir.write("run.sh", "unset RL_KEYS RL_SCREEN RL5MAIN\n"
                       "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n"
