@@ -666,3 +666,26 @@ TEST(OptionScreenWords, ShippedWordsFitTheScreens) {
 }
 
 }  // namespace
+
+namespace {
+
+// The report program's Options item runs these screens: a first run, then
+// FormF 4 on screen 1 and F10 through the three; the menu comes again.
+TEST(OptionScreensInTheReportProgram, TheOptionsItemEditsTheFile) {
+  test_support::TempDir dir;
+  std::map<int, std::string> words = test_support::common_words();
+  const char* items[] = {"Register", "Book", "Cards", "Index", "Options", "Exit", "Main"};
+  for (int i = 0; i < 7; ++i) words[194 + i] = items[i];
+  test_support::write_word_file(dir.file("LANGUAGE.RLR"), 382, words);
+  test_support::ProgramOptions o;
+  o.dir = dir.path();
+  // First run: the colour question, the data directory, new files.
+  const auto r = test_support::run_headless("rlrep5", "{ENTER}C{ENTER}{ENTER}Y{ENTER}" "o{TAB}4{F10}{F10}{F10}", o);
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.err << r.screen;
+  EXPECT_NE(r.line(6).find("Register"), std::string::npos) << r.screen;  // the menu again
+  const std::string f = dir.read("RLOPTION.DT5");
+  ASSERT_EQ(f.size(), 1980u);
+  EXPECT_EQ(f.substr(0, 11), "FormF=  4\r\n");
+}
+
+}  // namespace
