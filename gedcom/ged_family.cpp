@@ -8,6 +8,7 @@
 #include "data/record_io.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_log.h"
+#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/sound.h"
 
@@ -15,20 +16,10 @@ namespace {
 
 constexpr int kChildren = 24;
 
-const std::string& word(size_t n) {
-  static const std::string empty;
-  return n < sb.WORD.size() ? sb.WORD[n] : empty;
-}
-
-bool all_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-void set_code(char* field, const std::string& code) { std::memcpy(field, code.data(), 4); }
-
-void set_field(char* field, size_t width, const std::string& value) {
-  size_t n = std::min(width, value.size());
-  std::memcpy(field, value.data(), n);
-  std::memset(field + n, ' ', width - n);
-}
+using ged_text::all_blank;
+using ged_text::set_code;
+using ged_text::set_field;
+using ged_text::word;
 
 // Writes a value over the start of a text at `at` (0-based): only as many
 // characters as the value has, never past the text's end.

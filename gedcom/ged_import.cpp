@@ -26,15 +26,11 @@ ImportState g_state;
 // Channel of the note file being written (the note handling's).
 constexpr int kNoteChannel = 2;
 
-const std::string& word(size_t n) {
-  static const std::string empty;
-  return n < sb.WORD.size() ? sb.WORD[n] : empty;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+using ged_text::all_blank;
+using ged_text::set_code;
+using ged_text::set_field;
+using ged_text::upper;
+using ged_text::word;
 
 // The case folding of the name, place and source keys (a-z only).
 std::string fold_key(std::string s) {
@@ -48,15 +44,6 @@ std::string pad(std::string s, size_t width) {
   return s;
 }
 
-// Stores a text into a fixed field, cut or blank-padded to its width.
-void set_field(char* field, size_t width, const std::string& value) {
-  size_t n = std::min(width, value.size());
-  std::memcpy(field, value.data(), n);
-  std::memset(field + n, ' ', width - n);
-}
-
-void set_code(char* field, const std::string& code) { std::memcpy(field, code.data(), 4); }
-
 // Writes a value over the start of a text at `at` (0-based): only as many
 // characters as the value has, never past the text's end.
 void write_over(std::string& text, size_t at, const std::string& value) {
@@ -64,8 +51,6 @@ void write_over(std::string& text, size_t at, const std::string& value) {
   size_t n = std::min(value.size(), text.size() - at);
   text.replace(at, n, value, 0, n);
 }
-
-bool all_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 int line_level(const std::string& line) {
   int level = 0;
@@ -452,24 +437,6 @@ void individual_record() {
 // ---- Shared helpers ---------------------------------------------------------
 
 ImportState& import_state() { return g_state; }
-
-std::string mid(const std::string& s, size_t from, size_t len) {
-  if (from < 1 || from > s.size()) return std::string();
-  return s.substr(from - 1, len);
-}
-
-std::string rtrim(const std::string& s) {
-  size_t e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
-std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return std::string();
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-bool begins(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 bool is_pointer_value(const std::string& line, size_t col) {
   std::string v = value_from(line, col);

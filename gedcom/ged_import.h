@@ -10,6 +10,7 @@
 
 #include "gedcom/ged_ids.h"
 #include "gedcom/ged_reader.h"
+#include "gedcom/ged_text.h"  // mid, rtrim, trim, begins
 
 // File channel of the GEDCOM file.
 constexpr int kGedFileChannel = 7;
@@ -88,9 +89,3 @@ bool is_pointer_value(const std::string& line, size_t col);
 // import: the transaction is aborted, the note files created are removed.
 enum class StopEnd { kToDos, kFatal };
 [[noreturn]] void import_stop(StopEnd end);
-
-// Written text of columns [from, from + len) of a line (1-based; shorter past its end).
-std::string mid(const std::string& s, size_t from, size_t len = std::string::npos);
-std::string rtrim(const std::string& s);
-std::string trim(const std::string& s);
-bool begins(const std::string& s, const char* prefix);
