@@ -61,6 +61,8 @@ void ged_log_family_entry(const std::string& id_text, const std::string& what) {
   entry_line(" ");
 }
 
+void RecordLog::line(const std::string& what) const { entry(who, what + sb.GEDLINE.substr(0, 200)); }
+
 void ged_log_close() { platform::file_close(kGedLogChannel); }
 
 void GEDLOG_SHORTPLACE(const std::string& number_text, const std::string& written_place,
