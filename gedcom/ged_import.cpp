@@ -13,6 +13,7 @@
 #include "gedcom/ged_family.h"
 #include "gedcom/ged_log.h"
 #include "gedcom/ged_notes.h"
+#include "gedcom/ged_program.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -771,13 +772,7 @@ void IMPORTQUESTIONS() {
     print_line();
     std::string yn = ask(sb.NEXTREC[1] > 1 ? 205 : 206);
     if (is_yes(yn)) break;
-    if (is_no(yn)) {
-      print_line();
-      print_line(word(144));
-      CLOSEFILES();
-      STOPMANAGER();
-      platform::end_program();
-    }
+    if (is_no(yn)) ged_not_confirmed();
   }
 }
 

@@ -163,6 +163,14 @@ void ged_cancel() {
   platform::end_program();
 }
 
+void ged_not_confirmed() {
+  platform::print_line();
+  platform::print_line(word(144));
+  CLOSEFILES();
+  STOPMANAGER();
+  platform::end_program();
+}
+
 void ged_introduction() {
   using platform::print_line;
   platform::cls();
@@ -333,13 +341,7 @@ void ged_export_questions() {
     print_line();
     std::string a = upper(platform::input_line(rtrim(word(207)) + " "));
     if (!a.empty() && a == rtrim(word(63))) WRITEGEDCOM();
-    if (!a.empty() && a == rtrim(word(64))) {
-      print_line();
-      print_line(word(144));
-      CLOSEFILES();
-      STOPMANAGER();
-      platform::end_program();
-    }
+    if (!a.empty() && a == rtrim(word(64))) ged_not_confirmed();
   }
 }
 
