@@ -158,32 +158,22 @@ using test_support::GedImportResult;
 std::string dump_database(const TempDir& dir) {
   test_support::reset_platform();
   ged_open_database(dir);
+  const struct {
+    void (*read)();
+    const void* record;
+    size_t size;
+  } files[] = {{BREADCODE, &sb.PERSON, sizeof sb.PERSON},
+               {GETMARR, &sb.MARR, sizeof sb.MARR},
+               {GETLOC, &sb.LOC, sizeof sb.LOC},
+               {GETSOURCE, &sb.SOURCE, sizeof sb.SOURCE},
+               {GETMAIL, &sb.MAIL, sizeof sb.MAIL}};
   std::string out;
-  for (int32_t n = 1; n < sb.NEXTREC[1]; ++n) {
-    sb.XCODE = n;
-    BREADCODE();
-    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.PERSON), sizeof sb.PERSON);
-  }
-  for (int32_t n = 1; n < sb.NEXTREC[2]; ++n) {
-    sb.XCODE = n;
-    GETMARR();
-    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.MARR), sizeof sb.MARR);
-  }
-  for (int32_t n = 1; n < sb.NEXTREC[3]; ++n) {
-    sb.XCODE = n;
-    GETLOC();
-    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.LOC), sizeof sb.LOC);
-  }
-  for (int32_t n = 1; n < sb.NEXTREC[4]; ++n) {
-    sb.XCODE = n;
-    GETSOURCE();
-    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.SOURCE), sizeof sb.SOURCE);
-  }
-  for (int32_t n = 1; n < sb.NEXTREC[5]; ++n) {
-    sb.XCODE = n;
-    GETMAIL();
-    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.MAIL), sizeof sb.MAIL);
-  }
+  for (int k = 1; k <= 5; ++k)
+    for (int32_t n = 1; n < sb.NEXTREC[k]; ++n) {
+      sb.XCODE = n;
+      files[k - 1].read();
+      if (sb.STAT == 0) out.append(static_cast<const char*>(files[k - 1].record), files[k - 1].size);
+    }
   for (int k = 1; k <= 5; ++k) out += "|" + std::to_string(sb.NEXTREC[k]);
   CLOSEFILES();
   return out;
