@@ -3,6 +3,22 @@
 // mode, accelerated mode and inside one transaction, get equal by key 0 and
 // key 1, and a get-next walk over key 2. The raw side uses the same table,
 // indexes, journal mode, synchronous level, memory map and cache size.
+//
+// Targets: every figure within 2x of raw SQLite, and the key-2 walk under
+// 100 ms. Measured on the shared 16-core build machine (load 9-22, so single
+// runs vary by up to 1.5x; compare the two columns of one run), four runs
+// each of the manager before and after its get-next work:
+//   key-2 walk   before 139-146 ms, x1.37-1.83 of raw;  after 97-157 ms,
+//                x1.21-1.48 (one outlier x2.13 under the heaviest load)
+//   key-0 walk   before 86-147 ms, x2.7-3.9 of raw;     after 48-82 ms, x1.4-1.5
+//   key-1 walk   before x1.33-1.49 of raw;              after x1.17-1.29
+// Under callgrind (10,000 records) a get next of the key-2 walk went from
+// 5,160 to 3,890 instructions, against 2,840 for the raw statement's step.
+// The walk's remaining cost is mostly SQLite's own (the table lookup of each
+// row, the key columns the position needs), so the 100 ms mark is met only
+// when the machine is lightly loaded; the raw walk itself takes 70-120 ms.
+// Get equal is bound by the locking and journal checks of each statement's
+// read transaction, the same for both columns.
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -58,7 +74,7 @@ std::vector<std::string> make_records(int n) {
 // ---- Raw SQLite: the same table, indexes and keys.
 struct Raw {
   sqlite3* db = nullptr;
-  sqlite3_stmt *ins = nullptr, *eq0 = nullptr, *eq1 = nullptr, *walk = nullptr;
+  sqlite3_stmt *ins = nullptr, *eq0 = nullptr, *eq1 = nullptr, *walk = nullptr, *walk0 = nullptr, *walk1 = nullptr;
   explicit Raw(const std::string& path) {
     fs::remove(path);
     sqlite3_open(path.c_str(), &db);
@@ -74,9 +90,11 @@ struct Raw {
     sqlite3_prepare_v2(db, "SELECT id, data FROM rec WHERE k0 = ?", -1, &eq0, nullptr);
     sqlite3_prepare_v2(db, "SELECT id, data FROM rec WHERE k1 = ? ORDER BY k1, s1 LIMIT 1", -1, &eq1, nullptr);
     sqlite3_prepare_v2(db, "SELECT id, data FROM rec WHERE k2 IS NOT NULL ORDER BY k2, s2", -1, &walk, nullptr);
+    sqlite3_prepare_v2(db, "SELECT id, data FROM rec WHERE k0 IS NOT NULL ORDER BY k0", -1, &walk0, nullptr);
+    sqlite3_prepare_v2(db, "SELECT id, data FROM rec WHERE k1 IS NOT NULL ORDER BY k1, s1", -1, &walk1, nullptr);
   }
   ~Raw() {
-    for (auto* s : {ins, eq0, eq1, walk}) sqlite3_finalize(s);
+    for (auto* s : {ins, eq0, eq1, walk, walk0, walk1}) sqlite3_finalize(s);
     sqlite3_close(db);
   }
   static std::string fold(const std::string& r, size_t at, size_t n) {
@@ -227,29 +245,34 @@ int main() {
     double raw = kRecords / (now() - t0);
     line(key == 0 ? "get equal/s, key 0" : "get equal/s, key 1", ours, raw, "/s", true);
   }
-  // The walk over key 2.
-  {
+  // The walk over key 2 (the goal), then over key 0 (unique, in insertion
+  // order) and key 1 (duplicates) for comparison.
+  for (int key : {2, 0, 1}) {
     double t0 = now();
-    f.kb.assign(40, ' ');
+    // Blanks for key 2 (a name); key 0 (the binary record code) starts from
+    // the lowest code.
+    f.kb.assign(40, key == 2 ? ' ' : '\0');
     int n = 0;
-    int st = f.call(kOpGetGreaterOrEqual, buf, 992, 2);
+    int st = f.call(kOpGetGreaterOrEqual, buf, 992, int16_t(key));
     while (st == 0) {
       ++n;
-      st = f.call(kOpGetNext, buf, 992, 2);
+      st = f.call(kOpGetNext, buf, 992, int16_t(key));
     }
     double ours = (now() - t0) * 1000;
     if (n != kRecords) std::abort();
+    sqlite3_stmt* walk = key == 2 ? r.walk : key == 0 ? r.walk0 : r.walk1;
     t0 = now();
     int m = 0;
-    while (sqlite3_step(r.walk) == SQLITE_ROW) {
-      std::memcpy(buf, sqlite3_column_blob(r.walk, 1), 992);
+    while (sqlite3_step(walk) == SQLITE_ROW) {
+      std::memcpy(buf, sqlite3_column_blob(walk, 1), 992);
       ++m;
     }
-    sqlite3_reset(r.walk);
+    sqlite3_reset(walk);
     double raw = (now() - t0) * 1000;
     if (m != kRecords) std::abort();
-    std::printf("%-40s %12.1f %12.1f %-10s  x%.2f of raw%s%s\n", "get-next walk over key 2, 50,000", ours, raw, "ms",
-                ours / raw, ours / raw > 2.0 ? "  (over 2x)" : "", ours > 100 ? "  (over 100 ms)" : "");
+    std::string what = "get-next walk over key " + std::to_string(key) + ", 50,000";
+    std::printf("%-40s %12.1f %12.1f %-10s  x%.2f of raw%s%s\n", what.c_str(), ours, raw, "ms", ours / raw,
+                ours / raw > 2.0 ? "  (over 2x)" : "", ours > 100 ? "  (over 100 ms)" : "");
   }
   f.call(kOpClose, nullptr, 0, 0);
   fs::remove_all(dir);

@@ -1,5 +1,786 @@
 #include "gedcom/ged_altimport.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "data/block.h"
+#include "data/record_codes.h"
+#include "data/record_io.h"
+#include "gedcom/ged_import.h"
+#include "gedcom/ged_notes.h"
+#include "gedcom/record_keys.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "platform/sound.h"
+#include "shared/dos_file.h"
+
+namespace {
+
+// File channel of the note file being written (the one the main import uses).
+constexpr int kNoteChannel = 2;
+// Identifiers of persons and families that this importer maps: 0 to 17,000.
+constexpr int64_t kMaxIdentifier = 17000;
+
+const std::string& word(size_t n) {
+  static const std::string empty;
+  return n < sb.WORD.size() ? sb.WORD[n] : empty;
+}
+
+std::string pad(std::string s, size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+void set_field(char* field, size_t width, const std::string& value) {
+  size_t n = std::min(width, value.size());
+  std::memcpy(field, value.data(), n);
+  std::memset(field + n, ' ', width - n);
+}
+
+void set_code(char* field, const std::string& code) { std::memcpy(field, code.data(), 4); }
+
+bool all_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// The record code of a number, as NUMTOKEY gives it.
+std::string key_of(int32_t number) {
+  sb.RECNO = number;
+  NUMTOKEY();
+  return sb.KEYWORK;
+}
+
+// ---- Reading the file ---------------------------------------------------------
+
+// The lines of the GEDCOM file as they stand: code page 437 bytes, no
+// character set conversion (this format is written by DOS programs), lines
+// ending in CR, LF, CR LF or LF CR. Each pass starts again at the first byte.
+class AltReader {
+ public:
+  void start(int channel) {
+    channel_ = channel;
+    length_ = platform::file_length(channel);
+    next_pos_ = 1;
+    buf_.clear();
+    at_ = 0;
+  }
+  bool next(std::string& line) {
+    line.clear();
+    int c = get();
+    if (c < 0) return false;
+    while (c >= 0 && c != '\r' && c != '\n') {
+      if (line.size() < kMaxLine) line += static_cast<char>(c);
+      c = get();
+    }
+    int p = peek();
+    if ((c == '\r' && p == '\n') || (c == '\n' && p == '\r')) get();
+    return true;
+  }
+
+ private:
+  static constexpr size_t kMaxLine = 65536;
+  static constexpr int64_t kChunk = 1 << 18;
+  bool fill() {
+    if (at_ < buf_.size()) return true;
+    int64_t left = length_ - (next_pos_ - 1);
+    if (left <= 0) return false;
+    buf_.assign(static_cast<size_t>(std::min(left, kChunk)), '\0');
+    platform::file_get(channel_, next_pos_, buf_);
+    next_pos_ += static_cast<int64_t>(buf_.size());
+    at_ = 0;
+    return true;
+  }
+  int get() { return fill() ? static_cast<unsigned char>(buf_[at_++]) : -1; }
+  int peek() { return fill() ? static_cast<unsigned char>(buf_[at_]) : -1; }
+
+  int channel_ = 0;
+  int64_t length_ = 0;
+  int64_t next_pos_ = 1;
+  std::string buf_;
+  size_t at_ = 0;
+};
+
+// State of one run of the alternate importer beside the shared ImportState.
+struct AltState {
+  AltReader reader;
+  // The next sibling of each person read: person number -> sibling
+  // identifier (0 none). A map, so that person numbers of any size can be
+  // imported into a database that holds many persons already.
+  std::unordered_map<int32_t, int64_t> sibling;
+  bool note_open = false;
+  bool note_file_has_lines = false;
+};
+
+AltState g_alt;
+
+// The next line into sb.GEDLINE. The file must reach "0 EOF" in every pass: a
+// file that ends before it stops the import.
+void next_line() {
+  if (g_alt.reader.next(sb.GEDLINE)) return;
+  platform::beep();
+  platform::print_line();
+  platform::print_line("ERROR - the GEDCOM file ends without its 0 EOF line.");
+  platform::pause_seconds(4);
+  import_stop(StopEnd::kFatal);
+}
+
+// The map entry of a person or family identifier of this importer, nullptr
+// outside 0 to 17,000.
+int32_t* person_entry(int64_t id) {
+  if (id < 0 || id > kMaxIdentifier) return nullptr;
+  return import_state().ids.person_entry(id);
+}
+int32_t* marr_entry(int64_t id) {
+  if (id < 0 || id > kMaxIdentifier) return nullptr;
+  return import_state().ids.marr_entry(id);
+}
+
+// An identifier outside the maps stops the import: nothing is written outside
+// them and nothing of the file stays.
+[[noreturn]] void refuse_identifier() {
+  platform::beep();
+  platform::print_line();
+  platform::print_line("ERROR - identifier out of bounds (0 to 17,000): " + sb.GEDLINE.substr(0, 50));
+  platform::pause_seconds(4);
+  import_stop(StopEnd::kFatal);
+}
+
+// The identifier after the first "@" of the line in hand (which holds one).
+int64_t identifier_after_at() { return GETIDNUM(sb.GEDLINE.find('@') + 2); }
+
+// The marriage number of a family identifier, given one from NEXTREC(2) when
+// it has none yet.
+int32_t family_number(int64_t id) {
+  int32_t* entry = marr_entry(id);
+  if (entry == nullptr) refuse_identifier();
+  if (*entry == 0) *entry = sb.NEXTREC[2]++;
+  return *entry;
+}
+
+// The person number of a person identifier; 0 when no individual record had
+// it (identifiers outside the map cannot have had one).
+int32_t person_number_of(int64_t id) {
+  int32_t* entry = person_entry(id);
+  return entry == nullptr ? 0 : *entry;
+}
+
+// The pointer line after a tag of an individual record: without "@" the
+// program prints the message and stops (the import is rolled back first).
+void pointer_line(const char* message) {
+  next_line();
+  if (sb.GEDLINE.find('@') != std::string::npos) return;
+  platform::print_line();
+  platform::print_line(message);
+  import_stop(StopEnd::kFatal);
+}
+
+// ---- Note lines -----------------------------------------------------------------
+
+// A note file that cannot be created or written (no such directory, a full
+// disk) stops the import, which removes the note files and rolls back.
+template <typename F>
+void note_file_call(F&& f) {
+  try {
+    f();
+  } catch (const platform::RuntimeError& e) {
+    platform::beep();
+    platform::print_line();
+    platform::print_line("ERROR - note file: " + e.message);
+    platform::pause_seconds(4);
+    import_stop(StopEnd::kFatal);
+  }
+}
+
+void close_alt_note_file() {
+  if (g_alt.note_open) platform::file_close(kNoteChannel);
+  g_alt.note_open = false;
+}
+
+// Creates note file `part` (1 or 2) of the person; its reference goes into
+// note line `ref_line`.
+void create_note_file(int part, int ref_line) {
+  ImportState& st = import_state();
+  close_alt_note_file();
+  std::string name = alt_note_file_name(part, st.number_text);
+  if (name.empty()) {
+    platform::beep();
+    platform::print_line();
+    platform::print_line("ERROR - no free note file name for person " + rtrim(st.number_text));
+    platform::pause_seconds(4);
+    import_stop(StopEnd::kFatal);
+  }
+  platform::print_line(rtrim(word(211)) + " " + name);
+  // Registered before it is created, so that a stop removes it whatever happens.
+  register_note_file(st, name);
+  note_file_call([&] { platform::file_open(name, platform::FileMode::kOutput, kNoteChannel); });
+  g_alt.note_open = true;
+  g_alt.note_file_has_lines = false;
+  set_field(sb.PERSON.notes[ref_line - 1], 78, "$$" + name);
+}
+
+void write_note_file_line(const std::string& text) {
+  note_file_call([&] { platform::file_print(kNoteChannel, text + "\r\n"); });
+  g_alt.note_file_has_lines = true;
+}
+
+// A "1 NOTE" or "1 CONT" line: note lines 1-5 of the record, then the F1N
+// file (from the 6th line, reference in note line 6), then the F2N file (from
+// the 26th, reference in note line 7).
+void note_line() {
+  ImportState& st = import_state();
+  ++st.note_counter;
+  int c = st.note_counter;
+  std::string text = mid(sb.GEDLINE, 8, 80);
+  for (size_t p; rtrim(text).size() > 78 && (p = text.find(' ')) != std::string::npos;) text.erase(p, 1);
+  text = rtrim(text);
+  if (c <= 5) {
+    // A stored note line that began with "$$" would be read as the name of a
+    // note file: it gets a blank in front.
+    if (text.compare(0, 2, "$$") == 0) text = " " + text;
+    set_field(sb.PERSON.notes[c - 1], 78, text);
+    return;
+  }
+  if (c == 6) create_note_file(1, 6);
+  if (c == 26) create_note_file(2, 7);
+  if (!g_alt.note_open) return;  // cannot happen: c passed 6 on its way here
+  if (begins(sb.GEDLINE, "1 NOTE") && g_alt.note_file_has_lines) {
+    // A further note begins: a line of two blanks before it. The blank line
+    // counts as a line of the file, except at the 25th, so that the 26th
+    // line still starts the second file.
+    write_note_file_line("  ");
+    if (st.note_counter != 25) ++st.note_counter;
+  }
+  write_note_file_line(text);
+}
+
+// ---- Individual records ---------------------------------------------------------
+
+void name_line() {
+  std::string v = mid(sb.GEDLINE, 8, 40);
+  for (char& c : v)
+    if (c == '/') c = ' ';
+  v = rtrim(v);
+  for (size_t p; (p = v.find("  ")) != std::string::npos;) v.erase(p, 1);
+  for (char& c : v)
+    if (c == '_') c = ' ';
+  set_field(sb.PERSON.name, 40, v);
+}
+
+// Titles of title modes 1 and 2 are joined to the name at the end of the
+// record, so that a NAME line after the TITL line does not drop the title.
+std::vector<std::string> g_titles;
+
+void own_family_line(bool own) {
+  ImportState& st = import_state();
+  pointer_line(own ? "ERROR FAMI" : "ERROR PARE");
+  std::string code = key_of(family_number(identifier_after_at()));
+  if (!own) {
+    set_code(sb.PERSON.parents, code);
+    return;
+  }
+  // A family the person already lists takes no second slot.
+  for (int k = 1; k < st.own_family_counter && k <= 8; ++k)
+    if (std::memcmp(sb.PERSON.families[k - 1], code.data(), 4) == 0) return;
+  if (st.own_family_counter > 8) {
+    platform::beep();
+    platform::print_line();
+    platform::print_line(word(210));
+    platform::pause_seconds(7);
+    return;
+  }
+  set_code(sb.PERSON.families[st.own_family_counter - 1], code);
+  ++st.own_family_counter;
+}
+
+// The lines of event e (1-4); returns with the line that ended it in hand.
+void event_lines(int e) {
+  for (;;) {
+    next_line();
+    if (begins(sb.GEDLINE, "2 DATE")) {
+      ALTDATE();
+      set_field(sb.PERSON.dates[e - 1], 15, sb.FIELDTEXT);
+    } else if (begins(sb.GEDLINE, "2 PLAC")) {
+      std::string link = ALTPLACE();
+      if (link != EMPTYKEY_S) set_code(sb.PERSON.places[e - 1], link);
+    } else {
+      return;
+    }
+  }
+}
+
+// Handles the line in hand; true when it has read on and the line now in
+// hand must be handled next.
+bool individual_line() {
+  ImportState& st = import_state();
+  const std::string& line = sb.GEDLINE;
+  if (begins(line, "1 FAMI")) {
+    own_family_line(true);
+  } else if (begins(line, "1 PARE")) {
+    own_family_line(false);
+  } else if (begins(line, "1 SIBL")) {
+    pointer_line("ERROR SIBL");
+    g_alt.sibling[st.person_number] = identifier_after_at();
+  } else if (begins(line, "1 SEX")) {
+    char c = line.size() >= 7 ? line[6] : ' ';
+    if (c == 'M') c = word(48).empty() ? 'M' : word(48)[0];
+    else if (c == 'F') c = word(49).empty() ? 'F' : word(49)[0];
+    else if (c == 'U') c = '?';
+    sb.PERSON.sex[0] = c;
+  } else if (begins(line, "1 NAME")) {
+    name_line();
+  } else if (begins(line, "1 TITL")) {
+    std::string title = rtrim(mid(line, 8, 25));
+    if (sb.TITLEMODE == 1 || sb.TITLEMODE == 2) g_titles.push_back(title);
+    else if (sb.TITLEMODE == 3) set_field(sb.PERSON.title, 25, title);
+  } else if (begins(line, "1 BIRT")) {
+    return event_lines(1), true;
+  } else if (begins(line, "1 CHRI")) {
+    return event_lines(2), true;
+  } else if (begins(line, "1 DEAT")) {
+    return event_lines(3), true;
+  } else if (begins(line, "1 BURI")) {
+    return event_lines(4), true;
+  } else if (begins(line, "1 NOTE") || begins(line, "1 CONT")) {
+    note_line();
+  } else if (begins(line, "1 RFN")) {
+    set_field(sb.PERSON.reference, 15, mid(line, 7, 15));
+  }
+  return false;
+}
+
+void individual_record() {
+  ImportState& st = import_state();
+  int64_t id = identifier_after_at();
+  int32_t* entry = person_entry(id);
+  if (entry == nullptr) refuse_identifier();
+
+  int row = platform::cursor_row();
+  platform::locate(row, 1);
+  platform::print(platform::number_text(id) + "  " + std::string(60, ' '));
+  if (*entry == 0) *entry = sb.NEXTREC[1]++;
+  st.person_number = *entry;
+  platform::locate(row, 8);
+  platform::print(rtrim(word(236)) + platform::number_text(st.person_number));
+
+  st.number_text = pad(std::to_string(st.person_number), 6);
+  CLEARPERSON();
+  st.own_family_counter = 1;
+  st.note_counter = 0;
+  g_titles.clear();
+
+  bool pending = false;
+  for (;;) {
+    if (!pending) {
+      if (begins(sb.GEDLINE, "0 EOF") || begins(sb.GEDLINE, "1 CHEC")) break;
+      next_line();
+    }
+    if (begins(sb.GEDLINE, "1 CHEC") || begins(sb.GEDLINE, "0")) break;
+    pending = individual_line();
+  }
+
+  PERSONREC& p = sb.PERSON;
+  for (const std::string& title : g_titles) {
+    std::string name(p.name, sizeof p.name);
+    if (sb.TITLEMODE == 1) set_field(p.name, 40, title + " " + name);
+    else set_field(p.name, 40, rtrim(name) + " " + title);
+  }
+  sb.XCODE = st.person_number;
+  INSERTPERSON();  // a number that exists already is reported there; the import goes on
+}
+
+// ---- Families -------------------------------------------------------------------
+
+// A pointer line after HUSB, WIFE, CHIL or OTHE that holds no "@": shown, and
+// handed back to be handled as a line of the family (so a missing pointer
+// line does not swallow the tag after it).
+bool family_pointer_line(const char* tag) {
+  next_line();
+  if (sb.GEDLINE.find('@') != std::string::npos) return true;
+  platform::print_line();
+  platform::print_line(std::string("ERROR ") + tag + ": " + sb.GEDLINE.substr(0, 60));
+  platform::pause_seconds(2);
+  return false;
+}
+
+// "2 OTHE" lines after the husband's or wife's pointer line name other
+// families of that person: each goes into the first free own-family slot of
+// the person record. Returns with the line after them in hand.
+void other_families(int32_t person, bool husband) {
+  next_line();
+  while (begins(sb.GEDLINE, "2 OTHE")) {
+    if (!family_pointer_line("OTHE")) continue;  // the line in hand is looked at again
+    int64_t id = identifier_after_at();
+    next_line();
+    if (person <= 0) continue;
+    int32_t marriage = family_number(id);
+    MARRREC keep = sb.MARR;  // the family being read stays in its buffer
+    std::string line = sb.GEDLINE;
+    sb.XCODE = person;
+    BREADCODE();
+    if (sb.STAT == 0) {
+      std::string code = key_of(marriage);
+      int free_slot = 0;
+      bool listed = false;
+      for (int k = 8; k >= 1; --k) {
+        if (std::memcmp(sb.PERSON.families[k - 1], code.data(), 4) == 0) listed = true;
+        if (std::memcmp(sb.PERSON.families[k - 1], EMPTYKEY_S.data(), 4) == 0) free_slot = k;
+      }
+      if (listed) {
+        // A family already listed takes no second slot.
+      } else if (free_slot > 0) {
+        set_code(sb.PERSON.families[free_slot - 1], code);
+        sb.XCODE = person;
+        UPDATEPERSON();
+      } else {
+        platform::print_line();
+        if (husband) {
+          platform::print_line(rtrim(word(213)) + platform::number_text(person) + word(210));
+          platform::pause_seconds(4);
+        } else {
+          platform::print_line(platform::number_text(person) + word(210));
+          platform::pause_seconds(3);
+        }
+      }
+    }
+    sb.MARR = keep;
+    sb.GEDLINE = line;
+  }
+}
+
+// Places a child in front of the children already listed (they move one slot
+// on). False when the child is listed already or all 24 slots are taken.
+bool place_child(int32_t person) {
+  std::string code = key_of(person);
+  int used = 0;
+  for (int k = 1; k <= 24; ++k) {
+    const char* slot = marriage_child(sb.MARR, k);
+    if (std::memcmp(slot, code.data(), 4) == 0) return false;
+    if (std::memcmp(slot, EMPTYKEY_S.data(), 4) != 0) used = k;
+  }
+  if (used == 24) {
+    platform::beep();
+    platform::print_line();
+    platform::print_line(word(226));
+    platform::pause_seconds(7);
+    return false;
+  }
+  for (int k = used; k >= 1; --k) std::memcpy(marriage_child(sb.MARR, k + 1), marriage_child(sb.MARR, k), 4);
+  set_code(marriage_child(sb.MARR, 1), code);
+  return true;
+}
+
+// The CHIL line's child and its chain of siblings: each sibling goes in front,
+// so the children stand in the reverse order of the chain. The chain ends at
+// an identifier without a person number and at a child listed already, which
+// also ends a chain that loops.
+void child_line() {
+  int32_t child = person_number_of(identifier_after_at());
+  while (child > 0 && place_child(child)) {
+    auto it = g_alt.sibling.find(child);
+    if (it == g_alt.sibling.end() || it->second <= 0) break;
+    child = person_number_of(it->second);
+  }
+}
+
+void marriage_event() {
+  for (;;) {
+    next_line();
+    if (begins(sb.GEDLINE, "2 DATE")) {
+      ALTDATE();
+      set_field(sb.MARR.date, 15, sb.FIELDTEXT);
+    } else if (begins(sb.GEDLINE, "2 PLAC")) {
+      std::string link = ALTPLACE();
+      if (link != EMPTYKEY_S) set_code(sb.MARR.places[0], link);
+    } else {
+      return;
+    }
+  }
+}
+
+// A family record; returns with the line that ended it in hand.
+void family_record() {
+  CLEARMARRIAGE();
+  int64_t id = identifier_after_at();
+  int32_t marriage = family_number(id);
+  int row = platform::cursor_row();
+  platform::locate(row, 1);
+  platform::print(platform::number_text(id) + std::string(30, ' '));
+  platform::locate(row, 10);
+  platform::print(rtrim(word(236)) + platform::number_text(marriage));
+  set_code(sb.MARR.code, key_of(marriage));
+
+  bool pending = false;
+  for (;;) {
+    if (!pending) next_line();
+    pending = false;
+    const std::string& line = sb.GEDLINE;
+    if (begins(line, "1 CHEC") || begins(line, "0")) break;
+    if (begins(line, "1 HUSB") || begins(line, "1 WIFE")) {
+      bool husband = begins(line, "1 HUSB");
+      if (!family_pointer_line(husband ? "HUSB" : "WIFE")) {
+        pending = true;
+        continue;
+      }
+      int32_t person = person_number_of(identifier_after_at());
+      set_code(husband ? sb.MARR.husband : sb.MARR.wife, key_of(person));
+      other_families(person, husband);
+      pending = true;
+    } else if (begins(line, "1 CHIL")) {
+      if (!family_pointer_line("CHIL")) {
+        pending = true;
+        continue;
+      }
+      child_line();
+    } else if (begins(line, "1 MARR")) {
+      marriage_event();
+      pending = true;
+    }
+  }
+  sb.XCODE = marriage;
+  INSERTMARR();
+}
+
+// Record lines of this layout hold "@INDI" or "@FAMI" ("0 @12@INDI"). A
+// standard GEDCOM file ("0 @I12@ INDI") read as format 0 or 5 thus starts no
+// record and comes quickly to its "0 TRLR", which stops the import.
+bool family_start(const std::string& line) {
+  return begins(line, "0") && line.find("@FAMI") != std::string::npos;
+}
+
+void ALTFAMILIES() {
+  ImportState& st = import_state();
+  st.number_text = std::string(6, ' ');
+  platform::pause_seconds(2);
+  platform::print_line();
+  platform::print_line();
+  platform::print_line(word(212));
+  platform::print_line();
+  // Every family of the file gets its number, also one no individual names.
+  g_alt.reader.start(kGedFileChannel);
+  for (;;) {
+    next_line();
+    if (begins(sb.GEDLINE, "0 EOF")) break;
+    if (family_start(sb.GEDLINE)) family_number(identifier_after_at());
+  }
+
+  platform::pause_seconds(2);
+  platform::print_line();
+  platform::print_line();
+  platform::print_line(word(237));
+  platform::print_line();
+  g_alt.reader.start(kGedFileChannel);
+  next_line();
+  for (;;) {
+    if (begins(sb.GEDLINE, "0 EOF")) break;
+    if (family_start(sb.GEDLINE)) {
+      family_record();
+      continue;  // the line that ended the family is examined at once
+    }
+    next_line();
+  }
+  platform::print_line();
+  platform::pause_seconds(1);
+  platform::print_line();
+  platform::print_line(word(238));
+  platform::pause_seconds(1);
+  platform::print_line();
+}
+
+}  // namespace
+
+// ---- Entry points ---------------------------------------------------------------
+
+int64_t GETIDNUM(size_t col) {
+  const std::string& line = sb.GEDLINE;
+  std::string text;
+  if (col >= 1 && col <= line.size()) {
+    size_t close = line.find('@', col - 1);
+    text = line.substr(col - 1, close == std::string::npos ? std::string::npos : close - (col - 1));
+  }
+  double v = platform::round_half_even(platform::parse_number(text));
+  if (!std::isfinite(v)) return 0;
+  if (v >= 9.2e18) return INT64_MAX;
+  if (v <= -9.2e18) return INT64_MIN;
+  return static_cast<int64_t>(v);
+}
+
+void ALTDATE() {
+  const std::string& line = sb.GEDLINE;
+  // 1. Rearranged from the fixed columns: yyyymmdd in 8-15, a qualifier in 16.
+  char q = line.size() >= 16 ? line[15] : ' ';
+  std::string text;
+  if (q == ' ') text = mid(line, 12, 4) + mid(line, 8, 4);
+  else if (q == 'A') text = "ABT " + mid(line, 12, 4) + mid(line, 8, 4);
+  else if (q == 'B') text = "BEF " + mid(line, 12, 4) + mid(line, 8, 4);
+  else if (q == 'F') text = "AFT " + mid(line, 12, 4) + mid(line, 8, 4);
+  else if (line[7] == 'D') text = mid(line, 18, 4) + mid(line, 9, 5) + mid(line, 16, 2);
+  else text = mid(line, 8, 15);
+  text = pad(text, 15);
+  sb.FIELDTEXT = text;
+  // 2. Kept as it is in format 0 and when it cannot be a digit date.
+  if (sb.DATEFORMAT < 1 || sb.DATEFORMAT > 6 || rtrim(text).size() < 6 || !all_blank(text.substr(12, 3)))
+    return;
+  // 3. A leading qualifier is set aside.
+  std::string qualifier;
+  std::string d = text;
+  std::string head = upper(d.substr(0, 3));
+  if (!(platform::parse_number(d) > 0) &&
+      (head == "ABT" || head == "CIR" || head == "BEF" || head == "AFT")) {
+    qualifier = d.substr(0, 3);
+    d.erase(0, 3);
+    if (!d.empty() && d[0] == ' ') {
+      qualifier += ' ';
+      d.erase(0, 1);
+    }
+  }
+  // 4. Only mmddyyyy and mmddyy are converted.
+  d = pad(d, 15);
+  if (!all_blank(d.substr(8, 7))) return;
+  for (size_t i = 0; i < 8; ++i) {
+    char c = d[i];
+    if (!((c >= '0' && c <= '9') || c == '-' || c == ' ' || c == '_' || c == '?')) return;
+  }
+  size_t n = rtrim(d).size();
+  if (n == 6) d = d.substr(0, 4) + "19" + d.substr(4, 2);
+  else if (n != 8) return;
+  // 5. Written in the chosen format.
+  std::string mm = d.substr(0, 2), dd = d.substr(2, 2), yyyy = d.substr(4, 4);
+  double mv = platform::parse_number(mm);
+  int month = (mv >= 0 && mv <= 12) ? static_cast<int>(mv) : 0;
+  static const char kMonths[] = "___JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+  std::string mon(kMonths + 3 * month, 3);
+  std::string out;
+  switch (sb.DATEFORMAT) {
+    case 1: out = dd + "-" + mon + "-" + yyyy; break;
+    case 2: out = dd + " " + mon + " " + yyyy; break;
+    case 3: out = mm + "/" + dd + "/" + yyyy; break;
+    case 4: out = mm + "-" + dd + "-" + yyyy; break;
+    case 5: out = mon + "-" + dd + "-" + yyyy; break;
+    default: out = mon + " " + dd + " " + yyyy; break;
+  }
+  // 6. The qualifier in front, as much of the date as fits after it.
+  sb.FIELDTEXT = pad(qualifier + out, 15);
+}
+
+std::string ALTPLACE() {
+  std::string place = trim(mid(sb.GEDLINE, 8, 50));
+  for (size_t p; (p = place.find(",,")) != std::string::npos;) place.erase(p, 1);
+  if (!place.empty() && place[0] == ',') place.erase(0, 1);
+  for (size_t i = 0; (i = place.find(',', i)) != std::string::npos; ++i) {
+    if (place.size() > 39) break;
+    if (i + 1 >= place.size() || place[i + 1] != ' ') place.insert(i + 1, " ");
+  }
+  if (all_blank(place)) return EMPTYKEY_S;
+  std::string key = pad(place.substr(0, 40), 40);
+  // Places found or inserted by this import are asked of the file once.
+  auto& known = import_state().place_links;
+  std::string folded = upper(key);
+  if (auto it = known.find(folded); it != known.end()) return it->second;
+  sb.KEYBUF[3] = key;
+  FINDLOC();
+  if (sb.STAT == 0) return known[folded] = std::string(sb.LOC.code, 4);
+  sb.XCODE = sb.NEXTREC[3]++;
+  std::memset(&sb.LOC, ' ', sizeof sb.LOC);
+  set_field(sb.LOC.name, 40, key);
+  sb.LOC.endbyte[0] = '*';
+  INSERTLOC();
+  if (sb.STAT != 0) return EMPTYKEY_S;
+  return known[folded] = key_of(sb.XCODE);
+}
+
+void CLEARPERSON() {
+  PERSONREC& p = sb.PERSON;
+  std::memset(&p, ' ', sizeof p);  // texts, sex, notes, citations, tail fields blank
+  set_code(p.parents, EMPTYKEY_S);
+  for (auto& f : p.families) set_code(f, EMPTYKEY_S);
+  for (auto& f : p.places) set_code(f, EMPTYKEY_S);
+  for (auto& f : p.sources) set_code(f, EMPTYKEY_S);
+  set_code(p.mail, EMPTYKEY_S);
+  set_code(p.parents2, EMPTYKEY_S);
+  set_code(p.reserved968, EMPTYKEY_S);
+  set_code(p.reserved972, EMPTYKEY_S);
+  set_field(p.stamp, 11, sb.STAMPDATE);
+  p.endbyte[0] = '*';
+}
+
+void CLEARMARRIAGE() {
+  MARRREC& m = sb.MARR;
+  std::memset(&m, ' ', sizeof m);  // dates, citations, flags, year text, offsets 128 and 132
+  set_code(m.husband, EMPTYKEY_S);
+  set_code(m.wife, EMPTYKEY_S);
+  for (int k = 1; k <= 24; ++k) set_code(marriage_child(m, k), EMPTYKEY_S);
+  for (auto& f : m.places) set_code(f, EMPTYKEY_S);
+  for (auto& f : m.sources) set_code(f, EMPTYKEY_S);
+  set_code(m.unbound165, EMPTYKEY_S);
+  set_field(m.stamp, 8, sb.STAMPDATE.substr(0, 8));
+  m.endbyte[0] = '*';
+}
+
+std::string alt_note_file_name(int part, const std::string& number_text) {
+  std::string number = rtrim(number_text);
+  std::string prefix = number.size() > 5 ? "F" + std::to_string(part) : "F" + std::to_string(part) + "N";
+  std::string base = prefix + number;
+  if (FILEEXISTS(sb.NOTEPATH + base + ".TXT") != 0) return sb.NOTEPATH + base + ".TXT";
+  // Suffixes that keep the name part within eight characters: without the
+  // "N" when a suffix would not fit after it.
+  std::string stem = base.size() == 8 && number.size() == 5 ? "F" + std::to_string(part) + number : base;
+  std::vector<std::string> suffixes;
+  for (char a = 'A'; a <= 'Z'; ++a) suffixes.emplace_back(1, a);
+  for (char a = 'A'; a <= 'Z'; ++a)
+    for (char b = 'A'; b <= 'Z'; ++b) suffixes.push_back(std::string{a, b});
+  for (const std::string& s : suffixes) {
+    std::string name = sb.NOTEPATH + stem + s + ".TXT";
+    if (FILEEXISTS(name) != 0) return name;
+  }
+  return std::string();
+}
+
 void READALTGEDCOM() {
-  // Placeholder until the alternate importer lands.
+  ImportState& st = import_state();
+  platform::print_line();
+  platform::print_line();
+  platform::print_line(word(235));
+  platform::print_line();
+  st.ids.setup(true);
+  st.number_text = std::string(6, ' ');
+  g_alt.sibling.clear();
+  g_alt.note_open = false;
+  g_alt.reader.start(kGedFileChannel);
+  sb.GEDLINE.clear();
+  bool examine = false;  // the line in hand ended a record: look at it at once
+  for (;;) {
+    if (!examine) {
+      if (begins(sb.GEDLINE, "0 EOF")) break;
+      if (begins(sb.GEDLINE, "0 TRLR")) {
+        // A standard GEDCOM file read as format 0 or 5.
+        platform::beep();
+        platform::print_line();
+        platform::print_line(word(208));
+        platform::print_line(word(209));
+        platform::beep();
+        platform::pause_seconds(12);
+        import_stop(StopEnd::kToDos);
+      }
+      next_line();
+    }
+    examine = false;
+    const std::string& line = sb.GEDLINE;
+    if (begins(line, "0 EOF")) continue;
+    if (begins(line, "0") && line.find("@INDI") != std::string::npos) {
+      individual_record();
+      st.number_text = std::string(6, ' ');
+      examine = begins(sb.GEDLINE, "0");
+    }
+  }
+  close_alt_note_file();
+  ALTFAMILIES();
+  g_alt.sibling.clear();
 }

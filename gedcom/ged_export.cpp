@@ -1,13 +1,637 @@
+// The GEDCOM export.
+//
+// The export never writes a pointer to a record that is not in the file.
+// Whether a marriage is written depends on its members linking back to it
+// (the husband, else the wife, else the first child that can be read). That
+// rule is decided for a marriage the first time a person's FAMS or FAMC line
+// would name it (reading the members whose turn has not come yet), so that
+// FAMS and FAMC name only families the file holds; the export changes
+// nothing in the files, so the decision is the same as at the marriage's own
+// turn. What the rule and the family records need of each person (readable,
+// written, family links) is noted as the person is read, so the family
+// records need no second read of their members.
+//
+// Source citations: "3 PAGE" and "2 QUAY" belong to the "2 SOUR" line before
+// them and are written only when that line is; a page or quality without a
+// source that can be read is not exported.
 #include "gedcom/ged_export.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "data/block.h"
 #include "data/open_files.h"
+#include "data/record_codes.h"
+#include "data/record_io.h"
 #include "gedcom/ged_import.h"
+#include "gedcom/ged_program.h"
+#include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "platform/record_manager.h"
+#include "platform/sound.h"
+#include "shared/dos_file.h"
+
+namespace {
+
+// Channel on which a note file is read.
+constexpr int kNoteFileChannel = 2;
+
+// The GEDCOM file is written in pieces of about this size.
+constexpr size_t kFlushSize = 1 << 18;
+
+const std::string& word(size_t n) {
+  static const std::string empty;
+  return n < sb.WORD.size() ? sb.WORD[n] : empty;
+}
+
+std::string text(const char* field, size_t width) { return std::string(field, width); }
+
+std::string cut_right(const std::string& s) {
+  size_t e = s.find_last_not_of(' ');
+  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
+std::string cut_both(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return std::string();
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool blank(const char* field, size_t width) {
+  for (size_t i = 0; i < width; ++i)
+    if (field[i] != ' ') return false;
+  return true;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string digits(int32_t n) { return std::to_string(n); }
+
+void transaction(int op) { CALLMANAGER(op, 1, sb.NFCB1, sb.RECLEN[1], 0); }
+
+bool is_empty_link(const char* code) { return std::memcmp(code, EMPTYKEY_S.data(), 4) == 0; }
+
+// The lines of the GEDCOM file, each ended by CR LF, written on channel 7 in
+// large pieces. A write error (a full disk) is the run-time error of the
+// channel and ends the program.
+class GedWriter {
+ public:
+  GedWriter() { buf_.reserve(kFlushSize + 4096); }
+  void line(const std::string& s) {
+    buf_ += s;
+    buf_ += "\r\n";
+    if (buf_.size() >= kFlushSize) flush();
+  }
+  void flush() {
+    if (!buf_.empty()) platform::file_print(kGedFileChannel, buf_);
+    buf_.clear();
+  }
+
+ private:
+  std::string buf_;
+};
+
+// What the family rule and the family records need of a person.
+struct PersonLinks {
+  bool known = false;     // read already
+  bool readable = false;  // read with status 0
+  bool written = false;   // readable and passes the name test
+  int32_t families[8] = {};
+  int32_t parents = 0;
+  int32_t parents2 = 0;
+};
+
+// The name test: a person whose name is blank, begins "NOT USED " or is
+// marked deleted (word 65) is not exported.
+bool name_is_exported(const char* name) {
+  if (blank(name, 40)) return false;
+  std::string first = upper(text(name, 10));
+  if (first.compare(0, 9, "NOT USED ") == 0) return false;
+  if (first == word(65)) return false;
+  return true;
+}
+
+PersonLinks links_of_read_person() {
+  PersonLinks p;
+  p.known = true;
+  p.readable = sb.STAT == 0;
+  if (!p.readable) return p;
+  p.written = name_is_exported(sb.PERSON.name);
+  for (int k = 0; k < 8; ++k) p.families[k] = RECNUMBER(sb.PERSON.families[k]);
+  p.parents = RECNUMBER(sb.PERSON.parents);
+  p.parents2 = RECNUMBER(sb.PERSON.parents2);
+  return p;
+}
+
+class Exporter {
+ public:
+  Exporter(const GedSubmitter& submitter, const std::string& gedfile)
+      : submitter_(submitter), gedfile_(gedfile) {}
+
+  void run() {
+    // One read transaction around the export: every record is read from
+    // the same state of the files, and the record manager takes its locks
+    // once instead of once per read. Without it the export still runs.
+    transaction(platform::kOpBeginTransaction);
+    const bool in_transaction = sb.STAT == 0;
+    header();
+    start_tables();
+    platform::print_line(word(222));
+    platform::print_line();
+    for (int32_t n = 1; n < sb.NEXTREC[1]; ++n) person(n);
+    platform::print_line();
+    platform::print_line();
+    platform::print_line(word(46));
+    platform::print_line();
+    for (int32_t m = 1; m < sb.NEXTREC[2]; ++m) family(m);
+    out_.line("0 TRLR");
+    out_.flush();
+    platform::file_close(kGedFileChannel);
+    if (in_transaction) transaction(platform::kOpEndTransaction);
+  }
+
+ private:
+  // ---- Header and submitter ----
+
+  void header() {
+    out_.line("0 HEAD");
+    out_.line("1 SOUR ROOTLINE");
+    out_.line("2 VERS 5.1");
+    out_.line("1 DEST PAF");
+    out_.line("1 DATE " + gedcom_today());
+    out_.line("1 CHAR IBMPC");
+    out_.line("1 FILE " + upper(cut_right(gedfile_)));
+    const std::string name = cut_right(submitter_.name);
+    if (name.empty()) return;
+    out_.line("0 @S1@ SUBM");
+    out_.line("1 NAME " + name);
+    // The first address line given opens the address; the others continue
+    // it (a continuation line without its ADDR would continue the name).
+    const char* tag = "1 ADDR ";
+    for (int k = 1; k <= 3; ++k) {
+      std::string a = cut_right(submitter_.address[k]);
+      if (a.empty()) continue;
+      out_.line(tag + a);
+      tag = "2 CONT ";
+    }
+    std::string phone = cut_right(submitter_.phone);
+    if (!phone.empty()) out_.line("1 PHON " + phone);
+  }
+
+  // ---- The links of the persons, and which marriages are written ----
+
+  void start_tables() {
+    links_.assign(static_cast<size_t>(std::max<int32_t>(sb.NEXTREC[1], 1)), PersonLinks{});
+    const size_t count = static_cast<size_t>(std::max<int32_t>(sb.NEXTREC[2], 1));
+    family_state_.assign(count, kUndecided);
+    marriages_.assign(count, MARRREC{});
+  }
+
+  // The links of person n: noted when the person was read, or read now (a
+  // member of a marriage whose turn has not come, or a number beyond the
+  // last person, who is not in the file).
+  PersonLinks person_links(int32_t n) {
+    const bool in_file = n >= 1 && n < static_cast<int32_t>(links_.size());
+    if (in_file && links_[static_cast<size_t>(n)].known) return links_[static_cast<size_t>(n)];
+    if (!in_file) {
+      auto it = extra_links_.find(n);
+      if (it != extra_links_.end()) return it->second;
+    }
+    sb.XCODE = n;
+    BREADCODE();
+    PersonLinks p = links_of_read_person();
+    if (in_file) {
+      links_[static_cast<size_t>(n)] = p;
+    } else {
+      p.written = false;
+      extra_links_[n] = p;
+    }
+    return p;
+  }
+
+  void note_person(int32_t n, const PersonLinks& p) {
+    if (n >= 1 && n < static_cast<int32_t>(links_.size())) links_[static_cast<size_t>(n)] = p;
+  }
+
+  bool lists_family(int32_t n, int32_t m) {
+    if (n < 1) return false;
+    PersonLinks p = person_links(n);
+    if (!p.readable) return false;
+    for (int32_t f : p.families)
+      if (f == m) return true;
+    return false;
+  }
+
+  // Whether marriage m is written: decided once, when a person's FAMS or
+  // FAMC first names it or when its turn comes among the families. It can
+  // be decided before the persons are written because the export changes
+  // nothing in the files.
+  bool family_is_written(int32_t m) {
+    if (m < 1 || m >= static_cast<int32_t>(family_state_.size())) return false;
+    int8_t& state = family_state_[static_cast<size_t>(m)];
+    if (state != kUndecided) return state == kWritten;
+    state = kNotWritten;
+    sb.XCODE = m;
+    GETMARR();
+    if (sb.STAT != 0) return false;
+    const MARRREC marr = sb.MARR;
+    bool write = false;
+    if (!is_empty_link(marr.husband)) {
+      write = lists_family(RECNUMBER(marr.husband), m);
+    } else if (!is_empty_link(marr.wife)) {
+      write = lists_family(RECNUMBER(marr.wife), m);
+    } else {
+      for (int k = 1; k <= 24 && !write; ++k) {
+        const int32_t c = RECNUMBER(marriage_child(marr, k));
+        if (c < 1) continue;
+        PersonLinks p = person_links(c);
+        write = p.readable && p.parents == m;
+      }
+    }
+    if (write) {
+      state = kWritten;
+      marriages_[static_cast<size_t>(m)] = marr;
+    }
+    return write;
+  }
+
+  // ---- Places and sources ----
+
+  // The name of the location a link names, or 40 blanks.
+  std::string place_name(const char* link) {
+    static const std::string none(40, ' ');
+    if (is_empty_link(link)) return none;
+    const int32_t n = RECNUMBER(link);
+    auto it = places_.find(n);
+    if (it != places_.end()) return it->second;
+    sb.XCODE = n;
+    GETLOC();
+    std::string name = sb.STAT == 0 ? text(sb.LOC.name, 40) : none;
+    places_.emplace(n, name);
+    return name;
+  }
+
+  // The 234 characters of the source a link names; false when it cannot be read.
+  bool source_text(const char* link, std::string& out) {
+    if (is_empty_link(link)) return false;
+    const int32_t n = RECNUMBER(link);
+    auto it = sources_.find(n);
+    if (it == sources_.end()) {
+      sb.XCODE = n;
+      GETSOURCE();
+      // Read again each time only when the read failed with a message.
+      if (sb.STAT != 0 && sb.STAT != 4) return false;
+      it = sources_.emplace(n, sb.STAT == 0 ? text(sb.SOURCE.text, 234) : std::string()).first;
+    }
+    if (it->second.empty()) return false;
+    out = it->second;
+    return true;
+  }
+
+  // ---- Events ----
+
+  static std::string gedcom_date(const char* field) {
+    std::string d = cut_right(text(field, 15));
+    if (sb.DATEFORMAT < 10 && d.size() == 11) {
+      if (d[2] == '-' && d[6] == '-') d[2] = d[6] = ' ';
+      d = upper(d);
+    }
+    return d;
+  }
+
+  // An event: written when it has a date or a place; the source, its page
+  // and its quality follow only when the source can be read.
+  void event(const char* tag, const char* date, const std::string& place, const char* source,
+             const char* citation) {
+    if (blank(date, 15) && blank(place)) return;
+    out_.line(tag);
+    if (!blank(date, 15)) out_.line("2 DATE " + gedcom_date(date));
+    if (!blank(place)) out_.line("2 PLAC " + cut_right(place));
+    std::string s;
+    if (!source_text(source, s)) return;
+    out_.line("2 SOUR " + cut_right(s.substr(0, 78)));
+    for (size_t from : {size_t{78}, size_t{156}}) {
+      std::string part = s.substr(from, 78);
+      if (!blank(part)) out_.line("3 CONT " + cut_right(part));
+    }
+    std::string page = text(citation, 18);
+    if (!blank(page)) out_.line("3 PAGE " + cut_right(page));
+    if (citation[18] != ' ') out_.line("2 QUAY " + std::string(1, citation[18]));
+  }
+
+  // ---- Notes ----
+
+  bool private_line(const std::string& line) const {
+    return !sb.PRIVATENOTE.empty() && !line.empty() && line[0] == sb.PRIVATENOTE[0];
+  }
+
+  void note_file(const std::string& reference, std::string& tag) {
+    const std::string name = cut_right(reference.substr(2, 40));
+    if (upper(name).find(".PCX") != std::string::npos) return;
+    bool opened = false;
+    if (FILEEXISTS(name) == 0) {
+      try {
+        platform::file_open(name, platform::FileMode::kInput, kNoteFileChannel);
+        opened = true;
+      } catch (const platform::RuntimeError&) {
+        // A name that exists but cannot be read as a file (a directory) is
+        // reported as a missing note file.
+        platform::file_close(kNoteFileChannel);
+      }
+    }
+    if (!opened) {
+      platform::beep();
+      platform::print_line();
+      platform::print_line(cut_right(word(244)) + name);
+      platform::pause_seconds(3);
+      return;
+    }
+    tag = "1 NOTE ";
+    while (!platform::file_eof(kNoteFileChannel)) {
+      std::string line = platform::file_line_input(kNoteFileChannel);
+      if (blank(line)) {
+        tag = "1 NOTE ";
+      } else if (!private_line(line)) {
+        out_.line(tag + cut_right(line));
+        tag = "2 CONT ";
+      }
+    }
+    platform::file_close(kNoteFileChannel);
+    tag = "1 NOTE ";
+  }
+
+  void notes(const PERSONREC& p) {
+    std::string tag = "1 NOTE ";
+    for (int k = 0; k < 7; ++k) {
+      const std::string line = text(p.notes[k], 78);
+      if (blank(line) || private_line(line)) {
+        tag = "1 NOTE ";
+      } else if (line.compare(0, 2, "$$") == 0) {
+        note_file(line, tag);
+      } else {
+        out_.line(tag + cut_right(line));
+        tag = "2 CONT ";
+      }
+    }
+  }
+
+  // ---- Persons ----
+
+  void person(int32_t n) {
+    sb.XCODE = n;
+    BREADCODE();
+    const PersonLinks links = links_of_read_person();
+    note_person(n, links);
+    if (sb.STAT != 0) return;
+    platform::locate(platform::cursor_row(), 1);
+    platform::print(platform::number_text(n) + text(sb.PERSON.name, 40));
+    if (!links.written) return;
+    const PERSONREC p = sb.PERSON;
+
+    std::string places[5];
+    for (int k = 0; k < 5; ++k) places[k] = place_name(p.places[k]);
+
+    out_.line("0 @I" + digits(n) + "@ INDI");
+
+    std::string given, surname, suffix;
+    SPLITNAME(text(p.name, 40), given, surname, suffix);
+    given = cut_both(given);
+    size_t blanks = 0;
+    for (char c : given) blanks += c == ' ';
+    if (blanks == 0) {
+      given += "  ";
+    } else if (blanks == 1) {
+      given += " ";
+    } else {
+      for (; blanks > 2; --blanks) given[given.find(' ')] = '_';
+    }
+    out_.line("1 NAME " + given + "/" + cut_both(surname) + "/");
+    if (suffix.compare(0, 2, ", ") == 0) suffix.replace(0, 2, "  ");
+    if (!blank(suffix)) out_.line("1 TITL " + cut_both(suffix));
+
+    char sex = p.sex[0];
+    const std::string& male = word(48);
+    const std::string& female = word(49);
+    if ((!male.empty() && sex == male[0]) || sex == '1') sex = 'M';
+    else if ((!female.empty() && sex == female[0]) || sex == '2') sex = 'F';
+    else if (sex == '?' || sex == '0') sex = 'U';
+    sb.PERSON.sex[0] = sex;
+    out_.line(std::string("1 SEX ") + sex);
+
+    if (!blank(p.title, 25)) out_.line("1 OCCU " + cut_right(text(p.title, 25)));
+
+    static const char* const kEvents[4] = {"1 BIRT", "1 CHR", "1 DEAT", "1 BURI"};
+    for (int k = 0; k < 4; ++k)
+      event(kEvents[k], p.dates[k], places[k], p.sources[k], p.citations[k]);
+
+    if (!blank(p.reference, 15)) out_.line("1 REFN " + text(p.reference, 15));
+
+    notes(p);
+
+    if (!is_empty_link(p.mail)) {
+      sb.XCODE = RECNUMBER(p.mail);
+      GETMAIL();
+      if (sb.STAT == 0) {
+        const MAILREC mail = sb.MAIL;
+        bool first = true;
+        for (int k = 0; k < 5; ++k) {
+          const std::string line = text(mail.lines[k], 40);
+          if (blank(line)) continue;
+          out_.line(first ? "1 ADDR " + cut_right(line) : "2 CONT " + line);
+          first = false;
+        }
+        if (!blank(mail.lines[5], 40)) out_.line("1 PHON " + cut_right(text(mail.lines[5], 40)));
+      }
+    }
+
+    for (int k = 0; k < 8; ++k) {
+      const int32_t m = RECNUMBER(p.families[k]);
+      if (family_is_written(m)) out_.line("1 FAMS @F" + digits(m) + "@");
+    }
+    const int32_t parents = RECNUMBER(p.parents);
+    if (family_is_written(parents)) out_.line("1 FAMC @F" + digits(parents) + "@");
+  }
+
+  // ---- Families ----
+
+  void family(int32_t m) {
+    platform::locate(platform::cursor_row(), 1);
+    platform::print(platform::number_text(m));
+    if (!family_is_written(m)) return;
+    const MARRREC& marr = marriages_[static_cast<size_t>(m)];
+    const std::string place = place_name(marr.places[0]);
+    out_.line("0 @F" + digits(m) + "@ FAM");
+    const int32_t husband = RECNUMBER(marr.husband);
+    if (husband >= 1 && person_links(husband).written) out_.line("1 HUSB @I" + digits(husband) + "@");
+    const int32_t wife = RECNUMBER(marr.wife);
+    if (wife >= 1 && person_links(wife).written) out_.line("1 WIFE @I" + digits(wife) + "@");
+    for (int k = 1; k <= 24; ++k) {
+      const int32_t c = RECNUMBER(marriage_child(marr, k));
+      if (c < 1) continue;
+      PersonLinks p = person_links(c);
+      if (p.written && (p.parents == m || (p.parents == 0 && p.parents2 == m)))
+        out_.line("1 CHIL @I" + digits(c) + "@");
+    }
+    event("1 MARR", marr.date, place, marr.sources[0], marr.citations[0]);
+  }
+
+  const GedSubmitter& submitter_;
+  const std::string gedfile_;
+  GedWriter out_;
+  std::vector<PersonLinks> links_;
+  std::unordered_map<int32_t, PersonLinks> extra_links_;
+  static constexpr int8_t kUndecided = -1, kNotWritten = 0, kWritten = 1;
+  std::vector<int8_t> family_state_;
+  std::vector<MARRREC> marriages_;
+  std::unordered_map<int32_t, std::string> places_;
+  std::unordered_map<int32_t, std::string> sources_;
+};
+
+}  // namespace
+
+std::string gedcom_today() {
+  static const char kMonths[] = "___JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+  const platform::Date d = platform::today();
+  const int month = d.month >= 1 && d.month <= 12 ? d.month : 0;
+  std::string day = std::to_string(d.day % 100);
+  if (day.size() < 2) day = "0" + day;
+  std::string year = std::to_string(d.year);
+  while (year.size() < 4) year = "0" + year;
+  return day + " " + std::string(kMonths + month * 3, 3) + " " + year;
+}
+
+GedSubmitter ASKSUBMITTER() {
+  using platform::print_line;
+  GedSubmitter s;
+  print_line();
+  print_line();
+  print_line(word(215));
+  print_line(word(216));
+  print_line(word(217));
+  print_line();
+  print_line(word(218));
+  print_line(word(219));
+  print_line();
+  print_line();
+  s.name = platform::input_line(word(220) + " ");
+  if (!cut_right(s.name).empty()) {
+    print_line();
+    print_line(word(241));
+    print_line();
+    for (int k = 1; k <= 3; ++k) s.address[k] = platform::input_line(word(242) + " ");
+    s.phone = platform::input_line(word(243) + " ");
+  }
+  print_line();
+  print_line(word(221));
+  print_line();
+  return s;
+}
+
+void WRITEGEDCOMFILE(const GedSubmitter& submitter, const std::string& gedfile) {
+  Exporter(submitter, gedfile).run();
+}
 
 void WRITEGEDCOM() {
-  // Placeholder until the export lands.
-  platform::file_close(kGedFileChannel);
+  GedSubmitter submitter = ASKSUBMITTER();
+  WRITEGEDCOMFILE(submitter, ged_program_state().GEDFILE);
+  platform::print_line();
+  platform::print_line();
+  platform::print_line(word(245));
+  platform::pause_seconds(4);
   CLOSEFILES();
+  platform::print_line();
+  platform::print_line(word(51));
   platform::return_to_main_menu();
+}
+
+// ---- SPLITNAME ----------------------------------------------------------
+
+void SPLITNAME(const std::string& name_in, std::string& given, std::string& surname,
+               std::string& suffix) {
+  std::string name = name_in;
+  name.resize(40, ' ');
+  given.clear();
+  surname.clear();
+  suffix.clear();
+  // 1-based access; positions past the end read as blanks.
+  auto ch = [&](int i) { return i >= 1 && i <= 40 ? name[static_cast<size_t>(i - 1)] : ' '; };
+  auto part = [&](int from, int to) {  // positions from..to, empty when to < from
+    return to < from ? std::string() : name.substr(static_cast<size_t>(from - 1),
+                                                   static_cast<size_t>(to - from + 1));
+  };
+
+  // 1. Surname marks.
+  // A mark read from the options file may carry trailing blanks.
+  const std::string m1 = cut_right(sb.SURNAMEMARK[1]);
+  const std::string m2 = cut_right(sb.SURNAMEMARK[2]);
+  const int b = m1.empty() ? 0 : static_cast<int>(name.find(m1) + 1);  // npos + 1 = 0
+  const int f = m2.empty() ? 0 : static_cast<int>(name.find(m2) + 1);
+  if (b >= 1 && f >= b && b <= 38) {
+    surname = part(b + static_cast<int>(m1.size()), f - 1);
+    if (b == 1 && f == 40) {
+      surname += " ";
+    } else if (b == 1) {
+      suffix = part(f + static_cast<int>(m2.size()), 40);
+    } else {
+      given = part(1, b - 1);
+      if (f < 40) suffix = part(f + 2, 40);
+    }
+    return;
+  }
+
+  // 2.-3. The last word that is not a suffix word, from the end.
+  int pos = 40;
+  int e = 0, p = 0;
+  for (;;) {
+    e = pos;
+    while (e > 2 && ch(e) == ' ') --e;
+    p = e;
+    while (p > 1 && ch(p) != ' ') --p;
+    if (p < 3) break;
+    const std::string first3 = part(p + 1, p + 3) + std::string(3, ' ');
+    const std::string w3 = first3.substr(0, 3);
+    const std::string u3 = upper(w3);
+    const bool skip = ch(e) == '.' || u3 == "JR " || u3 == "SR " || w3 == "II " || w3 == "III" ||
+                      w3 == "IV ";
+    if (skip) {
+      pos = p;
+      continue;
+    }
+    // A particle before the surname belongs to it.
+    const int q = p - 1;
+    if (q >= 3) {
+      int s = q;
+      while (s > 1 && ch(s) != ' ') --s;
+      if (ch(s) == ' ') {
+        const std::string w = upper(part(s + 1, q));
+        if (w == "VAN" || w == "VANDER" || w == "VON" || w == "ST" || w == "ST." || w == "DE" ||
+            w == "MC" || w == "MAC")
+          p = s;
+      }
+    }
+    break;
+  }
+
+  // 4. A comma after the surname is left to the suffix.
+  int end = e;
+  if (ch(end) == ',') --end;
+
+  // 5.
+  if (p > 1) {
+    surname = part(p + 1, end);
+    given = part(1, p - 1);
+    if (end < 40) suffix = part(end + 1, 40);
+  } else {
+    given = name;
+  }
 }

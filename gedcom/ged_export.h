@@ -1,8 +1,36 @@
-// The GEDCOM export.
+// The GEDCOM export: the whole database as one GEDCOM file (header, optional
+// submitter record, one INDI per person in use, one FAM per marriage that its
+// members link back to, trailer), every line ended by CR LF.
 #pragma once
+#include <string>
 
-// Writes the whole database to the GEDCOM file open on channel 7 and runs
-// RL5MAIN; never returns.
-// PLACEHOLDER: the export lands with its own issue; until then this writes
-// nothing, prints nothing, closes the files and returns to RL5MAIN.
+// The submitter's answers. An empty name means no submitter record.
+struct GedSubmitter {
+  std::string name;
+  std::string address[4];  // lines 1-3
+  std::string phone;
+};
+
+// Asks for the submitter's name and, when one is given, the three address
+// lines and the telephone number.
+GedSubmitter ASKSUBMITTER();
+
+// Writes the GEDCOM file on channel kGedFileChannel (already open for
+// writing) from the open record files and closes it. `gedfile` is the file
+// name for the header's FILE line. Shows the progress; returns.
+void WRITEGEDCOMFILE(const GedSubmitter& submitter, const std::string& gedfile);
+
+// The export as the program runs it: the submitter questions, the file, the
+// closing messages, CLOSEFILES, word 51 and RL5MAIN; never returns.
 [[noreturn]] void WRITEGEDCOM();
+
+// Splits a 40-character name field into given names, surname and suffix by
+// the surname marks (SURNAMEMARK[1], SURNAMEMARK[2]) or, without them, by the
+// word rules from the end (suffix words "JR", "SR", "II", "III", "IV" and
+// words ending in "." skipped; particles VAN, VANDER, VON, ST, ST., DE, MC,
+// MAC kept with the surname; a comma after the surname left to the suffix).
+void SPLITNAME(const std::string& name, std::string& given, std::string& surname,
+               std::string& suffix);
+
+// The export date of the header: "dd MON yyyy" from today's date.
+std::string gedcom_today();

@@ -176,8 +176,14 @@ struct Stmt {
   ~Stmt() { sqlite3_finalize(s); }
 };
 
+// The walk of get next is two statements: the later duplicates of the current
+// key value (walk_same, keys with duplicates only), then the greater values
+// (walk_greater). One statement with the row-value test (kN, sN) > (?, ?)
+// would do, but SQLite seeks on kN only and then checks the row value on
+// every row it steps over; the plain kN > ? is answered by the index seek
+// alone, which makes each step of a long walk markedly cheaper.
 struct KeyStatements {
-  Stmt equal, ge, last, walk, count;
+  Stmt equal, ge, last, walk_same, walk_greater, count;
 };
 
 struct OpenFile {
@@ -206,7 +212,14 @@ struct Position {
   int state = 0;  // 0 none, 1 on a record in key order, 2 on a record not in the key (null)
   int64_t row = 0;
   int64_t seq = 0;
-  std::string kv;
+  // The key value, held in place: a position is decoded and encoded on every
+  // call, and a heap string here cost an allocation per get next.
+  char kv[kMaxKeyLength] = {};
+  size_t kv_len = 0;
+  void set_kv(const void* v, size_t n) {
+    kv_len = std::min(n, sizeof kv);
+    if (kv_len) std::memcpy(kv, v, kv_len);
+  }
 };
 
 struct Manager;
@@ -266,10 +279,10 @@ void write_position(std::string& pb, const Position& p) {
   std::memcpy(pb.data() + 4, &p.handle, 4);
   std::memcpy(pb.data() + 8, &p.key, 2);
   pb[10] = char(p.state);
-  pb[11] = char(p.kv.size());
+  pb[11] = char(p.kv_len);
   std::memcpy(pb.data() + 12, &p.row, 8);
   std::memcpy(pb.data() + 20, &p.seq, 8);
-  std::memcpy(pb.data() + 28, p.kv.data(), p.kv.size());
+  std::memcpy(pb.data() + 28, p.kv, p.kv_len);
 }
 
 bool read_position(const std::string& pb, Position& p) {
@@ -281,7 +294,7 @@ bool read_position(const std::string& pb, Position& p) {
   if (n > size_t(kMaxKeyLength)) return false;
   std::memcpy(&p.row, pb.data() + 12, 8);
   std::memcpy(&p.seq, pb.data() + 20, 8);
-  p.kv.assign(pb.data() + 28, n);
+  p.set_kv(pb.data() + 28, n);
   return true;
 }
 
@@ -370,17 +383,22 @@ std::string dir_of(const std::string& path) {
   return path.substr(0, s);
 }
 
+// The manager is single-threaded (its state has no locks), so its connection
+// opens without SQLite's per-connection mutex: every step and column call
+// would otherwise take and release it, a sizeable share of a get next.
+constexpr int kConnectionFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+
 int16_t ensure_connection(Manager& m, const std::string& host_path) {
   if (m.db) return 0;
   std::string main_path = dir_of(host_path) + "/RLTRANS.DT5";
   struct stat st{};
-  int rc = sqlite3_open_v2(main_path.c_str(), &m.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(main_path.c_str(), &m.db, kConnectionFlags, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(m.db);
     m.db = nullptr;
     // An unwritable directory: fall back to a connection whose files are
     // each atomic on their own.
-    rc = sqlite3_open_v2("", &m.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    rc = sqlite3_open_v2("", &m.db, kConnectionFlags, nullptr);
     if (rc != SQLITE_OK) {
       sqlite3_close_v2(m.db);
       m.db = nullptr;
@@ -432,13 +450,19 @@ int16_t prepare_file(Manager& m, OpenFile& f) {
     std::string kc = keycols(int(k)), sc = seqcol(int(k));
     // Reads by key fetch the record and that key's own columns only.
     std::string sel = "SELECT id, data, " + kc + ", " + sc + " FROM " + S + ".rec ";
-    std::string ord = " ORDER BY " + kc + ", " + sc;
-    std::string ordd = " ORDER BY " + kc + " DESC, " + sc + " DESC";
+    // A key without duplicates orders by its value alone: its index holds kN
+    // only, and its sN is always 0, so (kN, sN) would be the same order but
+    // makes SQLite sort each group of equal values, and get last scan the
+    // whole table.
+    bool dup = f.def.keys[k].dup();
+    std::string ord = dup ? " ORDER BY " + kc + ", " + sc : " ORDER BY " + kc;
+    std::string ordd = dup ? " ORDER BY " + kc + " DESC, " + sc + " DESC" : " ORDER BY " + kc + " DESC";
     KeyStatements& ks = *f.keys[k];
     P(sel + "WHERE " + kc + " = ?" + ord + " LIMIT 1", ks.equal);
     P(sel + "WHERE " + kc + " >= ?" + ord + " LIMIT 1", ks.ge);
     P(sel + "WHERE " + kc + " IS NOT NULL" + ordd + " LIMIT 1", ks.last);
-    P(sel + "WHERE (" + kc + ", " + sc + ") > (?, ?)" + ord, ks.walk);
+    if (dup) P(sel + "WHERE " + kc + " = ? AND " + sc + " > ?" + ord, ks.walk_same);
+    P(sel + "WHERE " + kc + " > ?" + ord, ks.walk_greater);
     P("SELECT count(" + kc + ") FROM " + S + ".rec", ks.count);
   }
   return rc == SQLITE_OK ? 0 : map_error(rc);
@@ -631,18 +655,19 @@ void take_row(OpenFile& f, sqlite3_stmt* s, int k, int col, char* data, int16_t&
   const void* blob = sqlite3_column_blob(s, 1);
   int n = sqlite3_column_bytes(s, 1);
   int reclen = f.def.reclen;
-  std::memset(data, 0, size_t(reclen));
-  std::memcpy(data, blob, size_t(std::min(n, reclen)));
+  int have = std::min(n, reclen);
+  if (have > 0) std::memcpy(data, blob, size_t(have));
+  if (have < reclen) std::memset(data + have, 0, size_t(reclen - have));
   data_length = int16_t(reclen);
   p.row = sqlite3_column_int64(s, 0);
   p.key = int16_t(k);
   if (sqlite3_column_type(s, col) == SQLITE_NULL) {
     p.state = 2;
-    p.kv.clear();
+    p.kv_len = 0;
     p.seq = 0;
   } else {
     p.state = 1;
-    p.kv.assign(static_cast<const char*>(sqlite3_column_blob(s, col)), size_t(sqlite3_column_bytes(s, col)));
+    p.set_kv(sqlite3_column_blob(s, col), size_t(sqlite3_column_bytes(s, col)));
     p.seq = sqlite3_column_int64(s, col + 1);
   }
   const KeyDef& kd = f.def.keys[size_t(k)];
@@ -708,21 +733,44 @@ int16_t op_get_ge(Call& c) {
 
 int16_t op_get_last(Call& c) { return read_one(c, c.f.keys[size_t(c.k)]->last.s, kStatusEndOfFile); }
 
+// Starts statement s of the walk after the current key value (walk_same also
+// takes its sequence number).
+void start_walk(OpenFile& f, sqlite3_stmt* s, const Position& p, bool with_seq) {
+  if (f.walk_active) sqlite3_reset(f.walk_active);
+  f.walk_active = nullptr;
+  f.walk_key = -1;
+  sqlite3_reset(s);
+  sqlite3_bind_blob(s, 1, p.kv, int(p.kv_len), SQLITE_TRANSIENT);
+  if (with_seq) sqlite3_bind_int64(s, 2, p.seq);
+}
+
 int16_t op_get_next(Call& c) {
   if (c.p.state == 0 || c.p.state == 2) return kNoCurrent;
   if (c.p.key != c.k) return kDifferentKey;
   OpenFile& f = c.f;
-  sqlite3_stmt* s = f.keys[size_t(c.k)]->walk.s;
-  bool cont = f.walk_active == s && f.walk_handle == c.p.handle && f.walk_key == c.k && f.walk_row == c.p.row &&
-              f.walk_epoch == c.m.epoch;
-  if (!cont) {
-    if (f.walk_active) sqlite3_reset(f.walk_active);
-    f.walk_active = nullptr;
-    sqlite3_reset(s);
-    sqlite3_bind_blob(s, 1, c.p.kv.data(), int(c.p.kv.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s, 2, c.p.seq);
+  const KeyStatements& ks = *f.keys[size_t(c.k)];
+  sqlite3_stmt* same = ks.walk_same.s;  // null for a key without duplicates
+  sqlite3_stmt* greater = ks.walk_greater.s;
+  // The running statement continues when nothing moved the position or wrote
+  // since it returned the current record.
+  sqlite3_stmt* s = nullptr;
+  if (f.walk_active && (f.walk_active == same || f.walk_active == greater) && f.walk_handle == c.p.handle &&
+      f.walk_key == c.k && f.walk_row == c.p.row && f.walk_epoch == c.m.epoch) {
+    s = f.walk_active;
+  } else {
+    // A key without duplicates has no other record of the same value (its
+    // sequence numbers are all 0), so it starts on the greater values.
+    s = same ? same : greater;
+    start_walk(f, s, c.p, s == same);
   }
   int rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE && s == same) {
+    // No later duplicate: on to the greater values.
+    sqlite3_reset(s);
+    s = greater;
+    start_walk(f, s, c.p, false);
+    rc = sqlite3_step(s);
+  }
   if (rc == SQLITE_ROW) {
     take_row(f, s, c.k, 2, c.data, c.data_length, c.key_buffer, c.p);
     f.walk_active = s;
@@ -758,11 +806,11 @@ void position_on(OpenFile& f, Position& p, int k, int64_t row, const char* rec, 
   std::string v;
   if (key_value(f, k, rec, v)) {
     p.state = 1;
-    p.kv = v;
+    p.set_kv(v.data(), v.size());
     p.seq = f.def.keys[size_t(k)].dup() ? seq : 0;
   } else {
     p.state = 2;
-    p.kv.clear();
+    p.kv_len = 0;
     p.seq = 0;
   }
   const KeyDef& kd = f.def.keys[size_t(k)];

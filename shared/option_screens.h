@@ -4,3 +4,9 @@
 enum class OptionScreensVariant { kStandard, kUtilities };
 
 void OPTIONSCREENS(OptionScreensVariant variant = OptionScreensVariant::kStandard);
+
+// Parameterless entries for the hook table (sb.hooks.OPTIONSCREENS): the
+// report and box chart programs install the first, the utilities program the
+// second.
+void OPTIONSCREENS_STANDARD();
+void OPTIONSCREENS_UTILITIES();

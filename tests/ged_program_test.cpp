@@ -145,12 +145,18 @@ TEST(GedProgram, ExportQuestionsReachTheExport) {
   EXPECT_EQ(q.status, 0) << q.err;
   EXPECT_TRUE(screen_has(q, "old.ged W166"));
   EXPECT_EQ(dir.read("old.ged"), "0 HEAD\r\n1 SOUR X\r\n0 TRLR\r\n");
-  // A new file: the record files are created, the counts shown, "Y" exports.
+  // A new file: the record files are created, the counts shown, "Y" starts
+  // the export, which asks for the submitter first.
   ProgramRun e = run(dir, "E{ENTER}C{ENTER}{ENTER}new.ged{ENTER}Y{ENTER}Y{ENTER}");
-  EXPECT_EQ(e.status, 0) << e.err << e.screen;
-  EXPECT_EQ(e.last_err_line(), "RL5MAIN");
+  EXPECT_EQ(e.status, platform::kExitScriptExhausted) << e.err << e.screen;
   EXPECT_TRUE(screen_has(e, " 0 W45"));
   EXPECT_TRUE(screen_has(e, "W207 Y"));
+  EXPECT_TRUE(screen_has(e, "W220"));
+  // Without a submitter the export runs to its end and returns to the main menu.
+  ProgramRun x = run(dir, "E{ENTER}C{ENTER}{ENTER}new.ged{ENTER}Y{ENTER}{ENTER}");
+  EXPECT_EQ(x.status, 0) << x.err << x.screen;
+  EXPECT_EQ(x.last_err_line(), "RL5MAIN");
+  EXPECT_EQ(dir.read("new.ged").substr(0, 8), "0 HEAD\r\n");
   // No record files and no "yes": after any key this program's OPTIONSCREENS
   // leaves for the main menu.
   TempDir empty;

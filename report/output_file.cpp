@@ -1,0 +1,91 @@
+// Opening the report output channel on the output device, with the file
+// question of the two file devices.
+#include <cstdint>
+#include <string>
+
+#include "data/block.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "platform/sound.h"
+#include "report/output_device.h"
+#include "report/report_text.h"
+#include "shared/dos_file.h"
+#include "shared/field_editor.h"
+#include "shared/printer_codes.h"
+
+namespace rep {
+
+bool ask_output_file(ReportKind kind) {
+  for (;;) {
+    platform::cls();
+    platform::print_line();
+    print_at(2, 1, word(190));
+    sb.FIELDROW = 2;
+    sb.FIELDCOL = 26;
+    sb.FIELDTEXT = sb.OUTFILE;
+    FIELDINPUT();
+    sb.OUTFILE = sb.FIELDTEXT;
+    const std::string name = rtrim(sb.OUTFILE);
+    if (trim(name).empty()) {
+      if (kind == ReportKind::kNameIndex) {
+        platform::print_line();
+        platform::print(word(69));
+        platform::pause_seconds(2);
+      }
+      return false;
+    }
+    if ((kind == ReportKind::kRegister || kind == ReportKind::kOutline) && upper(name) == "NUL") {
+      open_report_channel("NUL", platform::FileMode::kOutput);
+      return true;
+    }
+    const int16_t found = FILEEXISTS(name);
+    if (found == 259) {
+      platform::beep();
+      continue;
+    }
+    try {
+      if (found != 0) {
+        open_report_channel(name, platform::FileMode::kOutput);
+        platform::file_close(kReportChannel);
+      }
+      open_report_channel(name, platform::FileMode::kAppend);
+      return true;
+    } catch (const platform::RuntimeError& e) {
+      // Nothing may be written to a file the system refused: the question
+      // comes again with the reason.
+      platform::file_close(kReportChannel);
+      platform::beep();
+      print_at(4, 1, e.message);
+      platform::pause_seconds(2);
+    }
+  }
+}
+
+bool open_report_output(ReportKind kind) {
+  if (sb.OUTDEV == "D") {
+    open_report_channel("SCRN:", platform::FileMode::kOutput);
+    sb.REPLINEEND = "\r";
+  } else if (sb.OUTDEV == "A" || sb.OUTDEV == "B") {
+    if (!ask_output_file(kind)) return false;
+    sb.REPLINEEND = sb.LINEEND;
+  } else {
+    try {
+      open_report_channel("LPT" + std::to_string(sb.PRTPORT) + ":", platform::FileMode::kOutput);
+    } catch (const platform::RuntimeError& e) {
+      // A printer that is not there (no sink for it) cannot take the
+      // report: the report ends with the reason instead of the program.
+      platform::file_close(kReportChannel);
+      platform::beep();
+      print_at(24, 1, e.message);
+      platform::pause_seconds(2);
+      return false;
+    }
+    sb.REPLINEEND = sb.LINEEND;
+  }
+  sb.LINECOUNT = 0;
+  sb.PAGENO = 1;
+  return true;
+}
+
+}  // namespace rep

@@ -1,0 +1,133 @@
+#include "rl5main/main_menu.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/program_end.h"
+#include "platform/program_exec.h"
+#include "platform/sound.h"
+
+namespace mainmenu {
+namespace {
+
+const Entry kEntries[] = {
+    {'R', "R  Reports", "rlrep5"},
+    {'G', "G  GEDCOM import and export", "rlged5"},
+    {'B', "B  Box charts", "rlbox"},
+    {'U', "U  Utilities", "rlutil5"},
+    {'Q', "Q  Quit", nullptr},
+};
+constexpr int kCount = sizeof kEntries / sizeof kEntries[0];
+
+constexpr int kTop = 7;          // the frame's first row
+constexpr int kLeft = 22;        // the frame's first column
+constexpr int kWidth = 36;       // the frame's width
+constexpr int kFirstItemRow = kTop + 3;
+constexpr int kItemCol = kLeft + 3;
+constexpr int kItemWidth = kWidth - 6;
+constexpr int kMessageRow = 21;
+
+void at(int row, int col, const std::string& text) {
+  platform::locate(row, col);
+  platform::print(text);
+}
+
+std::string padded(const std::string& s, int width) {
+  std::string out = s.substr(0, static_cast<size_t>(width));
+  out.resize(static_cast<size_t>(width), ' ');
+  return out;
+}
+
+void paint_frame() {
+  platform::color(7, 1, 1);
+  platform::cls();
+  platform::show_cursor(false);
+  const int bottom = kFirstItemRow + kCount + 1;
+  platform::color(15, 1);
+  at(kTop, kLeft, "\xC9" + std::string(kWidth - 2, '\xCD') + "\xBB");
+  for (int row = kTop + 1; row < bottom; ++row) at(row, kLeft, "\xBA" + std::string(kWidth - 2, ' ') + "\xBA");
+  at(bottom, kLeft, "\xC8" + std::string(kWidth - 2, '\xCD') + "\xBC");
+  const std::string title = "ROOTLINE RECORDS  5.1";
+  at(kTop + 1, kLeft + (kWidth - static_cast<int>(title.size())) / 2, title);
+  platform::color(7, 1);
+  at(23, 14, "Up and Down move the bar, Enter or a letter chooses.");
+}
+
+void paint_items(int bar) {
+  for (int i = 0; i < kCount; ++i) {
+    if (i == bar) platform::color(0, 7);
+    else platform::color(15, 1);
+    at(kFirstItemRow + i, kItemCol, " " + padded(kEntries[i].label, kItemWidth - 1));
+  }
+  platform::color(7, 1);
+}
+
+void message(const std::string& text) {
+  platform::color(14, 1);
+  at(kMessageRow, 1, padded(std::string(), 80));
+  at(kMessageRow, 40 - static_cast<int>(text.size()) / 2, text);
+  platform::color(7, 1);
+}
+
+[[noreturn]] void quit() {
+  platform::color(7, 0);
+  platform::cls();
+  platform::end_program();
+}
+
+// Starts entry i, or says why it cannot.
+void choose(int i) {
+  const Entry& e = kEntries[i];
+  if (!e.program) quit();
+  if (platform::program_beside_self(e.program).empty()) {
+    platform::beep();
+    message(std::string(e.program) + " is not built yet.");
+    return;
+  }
+  platform::request_replacement(e.program);
+  platform::color(7, 0);
+  platform::cls();
+  platform::end_program();
+}
+
+}  // namespace
+
+const Entry* entries() { return kEntries; }
+int entry_count() { return kCount; }
+
+void main_menu_program() {
+  platform::request_replacement("");
+  paint_frame();
+  int bar = 0;
+  for (;;) {
+    paint_items(bar);
+    const platform::Key key = platform::read_key();
+    if (platform::is_extended(key)) {
+      const uint8_t code = static_cast<uint8_t>(key[1]);
+      if (code == platform::keycode::kUp) bar = (bar + kCount - 1) % kCount;
+      else if (code == platform::keycode::kDown) bar = (bar + 1) % kCount;
+      else if (code == platform::keycode::kHome) bar = 0;
+      else if (code == platform::keycode::kEnd) bar = kCount - 1;
+      continue;
+    }
+    if (key == "\r") {
+      choose(bar);
+      continue;
+    }
+    if (key == "\x1b") quit();
+    if (key.size() != 1) continue;
+    char c = key[0];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (int i = 0; i < kCount; ++i) {
+      if (kEntries[i].key == c) {
+        bar = i;
+        paint_items(bar);
+        choose(i);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace mainmenu

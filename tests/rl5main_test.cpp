@@ -1,0 +1,85 @@
+// rl5main headless: the menu, starting a program beside it (in a headless
+// run the name goes to standard error in place of the start), a program that
+// is not there, and quitting.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProgramOptions;
+using test_support::run_headless;
+using test_support::TempDir;
+
+// A copy of rl5main in its own directory, with stand-ins for the programs
+// `present` beside it.
+struct MenuDir {
+  TempDir dir;
+  std::string exe;
+  explicit MenuDir(std::initializer_list<const char*> present) {
+    exe = dir.file("rl5main");
+    fs::copy_file(test_support::bin_dir() + "/rl5main", exe);
+    for (const char* name : present) {
+      dir.write(name, "#!/bin/sh\nexit 0\n");
+      chmod(dir.file(name).c_str(), 0755);
+    }
+  }
+};
+
+TEST(MainMenu, ShowsThePrograms) {
+  MenuDir m({});
+  ProgramOptions o;
+  o.dir = m.dir.path();
+  const auto run = run_headless(m.exe, "", o);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.screen.find("ROOTLINE RECORDS"), std::string::npos);
+  for (const char* label : {"R  Reports", "G  GEDCOM import and export", "B  Box charts", "U  Utilities", "Q  Quit"})
+    EXPECT_NE(run.screen.find(label), std::string::npos) << label;
+}
+
+TEST(MainMenu, ChoosingAProgramReplacesTheMenu) {
+  MenuDir m({"rlrep5", "rlged5", "rlbox", "rlutil5"});
+  ProgramOptions o;
+  o.dir = m.dir.path();
+  const struct {
+    const char* script;
+    const char* program;
+  } cases[] = {{"r", "rlrep5"},           {"G", "rlged5"},          {"{DOWN}{DOWN}{ENTER}", "rlbox"},
+               {"{UP}{UP}{ENTER}", "rlutil5"}, {"{END}{UP}{ENTER}", "rlutil5"}, {"x{HOME}{ENTER}", "rlrep5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto run = run_headless(m.exe, c.script, o);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.last_err_line(), c.program);
+  }
+}
+
+TEST(MainMenu, AProgramNotBuiltSaysSoAndTheMenuStays) {
+  MenuDir m({"rlrep5"});
+  ProgramOptions o;
+  o.dir = m.dir.path();
+  const auto run = run_headless(m.exe, "b", o);
+  EXPECT_EQ(run.status, 3);  // still waiting in the menu
+  EXPECT_NE(run.screen.find("rlbox is not built yet."), std::string::npos);
+  const auto then_quit = run_headless(m.exe, "bq", o);
+  EXPECT_EQ(then_quit.status, 0);
+  EXPECT_EQ(then_quit.last_err_line(), "");
+}
+
+TEST(MainMenu, QuitAndEscEndNormally) {
+  MenuDir m({"rlrep5"});
+  ProgramOptions o;
+  o.dir = m.dir.path();
+  for (const char* script : {"q", "{ESC}", "{UP}{ENTER}"}) {
+    const auto run = run_headless(m.exe, script, o);
+    EXPECT_EQ(run.status, 0) << script;
+    EXPECT_EQ(run.last_err_line(), "") << script;
+  }
+}
+
+}  // namespace
