@@ -21,10 +21,10 @@ struct GedImportOptions {
   int keep_places = 0;
   int notes_to_file = 0;     // NOTESTOFILE
   bool notes_in_dir = true;  // NOTEPATH: the database directory (else "")
-  std::string notes_subdir{};  // appended to that directory
+  std::string notes_subdir;  // appended to that directory
   std::string ged_name = "in.ged";  // the GEDCOM file name as typed
   std::string script = "{ENTER}";   // keys: the Enter that ENDIMPORT asks for
-  std::function<void()> before_import{};  // runs after GED.LST is created
+  std::function<void()> before_import;  // runs after GED.LST is created
 };
 
 struct GedImportResult {
