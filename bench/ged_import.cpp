@@ -1,7 +1,8 @@
 // Benchmark: the GEDCOM import of a generated file of 45,000 persons and
 // 20,000 families (numeric identifiers, places, sources, notes, addresses),
 // run headless into a new database. Prints persons per second and megabytes
-// per second; the aim is the whole import in under 3 seconds.
+// per second; the aim is the whole import in under 3 seconds. The import
+// ends with ENDIMPORT's question, which the key script answers with Enter.
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -13,9 +14,11 @@
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_log.h"
 #include "gedcom/ged_program.h"
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "platform/scripted_backend.h"
 #include "shared/names.h"
 
 namespace {
@@ -95,6 +98,7 @@ int main() {
 
   platform::file_open(ged_path, platform::FileMode::kBinary, kGedFileChannel);
   ged_log_create(ged_path, (dir / "GED.LST").string());
+  platform::set_backend(platform::ScriptedBackend::from_text("{ENTER}"));
   auto t0 = std::chrono::steady_clock::now();
   int status = -1;
   try {
@@ -111,5 +115,6 @@ int main() {
   std::cout << "  " << static_cast<long>(persons / s) << " persons/s, " << mb / s << " MB/s; aim 3 s: "
             << (s < 3.0 ? "met" : "missed") << " (ratio " << s / 3.0 << ")\n";
   fs::remove_all(dir);
-  return import_state().committed ? 0 : 1;
+  platform::set_backend(nullptr);
+  return import_state().committed && status == 0 ? 0 : 1;
 }

@@ -1,22 +1,15 @@
 #include "gedcom/ged_end.h"
 
-#include "data/block.h"
 #include "data/open_files.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_log.h"
 #include "gedcom/ged_notes.h"
+#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 
-namespace {
-
-const std::string& word(size_t n) {
-  static const std::string empty;
-  return n < sb.WORD.size() ? sb.WORD[n] : empty;
-}
-
-}  // namespace
+using ged_text::word;
 
 void ENDIMPORT() {
   // The files of the import: the log (still open after the alternate

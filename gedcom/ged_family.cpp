@@ -1,6 +1,5 @@
 #include "gedcom/ged_family.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "data/block.h"
@@ -8,6 +7,7 @@
 #include "data/record_io.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_log.h"
+#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/sound.h"
 
@@ -15,60 +15,9 @@ namespace {
 
 constexpr int kChildren = 24;
 
-const std::string& word(size_t n) {
-  static const std::string empty;
-  return n < sb.WORD.size() ? sb.WORD[n] : empty;
-}
-
-bool all_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-void set_code(char* field, const std::string& code) { std::memcpy(field, code.data(), 4); }
-
-void set_field(char* field, size_t width, const std::string& value) {
-  size_t n = std::min(width, value.size());
-  std::memcpy(field, value.data(), n);
-  std::memset(field + n, ' ', width - n);
-}
-
-// Writes a value over the start of a text at `at` (0-based): only as many
-// characters as the value has, never past the text's end.
-void write_over(std::string& text, size_t at, const std::string& value) {
-  if (at >= text.size()) return;
-  size_t n = std::min(value.size(), text.size() - at);
-  text.replace(at, n, value, 0, n);
-}
-
-int line_level(const std::string& line) {
-  int level = 0;
-  for (size_t i = 0; i < line.size() && i < 3 && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
-    level = level * 10 + (line[i] - '0');
-  return level;
-}
-
-// The next line of the second reading into sb.GEDLINE, normalised as the
-// first pass normalises it (leading blanks removed; empty lines and lines
-// without a level number passed over). The first pass logged what it passed
-// over, so this reading logs nothing. The first pass met the trailer, so the
-// file cannot end before it; if it does (the file changed), the import stops.
-void family_next_line() {
-  ImportState& st = import_state();
-  std::string line;
-  for (;;) {
-    if (!st.reader.next(line)) {
-      platform::beep();
-      platform::print_line();
-      platform::print_line("ERROR - the GEDCOM file ends without its 0 TRLR line.");
-      platform::pause_seconds(4);
-      import_stop(StopEnd::kFatal);
-    }
-    size_t s = line.find_first_not_of(" \t");
-    if (s == std::string::npos) continue;
-    if (s > 0) line.erase(0, s);
-    if (!std::isdigit(static_cast<unsigned char>(line[0]))) continue;
-    sb.GEDLINE = std::move(line);
-    return;
-  }
-}
+using ged_text::set_code;
+using ged_text::set_field;
+using ged_text::word;
 
 bool starts_family(const std::string& line) {
   return line[0] == '0' &&
@@ -126,80 +75,18 @@ bool person_link(const char* message, std::string& code) {
   return true;
 }
 
-void log_family_line(const Family& f, const std::string& what) {
-  ged_log_family_entry(f.id_text, what + sb.GEDLINE.substr(0, 200));
-}
-
-// A "3 CONC" joins its value to the source line it continues, within that
-// line's 78 characters; what does not fit is logged.
-void conc_join(Family& f) {
-  std::string value = mid(sb.GEDLINE, 8);
-  if (f.conc_line == 0) {
-    log_family_line(f, "CONC line with nothing to continue, passed over: ");
-    return;
-  }
-  size_t room = 78 > f.conc_len ? 78 - f.conc_len : 0;
-  std::string put = value.substr(0, room);
-  write_over(f.source_text[1], static_cast<size_t>(f.conc_line - 1) * 78 + f.conc_len, rtrim(put));
-  f.conc_len += put.size();
-  if (value.size() > room && !all_blank(value.substr(room)))
-    ged_log_family_entry(f.id_text, "Text cut to fit: " + value.substr(room, 200));
-}
-
 // The lines of the marriage event; returns with the line that ended it in hand.
 void marriage_event(Family& f) {
-  MARRREC& m = sb.MARR;
-  bool pending = false;
-  for (;;) {
-    if (!pending) family_next_line();
-    pending = false;
-    const std::string& line = sb.GEDLINE;
-    if (begins(line, "2 DATE")) {
-      GEDDATE();
-      set_field(m.date, 15, sb.FIELDTEXT);
-    } else if (begins(line, "2 PLAC")) {
-      if (is_pointer_value(line, 8)) {
-        log_family_line(f, "Pointer not imported: ");
-        continue;
-      }
-      std::string link = PLACESTEP(std::string());
-      if (link != EMPTYKEY_S) set_code(m.places[0], link);
-    } else if (begins(line, "2 SOUR")) {
-      if (is_pointer_value(line, 8)) {
-        // A pointer to a source record: the line and the lines below it are
-        // passed over; the event goes on.
-        log_family_line(f, "Pointer not imported: ");
-        do family_next_line();
-        while (line_level(sb.GEDLINE) >= 3);
-        pending = true;
-        continue;
-      }
-      f.source_text[1].assign(234, ' ');
-      write_over(f.source_text[1], 0, rtrim(mid(line, 8, 78)));
-      f.source_line_state = 2;
-      f.conc_line = 1;
-      f.conc_len = std::min<size_t>(78, mid(line, 8).size());
-    } else if (begins(line, "3 CONT")) {
-      if (f.source_line_state == 2 || f.source_line_state == 3) {
-        write_over(f.source_text[1], static_cast<size_t>(f.source_line_state - 1) * 78,
-                   rtrim(mid(line, 8, 78)));
-        f.conc_line = f.source_line_state;
-        f.conc_len = std::min<size_t>(78, mid(line, 8).size());
-      } else {
-        f.conc_line = 0;
-      }
-      ++f.source_line_state;
-    } else if (begins(line, "3 CONC")) {
-      conc_join(f);
-    } else if (begins(line, "3 PAGE")) {
-      f.citation[1].replace(0, 18, 18, ' ');
-      write_over(f.citation[1], 0, rtrim(mid(line, 8, 18)));
-    } else if (begins(line, "2 QUAY")) {
-      f.citation[1][18] = line.size() >= 8 ? line[7] : ' ';
-    } else {
-      return;
-    }
-  }
+  ged_event_lines({.date = sb.MARR.date,
+                   .place = sb.MARR.places[0],
+                   .source_text = f.source_text[1],
+                   .citation = f.citation[1],
+                   .source_line_state = f.source_line_state,
+                   .conc_line = f.conc_line,
+                   .conc_len = f.conc_len,
+                   .place_number = std::string(),
+                   .logged = false,
+                   .log = {ged_log_family_entry, f.id_text}});
 }
 
 void end_of_family(Family& f) {
@@ -233,13 +120,13 @@ void family_record() {
     platform::print_line(word(224));
     platform::print_line(word(225));
     platform::pause_seconds(5);
-    family_next_line();
+    ged_next_line(false);
     return;
   }
   set_code(sb.MARR.code, RECCODE(number));
   bool pending = false;
   for (;;) {
-    if (!pending) family_next_line();
+    if (!pending) ged_next_line(false);
     pending = false;
     const std::string& line = sb.GEDLINE;
     f.source_line_state = 1;
@@ -280,14 +167,14 @@ void GEDFAMILYPASS() {
   // The file is read again from its first line.
   st.reader.start(kGedFileChannel);
   st.number_text = std::string(6, ' ');
-  family_next_line();
+  ged_next_line(false);
   for (;;) {
     if (begins(sb.GEDLINE, "0 TRLR")) break;
     if (starts_family(sb.GEDLINE)) {
       family_record();  // the line that ended it is examined at once
       continue;
     }
-    family_next_line();
+    ged_next_line(false);
   }
   platform::print_line();
   platform::pause_seconds(1);

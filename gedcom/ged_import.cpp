@@ -13,6 +13,7 @@
 #include "gedcom/ged_family.h"
 #include "gedcom/ged_log.h"
 #include "gedcom/ged_notes.h"
+#include "gedcom/ged_program.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -26,15 +27,11 @@ ImportState g_state;
 // Channel of the note file being written (the note handling's).
 constexpr int kNoteChannel = 2;
 
-const std::string& word(size_t n) {
-  static const std::string empty;
-  return n < sb.WORD.size() ? sb.WORD[n] : empty;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+using ged_text::all_blank;
+using ged_text::set_code;
+using ged_text::set_field;
+using ged_text::upper;
+using ged_text::word;
 
 // The case folding of the name, place and source keys (a-z only).
 std::string fold_key(std::string s) {
@@ -48,15 +45,6 @@ std::string pad(std::string s, size_t width) {
   return s;
 }
 
-// Stores a text into a fixed field, cut or blank-padded to its width.
-void set_field(char* field, size_t width, const std::string& value) {
-  size_t n = std::min(width, value.size());
-  std::memcpy(field, value.data(), n);
-  std::memset(field + n, ' ', width - n);
-}
-
-void set_code(char* field, const std::string& code) { std::memcpy(field, code.data(), 4); }
-
 // Writes a value over the start of a text at `at` (0-based): only as many
 // characters as the value has, never past the text's end.
 void write_over(std::string& text, size_t at, const std::string& value) {
@@ -64,8 +52,6 @@ void write_over(std::string& text, size_t at, const std::string& value) {
   size_t n = std::min(value.size(), text.size() - at);
   text.replace(at, n, value, 0, n);
 }
-
-bool all_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 int line_level(const std::string& line) {
   int level = 0;
@@ -78,9 +64,8 @@ std::string value_from(const std::string& line, size_t col) {
   return line.size() >= col ? line.substr(col - 1) : std::string();
 }
 
-void log_line_of_person(const std::string& what) {
-  ged_log_person_entry(g_state.number_text, what + sb.GEDLINE.substr(0, 200));
-}
+// The log entries of the person being read.
+RecordLog person_log() { return {ged_log_person_entry, g_state.number_text}; }
 
 void transaction(int op) {
   CALLMANAGER(op, 1, sb.NFCB1, sb.RECLEN[1], 0);
@@ -107,21 +92,23 @@ int answer_number(const std::string& answer) {
 
 // ---- The lines of an individual record ------------------------------------
 
-// A CONC line joins its value to the text it continues, within the width of
-// that text's line; what does not fit is logged.
-void conc_join(std::string& text, size_t line_start, size_t width) {
-  ImportState& st = g_state;
+// A CONC line joins its value to the text line it continues (the line of
+// `width` characters at `line_start` of `text`, which has `conc_len` so far);
+// what does not fit is logged. With no line to continue (`conc_line` 0) the
+// CONC line is logged and passed over.
+void conc_join(std::string& text, size_t line_start, size_t width, int conc_line, size_t& conc_len,
+               const RecordLog& log) {
   std::string value = value_from(sb.GEDLINE, 8);
-  if (st.conc_line == 0) {
-    log_line_of_person("CONC line with nothing to continue, passed over: ");
+  if (conc_line == 0) {
+    log.line("CONC line with nothing to continue, passed over: ");
     return;
   }
-  size_t room = width > st.conc_len ? width - st.conc_len : 0;
+  size_t room = width > conc_len ? width - conc_len : 0;
   std::string put = value.substr(0, room);
-  write_over(text, line_start + st.conc_len, rtrim(put));
-  st.conc_len += put.size();
+  write_over(text, line_start + conc_len, rtrim(put));
+  conc_len += put.size();
   if (value.size() > room && !all_blank(value.substr(room)))
-    ged_log_person_entry(st.number_text, "Text cut to fit: " + value.substr(room, 200));
+    log.text("Text cut to fit: " + value.substr(room, 200));
 }
 
 void family_link(bool own) {
@@ -182,59 +169,18 @@ void name_rules() {
 // The lines of event e; returns with the line that ended the event in hand.
 void event_lines(int e) {
   ImportState& st = g_state;
-  st.conc_line = 0;  // a CONC continues only a source line of this event
-  bool pending = false;
-  for (;;) {
-    if (!pending) ged_next_line();
-    pending = false;
-    const std::string& line = sb.GEDLINE;
-    if (begins(line, "2 DATE")) {
-      GEDDATE();
-      set_field(sb.PERSON.dates[e - 1], 15, sb.FIELDTEXT);
-    } else if (begins(line, "2 PLAC")) {
-      if (is_pointer_value(line, 8)) {
-        log_line_of_person("Pointer not imported: ");
-        continue;
-      }
-      std::string link = PLACESTEP(st.number_text);
-      if (link != EMPTYKEY_S) set_code(sb.PERSON.places[e - 1], link);
-    } else if (begins(line, "2 SOUR")) {
-      if (is_pointer_value(line, 8)) {
-        // A pointer to a source record: the line and the lines below it are
-        // passed over; the event goes on.
-        log_line_of_person("Pointer not imported: ");
-        do ged_next_line();
-        while (line_level(sb.GEDLINE) >= 3);
-        pending = true;
-        continue;
-      }
-      // A further source of the event replaces the earlier one whole.
-      st.source_text[e].assign(234, ' ');
-      write_over(st.source_text[e], 0, rtrim(mid(line, 8, 78)));
-      st.source_line_state = 2;
-      st.conc_line = 1;
-      st.conc_len = std::min<size_t>(78, value_from(line, 8).size());
-    } else if (begins(line, "3 CONT")) {
-      std::string v = rtrim(mid(line, 8, 78));
-      if (st.source_line_state == 2 || st.source_line_state == 3) {
-        write_over(st.source_text[e], static_cast<size_t>(st.source_line_state - 1) * 78, v);
-        st.conc_line = st.source_line_state;
-        st.conc_len = std::min<size_t>(78, value_from(line, 8).size());
-      } else {
-        st.conc_line = 0;
-      }
-      ++st.source_line_state;
-    } else if (begins(line, "3 CONC")) {
-      conc_join(st.source_text[e], static_cast<size_t>(std::max(st.conc_line, 1) - 1) * 78, 78);
-    } else if (begins(line, "3 PAGE")) {
-      st.citation[e].replace(0, 18, 18, ' ');
-      write_over(st.citation[e], 0, rtrim(mid(line, 8, 18)));
-    } else if (begins(line, "2 QUAY")) {
-      st.citation[e][18] = line.size() >= 8 ? line[7] : ' ';
-    } else {
-      return;
-    }
-  }
+  // A CONC continues only a source line of this event (not an address line).
+  st.conc_line = 0;
+  ged_event_lines({.date = sb.PERSON.dates[e - 1],
+                   .place = sb.PERSON.places[e - 1],
+                   .source_text = st.source_text[e],
+                   .citation = st.citation[e],
+                   .source_line_state = st.source_line_state,
+                   .conc_line = st.conc_line,
+                   .conc_len = st.conc_len,
+                   .place_number = st.number_text,
+                   .logged = true,
+                   .log = person_log()});
 }
 
 // The address lines; returns with the line that ended them in hand.
@@ -255,7 +201,7 @@ void address_lines() {
     const std::string& line = sb.GEDLINE;
     if (begins(line, "2 CONC")) {
       std::string text(sb.MAIL.lines[st.conc_line - 1], 40);
-      conc_join(text, 0, 40);
+      conc_join(text, 0, 40, st.conc_line, st.conc_len, person_log());
       std::memcpy(sb.MAIL.lines[st.conc_line - 1], text.data(), 40);
       continue;
     }
@@ -308,14 +254,14 @@ bool individual_line() {
   }
   if (begins(line, "1 SOUR") || begins(line, "1 ADDR")) st.note_state = 0;
   if (begins(line, "1 SOUR")) {
-    if (is_pointer_value(line, 8)) log_line_of_person("Pointer not imported: ");
+    if (is_pointer_value(line, 8)) person_log().line("Pointer not imported: ");
     return false;
   }
   // Pointer values are never stored as texts.
   static const char* const kValueTags[] = {"1 NAME", "1 TITL", "1 OCCU", "1 ADDR", "1 REFN", "1 NOTE"};
   for (const char* tag : kValueTags)
     if (begins(line, tag) && is_pointer_value(line, 8)) {
-      log_line_of_person("Pointer not imported: ");
+      person_log().line("Pointer not imported: ");
       if (begins(line, "1 NOTE")) st.note_state = 0;
       return false;
     }
@@ -453,24 +399,6 @@ void individual_record() {
 
 ImportState& import_state() { return g_state; }
 
-std::string mid(const std::string& s, size_t from, size_t len) {
-  if (from < 1 || from > s.size()) return std::string();
-  return s.substr(from - 1, len);
-}
-
-std::string rtrim(const std::string& s) {
-  size_t e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
-std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return std::string();
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-bool begins(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 bool is_pointer_value(const std::string& line, size_t col) {
   std::string v = value_from(line, col);
   size_t b = v.find_first_not_of(' ');
@@ -502,7 +430,7 @@ void import_stop(StopEnd end) {
   platform::fatal_end();
 }
 
-void ged_next_line() {
+void ged_next_line(bool logged) {
   ImportState& st = g_state;
   std::string line;
   for (;;) {
@@ -517,15 +445,74 @@ void ged_next_line() {
     if (s == std::string::npos) continue;  // an empty line
     if (s > 0) line.erase(0, s);
     if (!std::isdigit(static_cast<unsigned char>(line[0]))) {
-      ged_log_person_entry(st.number_text, "Not a GEDCOM line, passed over: " + line.substr(0, 80));
+      if (logged)
+        ged_log_person_entry(st.number_text, "Not a GEDCOM line, passed over: " + line.substr(0, 80));
       continue;
     }
-    int level = line_level(line);
-    if (level > st.prev_level + 1)
-      ged_log_person_entry(st.number_text, "Level out of order: " + line.substr(0, 80));
-    st.prev_level = level;
+    if (logged) {
+      int level = line_level(line);
+      if (level > st.prev_level + 1)
+        ged_log_person_entry(st.number_text, "Level out of order: " + line.substr(0, 80));
+      st.prev_level = level;
+    }
     sb.GEDLINE = std::move(line);
     return;
+  }
+}
+
+void ged_event_lines(const EventLines& ev) {
+  bool pending = false;
+  for (;;) {
+    if (!pending) ged_next_line(ev.logged);
+    pending = false;
+    const std::string& line = sb.GEDLINE;
+    if (begins(line, "2 DATE")) {
+      GEDDATE();
+      set_field(ev.date, 15, sb.FIELDTEXT);
+    } else if (begins(line, "2 PLAC")) {
+      if (is_pointer_value(line, 8)) {
+        ev.log.line("Pointer not imported: ");
+        continue;
+      }
+      std::string link = PLACESTEP(ev.place_number);
+      if (link != EMPTYKEY_S) set_code(ev.place, link);
+    } else if (begins(line, "2 SOUR")) {
+      if (is_pointer_value(line, 8)) {
+        // A pointer to a source record: the line and the lines below it are
+        // passed over; the event goes on.
+        ev.log.line("Pointer not imported: ");
+        do ged_next_line(ev.logged);
+        while (line_level(sb.GEDLINE) >= 3);
+        pending = true;
+        continue;
+      }
+      // A further source of the event replaces the earlier one whole.
+      ev.source_text.assign(234, ' ');
+      write_over(ev.source_text, 0, rtrim(mid(line, 8, 78)));
+      ev.source_line_state = 2;
+      ev.conc_line = 1;
+      ev.conc_len = std::min<size_t>(78, value_from(line, 8).size());
+    } else if (begins(line, "3 CONT")) {
+      std::string v = rtrim(mid(line, 8, 78));
+      if (ev.source_line_state == 2 || ev.source_line_state == 3) {
+        write_over(ev.source_text, static_cast<size_t>(ev.source_line_state - 1) * 78, v);
+        ev.conc_line = ev.source_line_state;
+        ev.conc_len = std::min<size_t>(78, value_from(line, 8).size());
+      } else {
+        ev.conc_line = 0;
+      }
+      ++ev.source_line_state;
+    } else if (begins(line, "3 CONC")) {
+      conc_join(ev.source_text, static_cast<size_t>(std::max(ev.conc_line, 1) - 1) * 78, 78, ev.conc_line,
+                ev.conc_len, ev.log);
+    } else if (begins(line, "3 PAGE")) {
+      ev.citation.replace(0, 18, 18, ' ');
+      write_over(ev.citation, 0, rtrim(mid(line, 8, 18)));
+    } else if (begins(line, "2 QUAY")) {
+      ev.citation[18] = line.size() >= 8 ? line[7] : ' ';
+    } else {
+      return;
+    }
   }
 }
 
@@ -785,13 +772,7 @@ void IMPORTQUESTIONS() {
     print_line();
     std::string yn = ask(sb.NEXTREC[1] > 1 ? 205 : 206);
     if (is_yes(yn)) break;
-    if (is_no(yn)) {
-      print_line();
-      print_line(word(144));
-      CLOSEFILES();
-      STOPMANAGER();
-      platform::end_program();
-    }
+    if (is_no(yn)) ged_not_confirmed();
   }
 }
 

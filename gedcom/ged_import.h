@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "gedcom/ged_ids.h"
+#include "gedcom/ged_log.h"
 #include "gedcom/ged_reader.h"
+#include "gedcom/ged_text.h"  // mid, rtrim, trim, begins
 
 // File channel of the GEDCOM file.
 constexpr int kGedFileChannel = 7;
@@ -64,8 +66,28 @@ void GEDDATE();
 
 // The next line of the GEDCOM file into sb.GEDLINE: decoded, leading blanks
 // removed; empty lines and lines that do not begin with a level number are
-// passed over (the latter logged). At the end of the file the import stops.
-void ged_next_line();
+// passed over. At the end of the file the import stops. When `logged` (the
+// first pass) the lines passed over and levels out of order are logged; the
+// family pass reads the file a second time and logs nothing.
+void ged_next_line(bool logged = true);
+
+// The lines of one event after its level-1 line (DATE, PLAC, SOUR with its
+// CONT, CONC and PAGE lines, QUAY), and where they go: a person's event or
+// the marriage.
+struct EventLines {
+  char* date;                     // 15 characters
+  char* place;                    // the place link, 4 characters
+  std::string& source_text;       // 234 characters: three lines of 78
+  std::string& citation;          // 20 characters: 1-18 page, 19 quality
+  int& source_line_state;         // 2-3: the next CONT fills that source line
+  int& conc_line;                 // source line (1-3) that a "3 CONC" continues; 0 none
+  size_t& conc_len;               // its length so far
+  const std::string& place_number;  // PLACESTEP's number text ("" for a marriage)
+  bool logged;                    // ged_next_line's `logged`
+  RecordLog log;
+};
+// Returns with the line that ended the event in hand.
+void ged_event_lines(const EventLines& ev);
 
 // The identifier after the first "@" of sb.GEDLINE, as the index of the person
 // or family map (numeric identifier or table slot), and that map entry.
@@ -88,9 +110,3 @@ bool is_pointer_value(const std::string& line, size_t col);
 // import: the transaction is aborted, the note files created are removed.
 enum class StopEnd { kToDos, kFatal };
 [[noreturn]] void import_stop(StopEnd end);
-
-// Written text of columns [from, from + len) of a line (1-based; shorter past its end).
-std::string mid(const std::string& s, size_t from, size_t len = std::string::npos);
-std::string rtrim(const std::string& s);
-std::string trim(const std::string& s);
-bool begins(const std::string& s, const char* prefix);

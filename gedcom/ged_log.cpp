@@ -2,6 +2,7 @@
 
 #include "data/block.h"
 #include "gedcom/ged_import.h"
+#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -9,8 +10,6 @@
 namespace {
 
 bool g_entries = false;
-
-std::string word_text(size_t n) { return n < sb.WORD.size() ? sb.WORD[n] : std::string(); }
 
 void entry_line(std::string_view text) {
   if (!ged_log_open()) return;
@@ -62,6 +61,8 @@ void ged_log_family_entry(const std::string& id_text, const std::string& what) {
   entry_line(" ");
 }
 
+void RecordLog::line(const std::string& what) const { entry(who, what + sb.GEDLINE.substr(0, 200)); }
+
 void ged_log_close() { platform::file_close(kGedLogChannel); }
 
 void GEDLOG_SHORTPLACE(const std::string& number_text, const std::string& written_place,
@@ -73,7 +74,7 @@ void GEDLOG_SHORTPLACE(const std::string& number_text, const std::string& writte
 }
 
 void GEDLOG_BLANKREMOVED(const std::string& number_text, const std::string& text_before) {
-  entry_line("RL num " + number_text + " " + word_text(250));
+  entry_line("RL num " + number_text + " " + ged_text::word(250));
   entry_line(text_before);
   entry_line(" ");
 }

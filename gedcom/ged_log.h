@@ -25,6 +25,17 @@ void ged_log_person_entry(const std::string& number_text, const std::string& wha
 void ged_log_family_entry(const std::string& id_text, const std::string& what);
 void ged_log_close();
 
+// The entries of the record being read: a person's (ged_log_person_entry
+// with its number text) or a family's (ged_log_family_entry with its
+// identifier).
+struct RecordLog {
+  void (*entry)(const std::string& who, const std::string& what);
+  const std::string& who;
+  void text(const std::string& what) const { entry(who, what); }
+  // An entry that quotes the line in hand (its first 200 characters).
+  void line(const std::string& what) const;
+};
+
 // The entry for a place of a person's event (number text given: four lines)
 // or of a marriage (number text empty: three lines) that was longer than 40
 // characters: the written place and the first 40 characters of the stored one.

@@ -6,6 +6,7 @@
 #include "data/block.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_log.h"
+#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -39,12 +40,8 @@ PersonNotes& notes_of(ImportState& st) {
   return g_notes;
 }
 
-const std::string& word(size_t n) {
-  static const std::string empty;
-  return n < sb.WORD.size() ? sb.WORD[n] : empty;
-}
-
-bool all_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+using ged_text::all_blank;
+using ged_text::word;
 
 // One GEDCOM note line with the "2 CONC" lines that continue it.
 struct NoteLine {

@@ -1,13 +1,12 @@
 #include "gedcom/ged_program.h"
 
-#include <cctype>
-
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "gedcom/ged_export.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_log.h"
+#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -26,15 +25,8 @@ constexpr int kProbeChannel = 1;
 // The program uses words up to 250; a shorter word file gives empty words.
 constexpr size_t kWordsNeeded = 251;
 
-const std::string& word(size_t n) {
-  static const std::string empty;
-  return n < sb.WORD.size() ? sb.WORD[n] : empty;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+using ged_text::upper;
+using ged_text::word;
 
 std::string ltrim(const std::string& s) {
   size_t b = s.find_first_not_of(' ');
@@ -168,6 +160,14 @@ void ged_cancel() {
   platform::print_line();
   platform::input_line(word(60) + " ");
   platform::file_close_all();
+  platform::end_program();
+}
+
+void ged_not_confirmed() {
+  platform::print_line();
+  platform::print_line(word(144));
+  CLOSEFILES();
+  STOPMANAGER();
   platform::end_program();
 }
 
@@ -341,13 +341,7 @@ void ged_export_questions() {
     print_line();
     std::string a = upper(platform::input_line(rtrim(word(207)) + " "));
     if (!a.empty() && a == rtrim(word(63))) WRITEGEDCOM();
-    if (!a.empty() && a == rtrim(word(64))) {
-      print_line();
-      print_line(word(144));
-      CLOSEFILES();
-      STOPMANAGER();
-      platform::end_program();
-    }
+    if (!a.empty() && a == rtrim(word(64))) ged_not_confirmed();
   }
 }
 

@@ -26,6 +26,9 @@ void ged_export_questions();
 
 // Ends the program to DOS after telling that nothing was done.
 [[noreturn]] void ged_cancel();
+// A "no" at the confirmation of an export or an import: tells that nothing
+// was done, closes the record files and ends the program to DOS.
+[[noreturn]] void ged_not_confirmed();
 
 // This program's OPTIONSCREENS: word 51, then RL5MAIN.
 void GED_OPTIONSCREENS();

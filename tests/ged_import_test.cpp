@@ -3,8 +3,6 @@
 // leave the database as it was.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <map>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -16,12 +14,10 @@
 #include "gedcom/ged_charset.h"
 #include "gedcom/ged_ids.h"
 #include "gedcom/ged_import.h"
-#include "gedcom/ged_log.h"
 #include "gedcom/ged_notes.h"
-#include "gedcom/ged_program.h"
 #include "platform/files.h"
 #include "shared/dos_file.h"
-#include "shared/names.h"
+#include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
 
 using test_support::TempDir;
@@ -153,88 +149,31 @@ TEST(GedIds, BoundsOfTheMapsAndTables) {
 
 // ---- Imports ---------------------------------------------------------------
 
-std::vector<std::string> test_words() {
-  std::vector<std::string> w(260);
-  for (size_t n = 1; n < w.size(); ++n) w[n] = "W" + std::to_string(n);
-  for (const auto& [n, text] : test_support::common_words()) w[static_cast<size_t>(n)] = text;
-  return w;
-}
-
-struct ImportOptions {
-  bool numeric = true;
-  int title_mode = 0;
-  int keep_places = 0;
-};
-
-void open_database(const TempDir& dir) {
-  sb = SharedBlock{};
-  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
-  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
-  SETRECORDPARAMETERS();
-  sb.WORD = test_words();
-  sb.STAMPDATE = "20000115   ";
-  sb.DATAPATH = dir.path() + "/";
-  if (FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") != 0) CREATEFILES();
-  OPENFILES();
-  SETNEXTRECORDS();
-}
-
-struct ImportResult {
-  test_support::RoutineRun run;
-  bool committed = false, stopped = false;
-  std::string log;
-};
-
-ImportResult import_text(const TempDir& dir, const std::string& ged, ImportOptions o = {}) {
-  dir.write("in.ged", ged);
-  ImportResult r;
-  r.run = test_support::run_routine("", [&] {
-    open_database(dir);
-    sb.NUMERICIDS = o.numeric ? 1 : 0;
-    sb.IMPORTFORMAT = 1;
-    sb.TITLEMODE = static_cast<int16_t>(o.title_mode);
-    sb.KEEPPLACES = static_cast<int16_t>(o.keep_places);
-    platform::file_open(dir.file("in.ged"), platform::FileMode::kBinary, kGedFileChannel);
-    ged_log_create("in.ged", dir.file("GED.LST"));
-    RUNIMPORT();
-  });
-  platform::file_close_all();
-  r.committed = import_state().committed;
-  r.stopped = import_state().stopped;
-  r.log = dir.read("GED.LST");
-  return r;
-}
+using test_support::ged_import_text;
+using test_support::ged_open_database;
+using test_support::ged_read_record;
+using test_support::GedImportResult;
 
 // Every record of the five files, in number order, as bytes.
 std::string dump_database(const TempDir& dir) {
   test_support::reset_platform();
-  open_database(dir);
+  ged_open_database(dir);
+  const struct {
+    void (*read)();
+    const void* record;
+    size_t size;
+  } files[] = {{BREADCODE, &sb.PERSON, sizeof sb.PERSON},
+               {GETMARR, &sb.MARR, sizeof sb.MARR},
+               {GETLOC, &sb.LOC, sizeof sb.LOC},
+               {GETSOURCE, &sb.SOURCE, sizeof sb.SOURCE},
+               {GETMAIL, &sb.MAIL, sizeof sb.MAIL}};
   std::string out;
-  for (int32_t n = 1; n < sb.NEXTREC[1]; ++n) {
-    sb.XCODE = n;
-    BREADCODE();
-    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.PERSON), sizeof sb.PERSON);
-  }
-  for (int32_t n = 1; n < sb.NEXTREC[2]; ++n) {
-    sb.XCODE = n;
-    GETMARR();
-    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.MARR), sizeof sb.MARR);
-  }
-  for (int32_t n = 1; n < sb.NEXTREC[3]; ++n) {
-    sb.XCODE = n;
-    GETLOC();
-    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.LOC), sizeof sb.LOC);
-  }
-  for (int32_t n = 1; n < sb.NEXTREC[4]; ++n) {
-    sb.XCODE = n;
-    GETSOURCE();
-    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.SOURCE), sizeof sb.SOURCE);
-  }
-  for (int32_t n = 1; n < sb.NEXTREC[5]; ++n) {
-    sb.XCODE = n;
-    GETMAIL();
-    if (sb.STAT == 0) out.append(reinterpret_cast<const char*>(&sb.MAIL), sizeof sb.MAIL);
-  }
+  for (int k = 1; k <= 5; ++k)
+    for (int32_t n = 1; n < sb.NEXTREC[k]; ++n) {
+      sb.XCODE = n;
+      files[k - 1].read();
+      if (sb.STAT == 0) out.append(static_cast<const char*>(files[k - 1].record), files[k - 1].size);
+    }
   for (int k = 1; k <= 5; ++k) out += "|" + std::to_string(sb.NEXTREC[k]);
   CLOSEFILES();
   return out;
@@ -245,23 +184,6 @@ std::string padded(const std::string& s, size_t n) {
   std::string r = s;
   r.resize(n, ' ');
   return r;
-}
-
-// Reads record n of file `file` (1 persons ... 5 mail) into its buffer.
-void read_record(const TempDir& dir, int file, int32_t n) {
-  test_support::reset_platform();
-  open_database(dir);
-  sb.XCODE = n;
-  switch (file) {
-    case 1: BREADCODE(); break;
-    case 2: GETMARR(); break;
-    case 3: GETLOC(); break;
-    case 4: GETSOURCE(); break;
-    case 5: GETMAIL(); break;
-  }
-  int16_t stat = sb.STAT;
-  CLOSEFILES();
-  sb.STAT = stat;
 }
 
 const char kPersons[] =
@@ -285,13 +207,13 @@ const char kPersons[] =
 
 TEST(GedImport, PersonsPlacesSourcesAndMailAsTheRulesGive) {
   TempDir dir;
-  ImportResult r = import_text(dir, kPersons, {.numeric = true, .title_mode = 1});
+  GedImportResult r = ged_import_text(dir, kPersons, {.numeric = true, .title_mode = 1});
   ASSERT_TRUE(r.committed) << r.run.screen;
   EXPECT_FALSE(r.stopped);
 
   std::string source = padded("Parish register of St Mary, Springfield, baptisms and burials 1850", 78) +
                        padded("Volume 2", 156);
-  read_record(dir, 1, 1);
+  ged_read_record(dir, 1, 1);
   PERSONREC p = sb.PERSON;
   EXPECT_EQ(field(p.name, 40), padded("_____ Smith", 40));
   EXPECT_EQ(p.sex[0], 'M');
@@ -310,7 +232,7 @@ TEST(GedImport, PersonsPlacesSourcesAndMailAsTheRulesGive) {
   EXPECT_EQ(field(p.stamp, 11), "20000115   ");
   EXPECT_EQ(p.endbyte[0], '*');
 
-  read_record(dir, 1, 2);
+  ged_read_record(dir, 1, 2);
   p = sb.PERSON;
   EXPECT_EQ(field(p.name, 40), padded("Anna _____", 40));  // the second NAME line is ignored
   EXPECT_EQ(p.sex[0], 'F');
@@ -320,7 +242,7 @@ TEST(GedImport, PersonsPlacesSourcesAndMailAsTheRulesGive) {
   EXPECT_EQ(field(p.notes[0], 78), padded("W246: John Smith", 78));
   EXPECT_EQ(field(p.mail, 4), RECCODE(2));
 
-  read_record(dir, 1, 3);
+  ged_read_record(dir, 1, 3);
   p = sb.PERSON;
   EXPECT_EQ(field(p.name, 40), padded("Anna van der Berg", 40));
   EXPECT_EQ(p.sex[0], 'X');
@@ -330,25 +252,25 @@ TEST(GedImport, PersonsPlacesSourcesAndMailAsTheRulesGive) {
   EXPECT_EQ(field(p.dates[3], 15), padded(" 5 MAY 1990", 15));
   EXPECT_EQ(field(p.places[3], 4), RECCODE(2));
 
-  read_record(dir, 1, 4);
+  ged_read_record(dir, 1, 4);
   p = sb.PERSON;
   EXPECT_EQ(field(p.name, 40), padded("Dr. _____ Jones", 40));  // title held until the end
   EXPECT_EQ(field(p.notes[0], 78), std::string(78, ' '));      // a note pointer is not stored
 
-  read_record(dir, 3, 1);
+  ged_read_record(dir, 3, 1);
   EXPECT_EQ(field(sb.LOC.name, 40), padded("Springfield, Clark, Ohio", 40));
-  read_record(dir, 3, 2);
+  ged_read_record(dir, 3, 2);
   EXPECT_EQ(field(sb.LOC.name, 40), padded("Town, Region", 40));
-  read_record(dir, 4, 1);
+  ged_read_record(dir, 4, 1);
   EXPECT_EQ(field(sb.SOURCE.text, 234), source);
-  read_record(dir, 4, 2);
+  ged_read_record(dir, 4, 2);
   EXPECT_NE(sb.STAT, 0);  // only one source
-  read_record(dir, 5, 1);
+  ged_read_record(dir, 5, 1);
   EXPECT_EQ(field(sb.MAIL.lines[0], 40), std::string(40, ' '));
   EXPECT_EQ(field(sb.MAIL.lines[1], 40), padded("12 High Street", 40));
   EXPECT_EQ(field(sb.MAIL.lines[2], 40), padded("Springfield", 40));
   EXPECT_EQ(field(sb.MAIL.lines[5], 40), padded("555-1234", 40));
-  read_record(dir, 5, 2);
+  ged_read_record(dir, 5, 2);
   EXPECT_EQ(field(sb.MAIL.lines[0], 40), padded("High Street", 40));
 
   EXPECT_NE(r.log.find("2 SOUR @S1@"), std::string::npos);
@@ -382,10 +304,10 @@ TEST(GedImport, TitleModes) {
   };
   for (const auto& [mode, name, title] : cases) {
     TempDir dir;
-    ASSERT_TRUE(import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 TITL Dr.\n1 NAME /Jones/\n0 TRLR\n",
+    ASSERT_TRUE(ged_import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 TITL Dr.\n1 NAME /Jones/\n0 TRLR\n",
                             {.title_mode = mode})
                     .committed);
-    read_record(dir, 1, 1);
+    ged_read_record(dir, 1, 1);
     EXPECT_EQ(field(sb.PERSON.name, 40), padded(name, 40)) << mode;
     EXPECT_EQ(field(sb.PERSON.title, 25), padded(title, 25)) << mode;
   }
@@ -404,18 +326,18 @@ TEST(GedImport, SourcesConcAndRepeatedSourceLines) {
       "1 ADDR High Street\n2 CONC  North\n"
       "1 CHR\n3 CONC stray\n"
       "0 TRLR\n";
-  ImportResult r = import_text(dir, ged);
+  GedImportResult r = ged_import_text(dir, ged);
   ASSERT_TRUE(r.committed);
-  read_record(dir, 1, 1);
+  ged_read_record(dir, 1, 1);
   PERSONREC p = sb.PERSON;
   EXPECT_EQ(field(p.citations[0], 20), padded("f. 3", 20));  // replaced whole
   std::string sources[3] = {field(p.sources[0], 4), field(p.sources[2], 4), field(p.sources[3], 4)};
-  read_record(dir, 4, RECNUMBER(sources[0].data()));
+  ged_read_record(dir, 4, RECNUMBER(sources[0].data()));
   EXPECT_EQ(field(sb.SOURCE.text, 234), padded("Register of St Mary", 234));  // no mix of two
   EXPECT_NE(sources[1], sources[2]);  // differ only after character 40: two records
-  read_record(dir, 4, RECNUMBER(sources[2].data()));
+  ged_read_record(dir, 4, RECNUMBER(sources[2].data()));
   EXPECT_EQ(field(sb.SOURCE.text, 234), padded("Same first forty characters of the source XX two", 234));
-  read_record(dir, 5, 1);
+  ged_read_record(dir, 5, 1);
   EXPECT_EQ(field(sb.MAIL.lines[0], 40), padded("High Street North", 40));
   EXPECT_EQ(field(p.sources[1], 4), EMPTYKEY_S);  // a CONC with nothing to continue
   EXPECT_NE(r.log.find("3 CONC stray"), std::string::npos);
@@ -427,16 +349,16 @@ TEST(GedImport, PlacesTidiedOrKeptAndLongPlacesCut) {
       "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 PLAC ,A,,B,C\n"
       "1 DEAT\n2 PLAC A very long place name that goes on and on, County, State\n"
       "0 TRLR\n";
-  ASSERT_TRUE(import_text(dir, ged).committed);
-  read_record(dir, 3, 1);
+  ASSERT_TRUE(ged_import_text(dir, ged).committed);
+  ged_read_record(dir, 3, 1);
   EXPECT_EQ(field(sb.LOC.name, 40), padded("A, B, C", 40));
-  read_record(dir, 3, 2);
+  ged_read_record(dir, 3, 2);
   EXPECT_EQ(field(sb.LOC.name, 40), "A very long place name that goes on and ");
   TempDir kept;
-  ASSERT_TRUE(import_text(kept, "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 PLAC  A,B\n0 TRLR\n",
+  ASSERT_TRUE(ged_import_text(kept, "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 PLAC  A,B\n0 TRLR\n",
                           {.keep_places = 1})
                   .committed);
-  read_record(kept, 3, 1);
+  ged_read_record(kept, 3, 1);
   EXPECT_EQ(field(sb.LOC.name, 40), padded(" A,B", 40));
 }
 
@@ -457,9 +379,9 @@ TEST(GedImport, CharacterSetsGiveCodePage437Names) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    ImportResult r = import_text(dir, c.head + "0 @I1@ INDI\n1 NAME " + c.name + "\n0 TRLR\n");
+    GedImportResult r = ged_import_text(dir, c.head + "0 @I1@ INDI\n1 NAME " + c.name + "\n0 TRLR\n");
     ASSERT_TRUE(r.committed) << c.expect;
-    read_record(dir, 1, 1);
+    ged_read_record(dir, 1, 1);
     EXPECT_EQ(field(sb.PERSON.name, 40), padded(c.expect, 40));
   }
 }
@@ -467,7 +389,7 @@ TEST(GedImport, CharacterSetsGiveCodePage437Names) {
 TEST(GedImport, IdentifierDialects) {
   TempDir dir;
   // @I12@ and @P12@ are one identifier (with the warning); @12@ is identifier 2.
-  ImportResult r = import_text(dir,
+  GedImportResult r = ged_import_text(dir,
                                "0 HEAD\n0 @I12@ INDI\n1 NAME A /A/\n0 @I17000@ INDI\n"
                                "0 @I17001@ INDI\n0 @12@ INDI\n1 FAMS @F24000@\n0 TRLR\n");
   ASSERT_TRUE(r.committed);
@@ -477,12 +399,12 @@ TEST(GedImport, IdentifierDialects) {
   EXPECT_EQ(import_state().ids.PERSONMAP1[2], 4);
   EXPECT_TRUE(import_state().ids.warned);
   TempDir dup;
-  ImportResult d = import_text(dup, "0 HEAD\n0 @I12@ INDI\n0 @P12@ INDI\n0 TRLR\n");
+  GedImportResult d = ged_import_text(dup, "0 HEAD\n0 @I12@ INDI\n0 @P12@ INDI\n0 TRLR\n");
   EXPECT_TRUE(d.stopped);  // one identifier twice: the duplicate-number stop
   // Text identifiers are compared in full; an identifier without its closing
   // "@" ends at the blank and is logged.
   TempDir text;
-  ImportResult t = import_text(text,
+  GedImportResult t = ged_import_text(text,
                                "0 HEAD\n0 @LONGIDENT1@ INDI\n1 FAMS @F1@\n0 @LONGIDENT2@ INDI\n"
                                "0 @I3@ INDI\n1 FAMS @F1 x\n0 @I4 INDI\n0 TRLR\n",
                                {.numeric = false});
@@ -491,14 +413,14 @@ TEST(GedImport, IdentifierDialects) {
   EXPECT_EQ(import_state().ids.getnummar_used, 1);
   EXPECT_NE(t.log.find("1 FAMS @F1 x"), std::string::npos);
   EXPECT_NE(t.log.find("0 @I4 INDI"), std::string::npos);  // not a record start: logged
-  read_record(text, 1, 3);
+  ged_read_record(text, 1, 3);
   EXPECT_EQ(field(sb.PERSON.families[0], 4), RECCODE(1));
 }
 
 // A database holding one person, and imports that each must stop and leave it.
 TEST(GedImport, EveryStopLeavesTheDatabaseAsItWas) {
   TempDir dir;
-  ASSERT_TRUE(import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 NAME Kept /Person/\n1 BIRT\n2 PLAC P\n0 TRLR\n").committed);
+  ASSERT_TRUE(ged_import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 NAME Kept /Person/\n1 BIRT\n2 PLAC P\n0 TRLR\n").committed);
   const std::string before = dump_database(dir);
 
   std::string many_persons = "0 HEAD\n";
@@ -521,7 +443,7 @@ TEST(GedImport, EveryStopLeavesTheDatabaseAsItWas) {
       {"5,001st family", many_families + "0 TRLR\n", false},
   };
   for (const Case& c : cases) {
-    ImportResult r = import_text(dir, c.ged, {.numeric = c.numeric});
+    GedImportResult r = ged_import_text(dir, c.ged, {.numeric = c.numeric});
     EXPECT_TRUE(r.stopped) << c.what;
     EXPECT_FALSE(r.committed) << c.what;
     EXPECT_NE(r.run.screen.find("Import stopped"), std::string::npos) << c.what;
@@ -569,7 +491,7 @@ TEST(GedImport, MalformedFilesEndCleanly) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    ImportResult r = import_text(dir, c.ged);
+    GedImportResult r = ged_import_text(dir, c.ged);
     EXPECT_EQ(r.committed, c.commits) << c.what;
     EXPECT_EQ(r.stopped, !c.commits) << c.what;
     if (c.logged) {
@@ -577,7 +499,7 @@ TEST(GedImport, MalformedFilesEndCleanly) {
     }
     std::string db = dump_database(dir);
     if (c.commits) {
-      read_record(dir, 1, 1);
+      ged_read_record(dir, 1, 1);
       EXPECT_EQ(sb.STAT, 0) << c.what;
     } else {
       EXPECT_EQ(db, "|1|1|1|1|1") << c.what;
@@ -585,8 +507,8 @@ TEST(GedImport, MalformedFilesEndCleanly) {
   }
   // The empty-lines case kept every field.
   TempDir dir;
-  ASSERT_TRUE(import_text(dir, cases[0].ged).committed);
-  read_record(dir, 1, 1);
+  ASSERT_TRUE(ged_import_text(dir, cases[0].ged).committed);
+  ged_read_record(dir, 1, 1);
   EXPECT_EQ(field(sb.PERSON.name, 40), padded("E E", 40));
   EXPECT_EQ(sb.PERSON.sex[0], 'M');
   EXPECT_EQ(field(sb.PERSON.dates[0], 15), padded(" 1 JAN 1900", 15));
@@ -609,7 +531,7 @@ TEST(GedImport, PublicSampleFilesWhenPresent) {
     platform::file_close(9);
     for (bool numeric : {false, true}) {
       TempDir db;
-      ImportResult r = import_text(db, content, {.numeric = numeric});
+      GedImportResult r = ged_import_text(db, content, {.numeric = numeric});
       EXPECT_TRUE(r.committed || r.stopped) << n;
       if (!numeric) {
         EXPECT_TRUE(r.committed) << n << r.run.screen;

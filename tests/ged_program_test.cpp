@@ -110,6 +110,32 @@ TEST(GedProgram, RefusalsLeadToTheCancelPath) {
   EXPECT_EQ(dir.read("RLPERSON.DT5"), "");  // nothing was created
 }
 
+// A "no" at the last question of an import or an export ends the program
+// (not to the main menu) with word 144, and nothing is written.
+TEST(GedProgram, ANoAtTheConfirmationDoesNothing) {
+  struct Case {
+    const char* what;
+    std::string script;
+    const char* question;
+  } cases[] = {
+      {"import", "I{ENTER}C{ENTER}{ENTER}small.ged{ENTER}Y{ENTER}{ENTER}N{ENTER}{ENTER}0{ENTER}{ENTER}N{ENTER}",
+       "W206"},
+      {"export", "E{ENTER}C{ENTER}{ENTER}new.ged{ENTER}Y{ENTER}N{ENTER}", "W207 N"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    write_words(dir);
+    dir.write("small.ged", read_file(std::string(RL_SOURCE_DIR) + "/tests/fixtures/gedcom/small.ged"));
+    ProgramRun r = run(dir, c.script);
+    EXPECT_EQ(r.status, 0) << c.what << r.err;
+    EXPECT_NE(r.last_err_line(), "RL5MAIN") << c.what;
+    EXPECT_TRUE(screen_has(r, c.question)) << c.what << "\n" << r.screen;
+    EXPECT_TRUE(screen_has(r, "W144")) << c.what << "\n" << r.screen;
+    EXPECT_FALSE(screen_has(r, "W235")) << c.what;  // the import did not begin
+    EXPECT_EQ(dir.read("new.ged"), "") << c.what;
+  }
+}
+
 TEST(GedProgram, ExportQuestionsReachTheExport) {
   TempDir dir;
   write_words(dir);
