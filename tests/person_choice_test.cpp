@@ -26,12 +26,9 @@ using test_support::RoutineRun;
 using test_support::row_text;
 using test_support::run_routine;
 
-namespace {
+using person_db::padded;
 
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
+namespace {
 
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();

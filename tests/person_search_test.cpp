@@ -19,12 +19,9 @@
 
 using test_support::row_text;
 
-namespace {
+using person_db::padded;
 
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
+namespace {
 
 // Name codes (NAMECODE): 1 and 3 SMITHJOHN, 2 SMITHMARY, 4 WALKEJOHNN,
 // 5 BROWNANNE, 6 and 7 BROWNJOHN, 8 LEE  /ANN .

@@ -8,13 +8,15 @@
 
 namespace person_db {
 
+std::string padded(std::string s, size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+
 namespace {
 
-// `s` blank-padded (or cut) to n characters into `field`.
-void put(char* field, std::string s, size_t n) {
-  s.resize(n, ' ');
-  std::memcpy(field, s.data(), n);
-}
+// `s` padded to n characters into `field`.
+void put(char* field, const std::string& s, size_t n) { std::memcpy(field, padded(s, n).data(), n); }
 
 }  // namespace
 

@@ -19,6 +19,9 @@ struct Person {
   std::string name, reference, birth, christening, death;
 };
 
+// `s` blank-padded (or cut) to n characters, as a record's text field holds it.
+std::string padded(std::string s, size_t n);
+
 // Inserts `p` as record number p.number (INSERTPERSON, ending "*"); returns STAT.
 int insert_person(const Person& p);
 
