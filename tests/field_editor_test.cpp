@@ -21,6 +21,7 @@
 #include "shared/low_level.h"
 #include "shared/packed_screen.h"
 #include "shared/system_screens.h"
+#include "tests/support/field_block.h"
 #include "tests/support/headless.h"
 
 using test_support::cell_text;
@@ -58,17 +59,7 @@ std::vector<uint8_t> attrs(int row, int col, int length) {
 class FieldEditor : public ::testing::Test {
  protected:
   void SetUp() override {
-    sb = SharedBlock{};
-    sb.FORMF = 14;
-    sb.FORMB = 4;
-    sb.FORMB2 = 3;
-    sb.DATAF = 15;
-    sb.CURSORLINE[1] = 6;
-    sb.CURSORLINE[2] = 7;
-    sb.CURSORLINE[3] = 0;
-    sb.CURSORLINE[4] = 7;
-    sb.ENTEROPT = 1;
-    sb.DATAPATH = dir.path() + "/";
+    test_support::field_editor_block(dir.path() + "/");
     for (int s = 1; s <= 38; ++s) ALTMACRO[s] = empty_macro();
     low_level_reset();
     painter_reset();

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 #include <string>
@@ -20,37 +19,27 @@
 #include "shared/low_level.h"
 #include "shared/names.h"
 #include "tests/support/headless.h"
+#include "tests/support/person_db.h"
 #include "tests/support/record_db.h"
 
 using test_support::RoutineRun;
 using test_support::row_text;
 using test_support::run_routine;
 
-namespace {
+using person_db::padded;
 
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
+namespace {
 
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 
-struct Person {
-  int32_t number;
-  const char* name;
-  const char* birth;
-  const char* christening;
-  const char* death;
-};
-
-const Person kPersons[] = {
-    {1, "John Smith", "1 Jan 1900", "2 Jan 1900", ""},
-    {2, "Mary Smith", "", "3 Feb 1902", "1980"},
-    {3, "John Smith", "", "", "1950"},
-    {12, "Anne Brown", "", "", ""},
+const person_db::Person kPersons[] = {
+    {.number = 1, .name = "John Smith", .birth = "1 Jan 1900", .christening = "2 Jan 1900"},
+    {.number = 2, .name = "Mary Smith", .christening = "3 Feb 1902", .death = "1980"},
+    {.number = 3, .name = "John Smith", .death = "1950"},
+    {.number = 12, .name = "Anne Brown"},
 };
 
 // Row 22 for a match: the number as the console prints it, the 40-character
@@ -67,25 +56,11 @@ std::string match_row(int32_t number, const std::string& name, const std::string
 class PersonChoice : public ::testing::Test {
  protected:
   void SetUp() override {
-    db.create_and_open();
+    person_db::open_for_names(db);
     ASSERT_EQ(sb.OPENERR, 0);
-    sb.hooks.NAMECODE = NAMECODE;
-    sb.SURNAMEMARK[1] = "[";
-    sb.SURNAMEMARK[2] = "]";
-    sb.SEARCHOPT = 1;
     sb.ENTEROPT = 1;
     sb.OTHERTEXT[1] = "  Baptism  ";
-    for (const Person& p : kPersons) {
-      std::memset(&sb.PERSON, ' ', sizeof sb.PERSON);
-      std::memcpy(sb.PERSON.name, padded(p.name, 40).data(), 40);
-      std::memcpy(sb.PERSON.dates[0], padded(p.birth, 15).data(), 15);
-      std::memcpy(sb.PERSON.dates[1], padded(p.christening, 15).data(), 15);
-      std::memcpy(sb.PERSON.dates[2], padded(p.death, 15).data(), 15);
-      sb.PERSON.endbyte[0] = '*';
-      sb.XCODE = p.number;
-      INSERTPERSON();
-      ASSERT_EQ(sb.STAT, 0) << p.name;
-    }
+    for (const auto& p : kPersons) ASSERT_EQ(person_db::insert_person(p), 0) << p.name;
     low_level_reset();
   }
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,52 +14,37 @@
 #include "platform/clock.h"
 #include "shared/names.h"
 #include "tests/support/headless.h"
+#include "tests/support/person_db.h"
 #include "tests/support/record_db.h"
 
 using test_support::row_text;
 
+using person_db::padded;
+
 namespace {
-
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
-struct Person {
-  int32_t number;
-  const char* name;
-  const char* reference;
-};
 
 // Name codes (NAMECODE): 1 and 3 SMITHJOHN, 2 SMITHMARY, 4 WALKEJOHNN,
 // 5 BROWNANNE, 6 and 7 BROWNJOHN, 8 LEE  /ANN .
-const Person kPersons[] = {
-    {1, "John Smith", "A1"},    {2, "Mary Smith", ""},   {3, "John Smith", ""},
-    {4, "Johnny Walker", "W7"}, {5, "Anne Brown", "             12"},
-    {6, "John Brown", ""},      {7, "John Q Brown", ""}, {8, "/Ann Lee", ""},
+const person_db::Person kPersons[] = {
+    {.number = 1, .name = "John Smith", .reference = "A1"},
+    {.number = 2, .name = "Mary Smith"},
+    {.number = 3, .name = "John Smith"},
+    {.number = 4, .name = "Johnny Walker", .reference = "W7"},
+    {.number = 5, .name = "Anne Brown", .reference = "             12"},
+    {.number = 6, .name = "John Brown"},
+    {.number = 7, .name = "John Q Brown"},
+    {.number = 8, .name = "/Ann Lee"},
 };
 
 class PersonSearch : public ::testing::Test {
  protected:
   void SetUp() override {
-    db.create_and_open();
+    person_db::open_for_names(db);
     ASSERT_EQ(sb.OPENERR, 0);
-    sb.hooks.NAMECODE = NAMECODE;
-    sb.SURNAMEMARK[1] = "[";
-    sb.SURNAMEMARK[2] = "]";
-    sb.SEARCHOPT = 1;
   }
 
   static void insert_all() {
-    for (const Person& p : kPersons) {
-      std::memset(&sb.PERSON, ' ', sizeof sb.PERSON);
-      std::memcpy(sb.PERSON.name, padded(p.name, 40).data(), 40);
-      std::memcpy(sb.PERSON.reference, padded(p.reference, 15).data(), 15);
-      sb.PERSON.endbyte[0] = '*';
-      sb.XCODE = p.number;
-      INSERTPERSON();
-      ASSERT_EQ(sb.STAT, 0) << p.name;
-    }
+    for (const auto& p : kPersons) ASSERT_EQ(person_db::insert_person(p), 0) << p.name;
   }
 
   // The first call and every next call while FOUND is 2: the record

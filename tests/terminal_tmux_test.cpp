@@ -7,109 +7,30 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/headless.h"
+#include "tests/support/tmux.h"
 
 namespace {
 
-using test_support::TempDir;
+using test_support::pane_lines;
+using test_support::ProgramPane;
+using test_support::shell_quoted;
+using test_support::TmuxPane;
 
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-bool have_tmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// A tmux server of our own (its socket in our temporary directory), killed
-// at the end, with one 80 x 25 pane that runs tp_terminal through a small
-// script: the program, then its exit status and the terminal's modes.
-class TmuxPane {
+// tp_terminal with `args` in a pane of its own; the script after it shows
+// its exit status and the terminal's modes. `term`: the TERM the program
+// sees ("": tmux's own).
+class TerminalPane : public ProgramPane {
  public:
-  // `term`: the TERM the program sees ("": tmux's own).
-  explicit TmuxPane(const std::string& args, const std::string& term = "")
-      : socket_(dir_.file("tmux.sock")) {
-    dir_.write("run.sh",
-               "unset RL_KEYS RL_SCREEN\n"
-               "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n" +
-               (term.empty() ? std::string() : "export TERM=" + term + "\n") +
-               "cd " + quoted(dir_.path()) + "\n" +
-               quoted(test_support::bin_dir() + "/tp_terminal") + " " + args + "\n"
-               "echo \"exit=$?\"\n"
-               "stty -a | tr ';' ' '\n"
-               "exec sleep 600\n");
-    tmux("kill-server");
-    tmux("-f /dev/null new-session -d -x 80 -y 25 -s rl " + quoted("sh " + dir_.file("run.sh")));
-    tmux("set-option -g status off");
-  }
-  ~TmuxPane() { tmux("kill-server"); }
-
-  std::string tmux(const std::string& args) const {
-    return output_of("tmux -S " + quoted(socket_) + " " + args + " 2>&1");
-  }
-  void keys(const std::string& key) const { tmux("send-keys -t rl " + key); }
-  std::string screen(bool colours = false) const {
-    return tmux(std::string("capture-pane -t rl -p") + (colours ? " -e" : ""));
-  }
-  std::string format(const std::string& f) const { return tmux("display-message -t rl -p " + quoted(f)); }
-  // The program's process (the child of the pane's shell), or 0.
-  int program_pid() const {
-    const std::string shell = format("#{pane_pid}");
-    const int pid = std::atoi(shell.c_str());
-    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    int child = 0;
-    children >> child;
-    return child;
-  }
-
-  // Waits up to 10 s for the pane to show something that `ok` accepts.
-  bool wait_for(const std::function<bool(const std::string&)>& ok) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-      if (ok(screen())) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    return false;
-  }
-  bool wait_for_text(const std::string& text) const {
-    return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; });
-  }
-
- private:
-  TempDir dir_;
-  std::string socket_;
+  explicit TerminalPane(const std::string& args, const std::string& term = "")
+      : ProgramPane(shell_quoted(test_support::bin_dir() + "/tp_terminal") + " " + args,
+                    term.empty() ? std::string() : "export TERM=" + term + "\n") {}
 };
 
 // The screen's words as one line between blanks, for looking up stty's modes.
@@ -140,11 +61,11 @@ void expect_terminal_back(const TmuxPane& pane, const std::string& status) {
 }  // namespace
 
 TEST(TerminalTmux, KeysAndScreenAsInTheScriptedRun) {
-  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  RL_SKIP_WITHOUT_TMUX();
   const auto scripted = test_support::run_headless("tp_terminal", "{UP}{DOWN}{LEFT}{RIGHT}{ALT-X}{F10}{ESC}");
   ASSERT_EQ(scripted.status, 3) << scripted.err;  // waits for more keys
 
-  TmuxPane pane("");
+  TerminalPane pane("");
   ASSERT_TRUE(pane.wait_for_text(" keys")) << pane.screen();
   EXPECT_EQ(pane.format("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag}"), "1 1 1\n");
   int shown = 0;
@@ -155,7 +76,7 @@ TEST(TerminalTmux, KeysAndScreenAsInTheScriptedRun) {
     ASSERT_TRUE(pane.wait_for([&](const std::string& s) { return count_of(s, "> ext") + count_of(s, "> chr") == shown; }))
         << key << "\n" << pane.screen();
   }
-  const auto got = lines_of(pane.screen()), want = lines_of(scripted.screen);
+  const auto got = pane_lines(pane.screen()), want = pane_lines(scripted.screen);
   ASSERT_EQ(want.size(), 25u);
   for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(i < got.size() ? got[i] : "", want[i]) << "row " << i + 1;
   // White on blue: the title's background is blue.
@@ -166,17 +87,17 @@ TEST(TerminalTmux, KeysAndScreenAsInTheScriptedRun) {
 }
 
 TEST(TerminalTmux, TerminalRestoredOnEveryWayOut) {
-  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  RL_SKIP_WITHOUT_TMUX();
   {
     SCOPED_TRACE("Ctrl-C");
-    TmuxPane pane("");
+    TerminalPane pane("");
     ASSERT_TRUE(pane.wait_for_text(" keys"));
     pane.keys("C-c");
     expect_terminal_back(pane, "130");
   }
   {
     SCOPED_TRACE("run-time error");
-    TmuxPane pane("error");
+    TerminalPane pane("error");
     ASSERT_TRUE(pane.wait_for_text(" keys"));
     pane.keys("x");
     expect_terminal_back(pane, "1");
@@ -184,7 +105,7 @@ TEST(TerminalTmux, TerminalRestoredOnEveryWayOut) {
   }
   {
     SCOPED_TRACE("crash signal");
-    TmuxPane pane("");
+    TerminalPane pane("");
     ASSERT_TRUE(pane.wait_for_text(" keys"));
     const int pid = pane.program_pid();
     if (pid <= 0) GTEST_SKIP() << "cannot find the program's process";
@@ -202,7 +123,7 @@ TEST(TerminalTmux, TerminalRestoredOnEveryWayOut) {
 // colours bold stands for the bright foreground and reverse for the light
 // background (SGR 7).
 TEST(TerminalTmux, ColoursFollowTheTerminal) {
-  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  RL_SKIP_WITHOUT_TMUX();
   struct Case {
     const char* term;
     std::vector<std::string> title, keys;  // SGR parameters expected on rows 1 and 2
@@ -217,7 +138,7 @@ TEST(TerminalTmux, ColoursFollowTheTerminal) {
       std::printf("terminal type %s is not known here: not tried\n", c.term);
       continue;
     }
-    TmuxPane pane("", c.term);
+    TerminalPane pane("", c.term);
     ASSERT_TRUE(pane.wait_for_text(" keys")) << pane.screen();
     const std::string shown = pane.screen(true);
     const size_t end1 = shown.find('\n'), end2 = shown.find('\n', end1 + 1);

@@ -10,22 +10,13 @@
 #include "platform/program_main.h"
 #include "shared/field_editor.h"
 #include "shared/low_level.h"
+#include "tests/support/field_block.h"
 
 namespace {
 
 void program() {
   using namespace platform;
-  sb = SharedBlock{};
-  sb.FORMF = 14;
-  sb.FORMB = 4;
-  sb.FORMB2 = 3;
-  sb.DATAF = 15;
-  sb.CURSORLINE[1] = 6;
-  sb.CURSORLINE[2] = 7;
-  sb.CURSORLINE[3] = 0;
-  sb.CURSORLINE[4] = 7;
-  sb.ENTEROPT = 1;
-  sb.DATAPATH = "";
+  test_support::field_editor_block("");
   color(15, 1);
   cls();
   print_line(" tp_field ");

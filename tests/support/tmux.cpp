@@ -1,0 +1,97 @@
+#include "tests/support/tmux.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace test_support {
+
+std::string shell_quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+bool have_tmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+
+std::vector<std::string> pane_lines(const std::string& text, size_t rows) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  if (rows > 0) lines.resize(rows);
+  return lines;
+}
+
+std::string write_pane_script(const TempDir& dir, const std::string& name, const std::string& work_dir,
+                              const std::string& command, const std::string& setup) {
+  dir.write(name, "unset RL_KEYS RL_SCREEN\n"
+                  "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n" +
+                      setup + "cd " + shell_quoted(work_dir) + "\n" + command +
+                      "\n"
+                      "echo \"exit=$?\"\n"
+                      "stty -a | tr ';' ' '\n"
+                      "exec sleep 600\n");
+  return dir.file(name);
+}
+
+TmuxPane::TmuxPane(const TempDir& dir, const std::string& script) : socket_(dir.file("tmux.sock")) {
+  tmux("kill-server");
+  tmux("-f /dev/null new-session -d -x 80 -y 25 -s rl " + shell_quoted("sh " + script));
+  tmux("set-option -g status off");
+}
+
+TmuxPane::~TmuxPane() { tmux("kill-server"); }
+
+std::string TmuxPane::tmux(const std::string& args) const {
+  return output_of("tmux -S " + shell_quoted(socket_) + " " + args + " 2>&1");
+}
+
+void TmuxPane::keys(const std::string& key) const { tmux("send-keys -t rl " + key); }
+
+std::string TmuxPane::screen(bool colours) const {
+  return tmux(std::string("capture-pane -t rl -p") + (colours ? " -e" : ""));
+}
+
+std::string TmuxPane::format(const std::string& f) const {
+  return tmux("display-message -t rl -p " + shell_quoted(f));
+}
+
+int TmuxPane::program_pid() const {
+  const int pid = std::atoi(format("#{pane_pid}").c_str());
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  int child = 0;
+  children >> child;
+  return child;
+}
+
+bool TmuxPane::wait_for(const std::function<bool(const std::string&)>& ok) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    if (ok(screen())) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
+bool TmuxPane::wait_for_text(const std::string& text) const {
+  return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; });
+}
+
+}  // namespace test_support
