@@ -9,15 +9,11 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 
 namespace platform {
-
-// Declared by the file channels (files.h). Referenced weakly so that the
-// console links into programs that carry no file channels; where they are
-// linked in, console_reset() makes SCRN: output go through print().
-void set_screen_device(void (*write)(std::string_view text)) __attribute__((weak));
 
 namespace {
 
@@ -347,7 +343,7 @@ void console_reset() {
   ConsoleState& s = state();
   s = ConsoleState{};
   video_reset();
-  if (&set_screen_device) set_screen_device(&print);
+  set_screen_device(&print);  // SCRN: output goes through the console
 }
 
 }  // namespace platform
