@@ -11,6 +11,7 @@
 #include "data/record_io.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_notes.h"
+#include "gedcom/ged_text.h"
 #include "gedcom/record_keys.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -20,36 +21,17 @@
 
 namespace {
 
+using ged_text::all_blank;
+using ged_text::pad;
+using ged_text::set_code;
+using ged_text::set_field;
+using ged_text::upper;
+using ged_text::word;
+
 // File channel of the note file being written (the one the main import uses).
 constexpr int kNoteChannel = 2;
 // Identifiers of persons and families that this importer maps: 0 to 17,000.
 constexpr int64_t kMaxIdentifier = 17000;
-
-const std::string& word(size_t n) {
-  static const std::string empty;
-  return n < sb.WORD.size() ? sb.WORD[n] : empty;
-}
-
-std::string pad(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-void set_field(char* field, size_t width, const std::string& value) {
-  size_t n = std::min(width, value.size());
-  std::memcpy(field, value.data(), n);
-  std::memset(field + n, ' ', width - n);
-}
-
-void set_code(char* field, const std::string& code) { std::memcpy(field, code.data(), 4); }
-
-bool all_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // The record code of a number, as NUMTOKEY gives it.
 std::string key_of(int32_t number) {

@@ -28,22 +28,11 @@ ImportState g_state;
 constexpr int kNoteChannel = 2;
 
 using ged_text::all_blank;
+using ged_text::pad;
 using ged_text::set_code;
 using ged_text::set_field;
 using ged_text::upper;
 using ged_text::word;
-
-// The case folding of the name, place and source keys (a-z only).
-std::string fold_key(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string pad(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 // Writes a value over the start of a text at `at` (0-based): only as many
 // characters as the value has, never past the text's end.
@@ -604,7 +593,7 @@ std::string PLACESTEP(const std::string& number_text) {
   if (all_blank(place)) return EMPTYKEY_S;
   std::string key = pad(place, 40);
   if (written.size() > 40) GEDLOG_SHORTPLACE(number_text, written, key);
-  std::string folded = fold_key(key);
+  std::string folded = upper(key);
   auto& known = g_state.place_links;
   if (auto it = known.find(folded); it != known.end()) return it->second;
   sb.KEYBUF[3] = key;
@@ -625,14 +614,14 @@ std::string SOURCESTEP(const std::string& text) {
   auto& known = g_state.source_links;
   if (auto it = known.find(full); it != known.end()) return it->second;
   std::string key = full.substr(0, 40);
-  std::string folded = fold_key(key);
+  std::string folded = upper(key);
   sb.KEYBUF[4] = key;
   FINDSOURCE();
   while (sb.STAT == 0) {
     if (std::memcmp(sb.SOURCE.text, full.data(), 234) == 0)
       return known[full] = std::string(sb.SOURCE.code, 4);
     NEXTSOURCE();
-    if (sb.STAT != 0 || fold_key(std::string(sb.SOURCE.text, 40)) != folded) break;
+    if (sb.STAT != 0 || upper(std::string(sb.SOURCE.text, 40)) != folded) break;
   }
   sb.XCODE = sb.NEXTREC[4]++;
   std::memset(&sb.SOURCE, ' ', sizeof sb.SOURCE);
