@@ -107,11 +107,7 @@ AltState g_alt;
 // file that ends before it stops the import.
 void next_line() {
   if (g_alt.reader.next(sb.GEDLINE)) return;
-  platform::beep();
-  platform::print_line();
-  platform::print_line("ERROR - the GEDCOM file ends without its 0 EOF line.");
-  platform::pause_seconds(4);
-  import_stop(StopEnd::kFatal);
+  import_fail("ERROR - the GEDCOM file ends without its 0 EOF line.");
 }
 
 // The map entry of a person or family identifier of this importer, nullptr
@@ -128,11 +124,7 @@ int32_t* marr_entry(int64_t id) {
 // An identifier outside the maps stops the import: nothing is written outside
 // them and nothing of the file stays.
 [[noreturn]] void refuse_identifier() {
-  platform::beep();
-  platform::print_line();
-  platform::print_line("ERROR - identifier out of bounds (0 to 17,000): " + sb.GEDLINE.substr(0, 50));
-  platform::pause_seconds(4);
-  import_stop(StopEnd::kFatal);
+  import_fail("ERROR - identifier out of bounds (0 to 17,000): " + sb.GEDLINE.substr(0, 50));
 }
 
 // The identifier after the first "@" of the line in hand (which holds one).
@@ -173,11 +165,7 @@ void note_file_call(F&& f) {
   try {
     f();
   } catch (const platform::RuntimeError& e) {
-    platform::beep();
-    platform::print_line();
-    platform::print_line("ERROR - note file: " + e.message);
-    platform::pause_seconds(4);
-    import_stop(StopEnd::kFatal);
+    import_fail("ERROR - note file: " + e.message);
   }
 }
 
@@ -193,11 +181,7 @@ void create_note_file(int part, int ref_line) {
   close_alt_note_file();
   std::string name = alt_note_file_name(part, st.number_text);
   if (name.empty()) {
-    platform::beep();
-    platform::print_line();
-    platform::print_line("ERROR - no free note file name for person " + rtrim(st.number_text));
-    platform::pause_seconds(4);
-    import_stop(StopEnd::kFatal);
+    import_fail("ERROR - no free note file name for person " + rtrim(st.number_text));
   }
   platform::print_line(rtrim(word(211)) + " " + name);
   // Registered before it is created, so that a stop removes it whatever happens.
@@ -741,16 +725,8 @@ void READALTGEDCOM() {
   for (;;) {
     if (!examine) {
       if (begins(sb.GEDLINE, "0 EOF")) break;
-      if (begins(sb.GEDLINE, "0 TRLR")) {
-        // A standard GEDCOM file read as format 0 or 5.
-        platform::beep();
-        platform::print_line();
-        platform::print_line(word(208));
-        platform::print_line(word(209));
-        platform::beep();
-        platform::pause_seconds(12);
-        import_stop(StopEnd::kToDos);
-      }
+      // A standard GEDCOM file read as format 0 or 5.
+      if (begins(sb.GEDLINE, "0 TRLR")) import_wrong_format(209);
       next_line();
     }
     examine = false;

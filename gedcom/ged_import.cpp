@@ -419,16 +419,30 @@ void import_stop(StopEnd end) {
   platform::fatal_end();
 }
 
+void import_fail(const std::string& message) {
+  platform::beep();
+  platform::print_line();
+  platform::print_line(message);
+  platform::pause_seconds(4);
+  import_stop(StopEnd::kFatal);
+}
+
+void import_wrong_format(size_t second_word) {
+  platform::beep();
+  platform::print_line();
+  platform::print_line(word(208));
+  platform::print_line(word(second_word));
+  platform::beep();
+  platform::pause_seconds(12);
+  import_stop(StopEnd::kToDos);
+}
+
 void ged_next_line(bool logged) {
   ImportState& st = g_state;
   std::string line;
   for (;;) {
     if (!st.reader.next(line)) {
-      platform::beep();
-      platform::print_line();
-      platform::print_line("ERROR - the GEDCOM file ends without its 0 TRLR line.");
-      platform::pause_seconds(4);
-      import_stop(StopEnd::kFatal);
+      import_fail("ERROR - the GEDCOM file ends without its 0 TRLR line.");
     }
     size_t s = line.find_first_not_of(" \t");
     if (s == std::string::npos) continue;  // an empty line
@@ -519,11 +533,7 @@ int32_t& read_identifier(IdKind kind, std::string* text) {
   }
   std::string id = line.substr(start, close - start);
   auto refuse = [&](const char* why) {
-    platform::beep();
-    platform::print_line();
-    platform::print_line(std::string(why) + line.substr(0, 60));
-    platform::pause_seconds(4);
-    import_stop(StopEnd::kFatal);
+    import_fail(std::string(why) + line.substr(0, 60));
   };
   if (id.empty()) refuse("ERROR - empty identifier: ");
   int64_t index = -1;
@@ -647,15 +657,7 @@ void READGEDCOM() {
   for (;;) {
     if (!examine) {
       if (begins(sb.GEDLINE, "0 TRLR")) break;
-      if (begins(sb.GEDLINE, "0 EOF")) {
-        platform::beep();
-        platform::print_line();
-        platform::print_line(word(208));
-        platform::print_line(word(223));
-        platform::beep();
-        platform::pause_seconds(12);
-        import_stop(StopEnd::kToDos);
-      }
+      if (begins(sb.GEDLINE, "0 EOF")) import_wrong_format(223);
       ged_next_line();
     }
     examine = false;

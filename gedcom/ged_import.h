@@ -110,3 +110,9 @@ bool is_pointer_value(const std::string& line, size_t col);
 // import: the transaction is aborted, the note files created are removed.
 enum class StopEnd { kToDos, kFatal };
 [[noreturn]] void import_stop(StopEnd end);
+// Stops the import as failed after an error: a beep, a blank line, the
+// message and four seconds to read it.
+[[noreturn]] void import_fail(const std::string& message);
+// A file that does not end as the chosen format's files do: words 208 and
+// `second_word` with two beeps, twelve seconds to read them, back to DOS.
+[[noreturn]] void import_wrong_format(size_t second_word);
