@@ -245,25 +245,9 @@ void name_line() {
 std::vector<std::string> g_titles;
 
 void own_family_line(bool own) {
-  ImportState& st = import_state();
   pointer_line(own ? "ERROR FAMI" : "ERROR PARE");
   std::string code = key_of(family_number(identifier_after_at()));
-  if (!own) {
-    set_code(sb.PERSON.parents, code);
-    return;
-  }
-  // A family the person already lists takes no second slot.
-  for (int k = 1; k < st.own_family_counter && k <= 8; ++k)
-    if (std::memcmp(sb.PERSON.families[k - 1], code.data(), 4) == 0) return;
-  if (st.own_family_counter > 8) {
-    platform::beep();
-    platform::print_line();
-    platform::print_line(word(210));
-    platform::pause_seconds(7);
-    return;
-  }
-  set_code(sb.PERSON.families[st.own_family_counter - 1], code);
-  ++st.own_family_counter;
+  store_family_link(own, code);
 }
 
 // The lines of event e (1-4); returns with the line that ended it in hand.

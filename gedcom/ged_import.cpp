@@ -101,7 +101,6 @@ void conc_join(std::string& text, size_t line_start, size_t width, int conc_line
 }
 
 void family_link(bool own) {
-  ImportState& st = g_state;
   const std::string& line = sb.GEDLINE;
   if (line.find('@') == std::string::npos) {
     platform::print_line();
@@ -114,22 +113,7 @@ void family_link(bool own) {
   int32_t& number = read_identifier(IdKind::kFamily);
   if (number == 0) number = sb.NEXTREC[2]++;
   std::string code = RECCODE(number);
-  if (!own) {
-    set_code(sb.PERSON.parents, code);
-    return;
-  }
-  // A family the person already lists takes no second slot.
-  for (int k = 1; k < st.own_family_counter && k <= 8; ++k)
-    if (std::memcmp(sb.PERSON.families[k - 1], code.data(), 4) == 0) return;
-  if (st.own_family_counter > 8) {
-    platform::beep();
-    platform::print_line();
-    platform::print_line(word(210));
-    platform::pause_seconds(7);
-    return;
-  }
-  set_code(sb.PERSON.families[st.own_family_counter - 1], code);
-  ++st.own_family_counter;
+  store_family_link(own, code);
 }
 
 void name_rules() {
@@ -417,6 +401,26 @@ void import_stop(StopEnd end) {
   platform::file_close_all();
   if (end == StopEnd::kToDos) platform::end_program();
   platform::fatal_end();
+}
+
+void store_family_link(bool own, const std::string& code) {
+  ImportState& st = g_state;
+  if (!own) {
+    set_code(sb.PERSON.parents, code);
+    return;
+  }
+  // A family the person already lists takes no second slot.
+  for (int k = 1; k < st.own_family_counter && k <= 8; ++k)
+    if (std::memcmp(sb.PERSON.families[k - 1], code.data(), 4) == 0) return;
+  if (st.own_family_counter > 8) {
+    platform::beep();
+    platform::print_line();
+    platform::print_line(word(210));
+    platform::pause_seconds(7);
+    return;
+  }
+  set_code(sb.PERSON.families[st.own_family_counter - 1], code);
+  ++st.own_family_counter;
 }
 
 void import_fail(const std::string& message) {

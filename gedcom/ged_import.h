@@ -106,6 +106,11 @@ std::string SOURCESTEP(const std::string& text);
 // True when the value from column `col` is an @...@ pointer.
 bool is_pointer_value(const std::string& line, size_t col);
 
+// Stores a family link into the person in sb.PERSON: the parents' family
+// (`own` false), or the next of the eight own families, unless the person
+// lists it already; a ninth is refused with a message.
+void store_family_link(bool own, const std::string& code);
+
 // Ways an import stops. Each keeps the record files as they were before the
 // import: the transaction is aborted, the note files created are removed.
 enum class StopEnd { kToDos, kFatal };
