@@ -17,15 +17,10 @@
 
 using test_support::GedImportOptions;
 using test_support::GedImportResult;
+using test_support::padded;
 using test_support::TempDir;
 
 namespace {
-
-std::string padded(const std::string& s, size_t n) {
-  std::string r = s;
-  r.resize(n, ' ');
-  return r;
-}
 
 std::string code(const char* f) { return std::string(f, 4); }
 
