@@ -621,29 +621,10 @@ void ALTDATE() {
 }
 
 std::string ALTPLACE() {
-  std::string place = trim(mid(sb.GEDLINE, 8, 50));
-  for (size_t p; (p = place.find(",,")) != std::string::npos;) place.erase(p, 1);
-  if (!place.empty() && place[0] == ',') place.erase(0, 1);
-  for (size_t i = 0; (i = place.find(',', i)) != std::string::npos; ++i) {
-    if (place.size() > 39) break;
-    if (i + 1 >= place.size() || place[i + 1] != ' ') place.insert(i + 1, " ");
-  }
+  std::string place = tidy_place(trim(mid(sb.GEDLINE, 8, 50)));
   if (all_blank(place)) return EMPTYKEY_S;
   std::string key = pad(place.substr(0, 40), 40);
-  // Places found or inserted by this import are asked of the file once.
-  auto& known = import_state().place_links;
-  std::string folded = upper(key);
-  if (auto it = known.find(folded); it != known.end()) return it->second;
-  sb.KEYBUF[3] = key;
-  FINDLOC();
-  if (sb.STAT == 0) return known[folded] = std::string(sb.LOC.code, 4);
-  sb.XCODE = sb.NEXTREC[3]++;
-  std::memset(&sb.LOC, ' ', sizeof sb.LOC);
-  set_field(sb.LOC.name, 40, key);
-  sb.LOC.endbyte[0] = '*';
-  INSERTLOC();
-  if (sb.STAT != 0) return EMPTYKEY_S;
-  return known[folded] = key_of(sb.XCODE);
+  return place_link(key);
 }
 
 void CLEARPERSON() {

@@ -596,17 +596,25 @@ std::string PLACESTEP(const std::string& number_text) {
   std::string place = mid(line, 8, 50);
   std::string written = trim(mid(line, 8, 80));
   if (sb.KEEPPLACES != 1) {
-    place = trim(place);
-    for (size_t p; (p = place.find(",,")) != std::string::npos;) place.erase(p, 1);
-    if (!place.empty() && place[0] == ',') place.erase(0, 1);
-    for (size_t i = 0; (i = place.find(',', i)) != std::string::npos; ++i) {
-      if (place.size() > 39) break;
-      if (i + 1 >= place.size() || place[i + 1] != ' ') place.insert(i + 1, " ");
-    }
+    place = tidy_place(trim(place));
   }
   if (all_blank(place)) return EMPTYKEY_S;
   std::string key = pad(place, 40);
   if (written.size() > 40) GEDLOG_SHORTPLACE(number_text, written, key);
+  return place_link(key);
+}
+
+std::string tidy_place(std::string place) {
+  for (size_t p; (p = place.find(",,")) != std::string::npos;) place.erase(p, 1);
+  if (!place.empty() && place[0] == ',') place.erase(0, 1);
+  for (size_t i = 0; (i = place.find(',', i)) != std::string::npos; ++i) {
+    if (place.size() > 39) break;
+    if (i + 1 >= place.size() || place[i + 1] != ' ') place.insert(i + 1, " ");
+  }
+  return place;
+}
+
+std::string place_link(const std::string& key) {
   std::string folded = upper(key);
   auto& known = g_state.place_links;
   if (auto it = known.find(folded); it != known.end()) return it->second;

@@ -99,6 +99,13 @@ int32_t& read_identifier(IdKind kind, std::string* text = nullptr);
 // The place step on the "2 PLAC" line in sb.GEDLINE: the link of the place
 // (found or inserted), or EMPTYKEY_S when the place is blank.
 std::string PLACESTEP(const std::string& number_text);
+// A place name with no empty parts, none first, and a blank after each
+// comma while the name is shorter than 40 characters.
+std::string tidy_place(std::string place);
+// The link of the place of this 40-character key, found or inserted; places
+// found or inserted by this import are asked of the file once. EMPTYKEY_S
+// when the insert fails.
+std::string place_link(const std::string& key);
 // The source step: the link of a source text of 234 characters (found in
 // full or inserted), or EMPTYKEY_S for a blank text.
 std::string SOURCESTEP(const std::string& text);
