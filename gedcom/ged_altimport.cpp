@@ -627,20 +627,7 @@ std::string ALTPLACE() {
   return place_link(key);
 }
 
-void CLEARPERSON() {
-  PERSONREC& p = sb.PERSON;
-  std::memset(&p, ' ', sizeof p);  // texts, sex, notes, citations, tail fields blank
-  set_code(p.parents, EMPTYKEY_S);
-  for (auto& f : p.families) set_code(f, EMPTYKEY_S);
-  for (auto& f : p.places) set_code(f, EMPTYKEY_S);
-  for (auto& f : p.sources) set_code(f, EMPTYKEY_S);
-  set_code(p.mail, EMPTYKEY_S);
-  set_code(p.parents2, EMPTYKEY_S);
-  set_code(p.reserved968, EMPTYKEY_S);
-  set_code(p.reserved972, EMPTYKEY_S);
-  set_field(p.stamp, 11, sb.STAMPDATE);
-  p.endbyte[0] = '*';
-}
+void CLEARPERSON() { clear_person_record(); }
 
 void CLEARMARRIAGE() {
   MARRREC& m = sb.MARR;

@@ -277,19 +277,8 @@ bool individual_line() {
 
 void clear_person() {
   ImportState& st = g_state;
-  PERSONREC& p = sb.PERSON;
-  std::memset(&p, ' ', sizeof p);
-  p.sex[0] = '?';
-  set_code(p.parents, EMPTYKEY_S);
-  for (auto& f : p.families) set_code(f, EMPTYKEY_S);
-  for (auto& f : p.places) set_code(f, EMPTYKEY_S);
-  for (auto& f : p.sources) set_code(f, EMPTYKEY_S);
-  set_code(p.mail, EMPTYKEY_S);
-  set_code(p.parents2, EMPTYKEY_S);
-  set_code(p.reserved968, EMPTYKEY_S);
-  set_code(p.reserved972, EMPTYKEY_S);
-  set_field(p.stamp, 11, sb.STAMPDATE);
-  p.endbyte[0] = '*';
+  clear_person_record();
+  sb.PERSON.sex[0] = '?';
   for (int k = 1; k <= 6; ++k) {
     st.source_text[k].assign(234, ' ');
     st.citation[k].assign(20, ' ');
@@ -401,6 +390,21 @@ void import_stop(StopEnd end) {
   platform::file_close_all();
   if (end == StopEnd::kToDos) platform::end_program();
   platform::fatal_end();
+}
+
+void clear_person_record() {
+  PERSONREC& p = sb.PERSON;
+  std::memset(&p, ' ', sizeof p);
+  set_code(p.parents, EMPTYKEY_S);
+  for (auto& f : p.families) set_code(f, EMPTYKEY_S);
+  for (auto& f : p.places) set_code(f, EMPTYKEY_S);
+  for (auto& f : p.sources) set_code(f, EMPTYKEY_S);
+  set_code(p.mail, EMPTYKEY_S);
+  set_code(p.parents2, EMPTYKEY_S);
+  set_code(p.reserved968, EMPTYKEY_S);
+  set_code(p.reserved972, EMPTYKEY_S);
+  set_field(p.stamp, 11, sb.STAMPDATE);
+  p.endbyte[0] = '*';
 }
 
 void store_family_link(bool own, const std::string& code) {

@@ -113,6 +113,10 @@ std::string SOURCESTEP(const std::string& text);
 // True when the value from column `col` is an @...@ pointer.
 bool is_pointer_value(const std::string& line, size_t col);
 
+// A blank person record in sb.PERSON: texts, sex, notes, citations and tail
+// fields blank, every link empty, the date stamp, the end byte.
+void clear_person_record();
+
 // Stores a family link into the person in sb.PERSON: the parents' family
 // (`own` false), or the next of the eight own families, unless the person
 // lists it already; a ninth is refused with a message.
