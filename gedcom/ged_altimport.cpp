@@ -42,57 +42,11 @@ std::string key_of(int32_t number) {
 
 // ---- Reading the file ---------------------------------------------------------
 
-// The lines of the GEDCOM file as they stand: code page 437 bytes, no
-// character set conversion (this format is written by DOS programs), lines
-// ending in CR, LF, CR LF or LF CR. Each pass starts again at the first byte.
-class AltReader {
- public:
-  void start(int channel) {
-    channel_ = channel;
-    length_ = platform::file_length(channel);
-    next_pos_ = 1;
-    buf_.clear();
-    at_ = 0;
-  }
-  bool next(std::string& line) {
-    line.clear();
-    int c = get();
-    if (c < 0) return false;
-    while (c >= 0 && c != '\r' && c != '\n') {
-      if (line.size() < kMaxLine) line += static_cast<char>(c);
-      c = get();
-    }
-    int p = peek();
-    if ((c == '\r' && p == '\n') || (c == '\n' && p == '\r')) get();
-    return true;
-  }
-
- private:
-  static constexpr size_t kMaxLine = 65536;
-  static constexpr int64_t kChunk = 1 << 18;
-  bool fill() {
-    if (at_ < buf_.size()) return true;
-    int64_t left = length_ - (next_pos_ - 1);
-    if (left <= 0) return false;
-    buf_.assign(static_cast<size_t>(std::min(left, kChunk)), '\0');
-    platform::file_get(channel_, next_pos_, buf_);
-    next_pos_ += static_cast<int64_t>(buf_.size());
-    at_ = 0;
-    return true;
-  }
-  int get() { return fill() ? static_cast<unsigned char>(buf_[at_++]) : -1; }
-  int peek() { return fill() ? static_cast<unsigned char>(buf_[at_]) : -1; }
-
-  int channel_ = 0;
-  int64_t length_ = 0;
-  int64_t next_pos_ = 1;
-  std::string buf_;
-  size_t at_ = 0;
-};
-
 // State of one run of the alternate importer beside the shared ImportState.
 struct AltState {
-  AltReader reader;
+  // The lines of the GEDCOM file as they stand: code page 437 bytes, no
+  // character set conversion (this format is written by DOS programs).
+  GedReader reader;
   // The next sibling of each person read: person number -> sibling
   // identifier (0 none). A map, so that person numbers of any size can be
   // imported into a database that holds many persons already.
@@ -514,7 +468,7 @@ void ALTFAMILIES() {
   platform::print_line(word(212));
   platform::print_line();
   // Every family of the file gets its number, also one no individual names.
-  g_alt.reader.start(kGedFileChannel);
+  g_alt.reader.start_raw(kGedFileChannel);
   for (;;) {
     next_line();
     if (begins(sb.GEDLINE, "0 EOF")) break;
@@ -526,7 +480,7 @@ void ALTFAMILIES() {
   platform::print_line();
   platform::print_line(word(237));
   platform::print_line();
-  g_alt.reader.start(kGedFileChannel);
+  g_alt.reader.start_raw(kGedFileChannel);
   next_line();
   for (;;) {
     if (begins(sb.GEDLINE, "0 EOF")) break;
@@ -671,7 +625,7 @@ void READALTGEDCOM() {
   st.number_text = std::string(6, ' ');
   g_alt.sibling.clear();
   g_alt.note_open = false;
-  g_alt.reader.start(kGedFileChannel);
+  g_alt.reader.start_raw(kGedFileChannel);
   sb.GEDLINE.clear();
   bool examine = false;  // the line in hand ended a record: look at it at once
   for (;;) {

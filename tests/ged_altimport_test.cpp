@@ -231,6 +231,21 @@ TEST(AltImport, PersonsFamiliesSiblingChainsAndOtherFamilies) {
   EXPECT_EQ(r.log.find("RL num"), std::string::npos);
 }
 
+TEST(AltImport, LinesAreCodePage437BytesWhateverTheHeaderSays) {
+  TempDir dir;
+  // Every line end (LF, CR, LF CR, CR LF), a "1 CHAR" line and a UTF-8 mark:
+  // the bytes are taken as they stand.
+  GedImportResult r = alt_import(dir,
+                                 "\xEF\xBB\xBF"
+                                 "0 HEAD\n1 CHAR ANSEL\r0 @1@INDI\n\r1 NAME Hans /M\x81ller/\r\n"
+                                 "0 @2@INDI\n1 NAME Ana /Pe\xA4\xE2/\n0 EOF\n");
+  ASSERT_TRUE(r.committed) << r.run.screen;
+  ged_read_record(dir, 1, 1);
+  EXPECT_EQ(field(sb.PERSON.name, 40), padded("Hans M\x81ller", 40));
+  ged_read_record(dir, 1, 2);
+  EXPECT_EQ(field(sb.PERSON.name, 40), padded("Ana Pe\xA4\xE2", 40));
+}
+
 TEST(AltImport, ThirtyNoteLinesSplitAcrossTheRecordAndTwoFiles) {
   TempDir dir;
   dir.write("F1N15.TXT", "kept\r\n");  // a file of that name is never replaced
