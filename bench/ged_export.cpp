@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "bench/bench_data.h"
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-constexpr int kPersons = 45000;
-constexpr int kFamilies = 20000;
+using bench_data::kFamilies;
+using bench_data::kPersons;
 constexpr int kPlaces = 700;
 constexpr int kSources = 300;
 
@@ -38,8 +39,7 @@ void put(char (&field)[N], const std::string& value) {
 void link(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
 
 void build() {
-  static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  using namespace bench_data;
   for (int n = 1; n <= kPlaces; ++n) {
     std::memset(&sb.LOC, ' ', sizeof sb.LOC);
     put(sb.LOC.name, "Town" + std::to_string(n) + ", County" + std::to_string(n % 40) + ", State");
@@ -49,15 +49,15 @@ void build() {
   }
   for (int n = 1; n <= kSources; ++n) {
     std::memset(&sb.SOURCE, ' ', sizeof sb.SOURCE);
-    put(sb.SOURCE.text, "Parish register number " + std::to_string(n) + " of the county archive");
-    put(sb.SOURCE.text + 78, 78, "Book " + std::to_string(n % 7));
+    put(sb.SOURCE.text, source_text(n));
+    put(sb.SOURCE.text + 78, 78, source_book(n));
     sb.SOURCE.endbyte[0] = '*';
     sb.XCODE = n;
     INSERTSOURCE();
   }
   for (int n = 1; n <= kPersons / 5; ++n) {
     std::memset(&sb.MAIL, ' ', sizeof sb.MAIL);
-    put(sb.MAIL.lines[0], std::to_string(n % 90 + 1) + " Main Street");
+    put(sb.MAIL.lines[0], street(n));
     put(sb.MAIL.lines[1], "Town");
     put(sb.MAIL.lines[5], "555-" + std::to_string(1000 + n % 9000));
     sb.MAIL.endbyte[0] = '*';
@@ -74,39 +74,37 @@ void build() {
     link(p.parents2, 0);
     link(p.mail, 0);
     p.endbyte[0] = '*';
-    put(p.name, "Given" + std::to_string(i % 997) + " Middle Surname" + std::to_string(i % 1500));
-    p.sex[0] = i % 2 ? 'M' : 'F';
-    put(p.dates[0], std::to_string(1 + i % 28) + " " + kMonths[i % 12] + " " +
-                        std::to_string(1700 + i % 250));
+    put(p.name, given_names(i) + " " + surname(i));
+    p.sex[0] = sex(i);
+    put(p.dates[0], birth_date(i));
     link(p.places[0], 1 + i % kPlaces);
     link(p.sources[0], 1 + i % kSources);
-    put(p.citations[0], "p. " + std::to_string(i % 500));
-    if (i % 3 == 0) {
-      put(p.dates[2], "ABT " + std::to_string(1760 + i % 250));
+    put(p.citations[0], page(i));
+    if (has_second_event(i)) {
+      put(p.dates[2], second_event_date(i));
       link(p.places[2], 1 + (i * 7) % kPlaces);
     }
-    put(p.title, "Occupation " + std::to_string(i % 50));
+    put(p.title, occupation(i));
     put(p.notes[0], "A note line about person " + std::to_string(i) + " that is long enough");
     put(p.notes[1], "and a second line of the note");
-    if (i % 5 == 0) link(p.mail, i / 5);
-    const int fam = (i - 1) / 2 + 1;  // couples: persons 2k-1 and 2k
-    if (fam <= kFamilies) link(p.families[0], fam);
-    if (i > 2 * kFamilies) link(p.parents, 1 + i % kFamilies);
+    if (has_address(i)) link(p.mail, i / 5);
+    if (own_family(i) != 0) link(p.families[0], own_family(i));
+    if (parents_family(i) != 0) link(p.parents, parents_family(i));
     sb.XCODE = i;
     INSERTPERSON();
   }
   for (int f = 1; f <= kFamilies; ++f) {
     MARRREC& m = sb.MARR;
     std::memset(&m, ' ', sizeof m);
-    link(m.husband, 2 * f - 1);
-    link(m.wife, 2 * f);
+    link(m.husband, husband(f));
+    link(m.wife, wife(f));
     for (auto& x : m.places) link(x, 0);
     for (auto& x : m.sources) link(x, 0);
     for (int k = 1; k <= 24; ++k) link(marriage_child(m, k), 0);
     link(m.unbound165, 0);
     int k = 1;
     for (int c = 2 * kFamilies + 1; c <= kPersons; ++c)
-      if (1 + c % kFamilies == f && k <= 24) link(marriage_child(m, k++), c);
+      if (parents_family(c) == f && k <= 24) link(marriage_child(m, k++), c);
     put(m.date, " 1 JUN 1800");
     link(m.places[0], 1 + f % kPlaces);
     m.endbyte[0] = '*';
@@ -121,30 +119,14 @@ void build() {
 int main() {
   platform::set_clock_virtual(true);
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "rl_bench_ged_export";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  fs::path dir = bench_data::fresh_dir("rl_bench_ged_export");
   const std::string ged_path = (dir / "bench.ged").string();
 
-  sb = SharedBlock{};
-  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
-  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
-  SETRECORDPARAMETERS();
-  sb.WORD.assign(260, std::string());
-  sb.WORD[48] = "M";
-  sb.WORD[49] = "F";
-  sb.WORD[63] = "Y";
-  sb.WORD[64] = "N";
+  bench_data::new_database(dir);
   sb.WORD[65] = "DELETED   ";
   sb.SURNAMEMARK[1] = "[";
   sb.SURNAMEMARK[2] = "]";
   sb.PRIVATENOTE = "#";
-  sb.STAMPDATE = "20000115   ";
-  sb.DATAPATH = dir.string() + "/";
-  sb.OPENMODE = -1;
-  CREATEFILES();
-  OPENFILES();
-  SETNEXTRECORDS();
   auto b0 = std::chrono::steady_clock::now();
   build();
   double build_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - b0).count();

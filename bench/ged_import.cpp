@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "bench/bench_data.h"
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
@@ -23,40 +24,37 @@
 
 namespace {
 
-constexpr int kPersons = 45000;
-constexpr int kFamilies = 20000;
+using bench_data::kFamilies;
+using bench_data::kPersons;
 
 std::string generate() {
-  static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  using namespace bench_data;
   std::string g;
   g.reserve(16 << 20);
   g += "0 HEAD\r\n1 SOUR BENCH\r\n1 CHAR IBMPC\r\n";
   for (int i = 1; i <= kPersons; ++i) {
     std::string n = std::to_string(i);
     g += "0 @I" + n + "@ INDI\r\n";
-    g += "1 NAME Given" + std::to_string(i % 997) + " Middle /Surname" + std::to_string(i % 1500) + "/\r\n";
-    g += i % 2 ? "1 SEX M\r\n" : "1 SEX F\r\n";
-    g += "1 BIRT\r\n2 DATE " + std::to_string(1 + i % 28) + " " + kMonths[i % 12] + " " +
-         std::to_string(1700 + i % 250) + "\r\n";
+    g += "1 NAME " + given_names(i) + " /" + surname(i) + "/\r\n";
+    g += std::string("1 SEX ") + sex(i) + "\r\n";
+    g += "1 BIRT\r\n2 DATE " + birth_date(i) + "\r\n";
     g += "2 PLAC Town" + std::to_string(i % 700) + ",County" + std::to_string(i % 40) + ",State\r\n";
-    g += "2 SOUR Parish register number " + std::to_string(i % 300) + " of the county archive\r\n";
-    g += "3 CONT Book " + std::to_string(i % 7) + "\r\n3 PAGE p. " + std::to_string(i % 500) + "\r\n";
-    if (i % 3 == 0) {
-      g += "1 DEAT\r\n2 DATE ABT " + std::to_string(1760 + i % 250) + "\r\n";
+    g += "2 SOUR " + source_text(i % 300) + "\r\n";
+    g += "3 CONT " + source_book(i) + "\r\n3 PAGE " + page(i) + "\r\n";
+    if (has_second_event(i)) {
+      g += "1 DEAT\r\n2 DATE " + second_event_date(i) + "\r\n";
       g += "2 PLAC City" + std::to_string(i % 200) + ", Region\r\n";
     }
-    if (i % 5 == 0) g += "1 ADDR " + std::to_string(i % 90 + 1) + " Main Street\r\n2 CONT Town\r\n";
-    g += "1 OCCU Occupation " + std::to_string(i % 50) + "\r\n";
+    if (has_address(i)) g += "1 ADDR " + street(i) + "\r\n2 CONT Town\r\n";
+    g += "1 OCCU " + occupation(i) + "\r\n";
     g += "1 NOTE A note line about person " + n + " that is long enough to be a real note\r\n";
     g += "2 CONT and a second line of the note\r\n";
-    int fam = (i - 1) / 2 + 1;  // couples: persons 2k-1 and 2k
-    if (fam <= kFamilies) g += "1 FAMS @F" + std::to_string(fam) + "@\r\n";
-    if (i > 2 * kFamilies) g += "1 FAMC @F" + std::to_string(1 + i % kFamilies) + "@\r\n";
+    if (own_family(i) != 0) g += "1 FAMS @F" + std::to_string(own_family(i)) + "@\r\n";
+    if (parents_family(i) != 0) g += "1 FAMC @F" + std::to_string(parents_family(i)) + "@\r\n";
   }
   for (int f = 1; f <= kFamilies; ++f) {
-    g += "0 @F" + std::to_string(f) + "@ FAM\r\n1 HUSB @I" + std::to_string(2 * f - 1) + "@\r\n";
-    g += "1 WIFE @I" + std::to_string(2 * f) + "@\r\n1 MARR\r\n2 DATE 1 JUN 1800\r\n";
+    g += "0 @F" + std::to_string(f) + "@ FAM\r\n1 HUSB @I" + std::to_string(husband(f)) + "@\r\n";
+    g += "1 WIFE @I" + std::to_string(wife(f)) + "@\r\n1 MARR\r\n2 DATE 1 JUN 1800\r\n";
   }
   g += "0 TRLR\r\n";
   return g;
@@ -67,9 +65,7 @@ std::string generate() {
 int main() {
   platform::set_clock_virtual(true);
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "rl_bench_ged_import";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  fs::path dir = bench_data::fresh_dir("rl_bench_ged_import");
   const std::string ged_path = (dir / "bench.ged").string();
 
   std::string ged = generate();
@@ -77,21 +73,7 @@ int main() {
   platform::file_print(7, ged);
   platform::file_close(7);
 
-  sb = SharedBlock{};
-  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
-  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
-  SETRECORDPARAMETERS();
-  sb.WORD.assign(260, std::string());
-  sb.WORD[48] = "M";
-  sb.WORD[49] = "F";
-  sb.WORD[63] = "Y";
-  sb.WORD[64] = "N";
-  sb.STAMPDATE = "20000115   ";
-  sb.DATAPATH = dir.string() + "/";
-  sb.OPENMODE = -1;
-  CREATEFILES();
-  OPENFILES();
-  SETNEXTRECORDS();
+  bench_data::new_database(dir);
   sb.NUMERICIDS = 1;
   sb.IMPORTFORMAT = 1;
   sb.TITLEMODE = 0;

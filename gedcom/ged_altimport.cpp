@@ -11,6 +11,7 @@
 #include "data/record_io.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_notes.h"
+#include "gedcom/ged_text.h"
 #include "gedcom/record_keys.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -20,36 +21,17 @@
 
 namespace {
 
+using ged_text::all_blank;
+using ged_text::pad;
+using ged_text::set_code;
+using ged_text::set_field;
+using ged_text::upper;
+using ged_text::word;
+
 // File channel of the note file being written (the one the main import uses).
 constexpr int kNoteChannel = 2;
 // Identifiers of persons and families that this importer maps: 0 to 17,000.
 constexpr int64_t kMaxIdentifier = 17000;
-
-const std::string& word(size_t n) {
-  static const std::string empty;
-  return n < sb.WORD.size() ? sb.WORD[n] : empty;
-}
-
-std::string pad(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-void set_field(char* field, size_t width, const std::string& value) {
-  size_t n = std::min(width, value.size());
-  std::memcpy(field, value.data(), n);
-  std::memset(field + n, ' ', width - n);
-}
-
-void set_code(char* field, const std::string& code) { std::memcpy(field, code.data(), 4); }
-
-bool all_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // The record code of a number, as NUMTOKEY gives it.
 std::string key_of(int32_t number) {
@@ -60,57 +42,11 @@ std::string key_of(int32_t number) {
 
 // ---- Reading the file ---------------------------------------------------------
 
-// The lines of the GEDCOM file as they stand: code page 437 bytes, no
-// character set conversion (this format is written by DOS programs), lines
-// ending in CR, LF, CR LF or LF CR. Each pass starts again at the first byte.
-class AltReader {
- public:
-  void start(int channel) {
-    channel_ = channel;
-    length_ = platform::file_length(channel);
-    next_pos_ = 1;
-    buf_.clear();
-    at_ = 0;
-  }
-  bool next(std::string& line) {
-    line.clear();
-    int c = get();
-    if (c < 0) return false;
-    while (c >= 0 && c != '\r' && c != '\n') {
-      if (line.size() < kMaxLine) line += static_cast<char>(c);
-      c = get();
-    }
-    int p = peek();
-    if ((c == '\r' && p == '\n') || (c == '\n' && p == '\r')) get();
-    return true;
-  }
-
- private:
-  static constexpr size_t kMaxLine = 65536;
-  static constexpr int64_t kChunk = 1 << 18;
-  bool fill() {
-    if (at_ < buf_.size()) return true;
-    int64_t left = length_ - (next_pos_ - 1);
-    if (left <= 0) return false;
-    buf_.assign(static_cast<size_t>(std::min(left, kChunk)), '\0');
-    platform::file_get(channel_, next_pos_, buf_);
-    next_pos_ += static_cast<int64_t>(buf_.size());
-    at_ = 0;
-    return true;
-  }
-  int get() { return fill() ? static_cast<unsigned char>(buf_[at_++]) : -1; }
-  int peek() { return fill() ? static_cast<unsigned char>(buf_[at_]) : -1; }
-
-  int channel_ = 0;
-  int64_t length_ = 0;
-  int64_t next_pos_ = 1;
-  std::string buf_;
-  size_t at_ = 0;
-};
-
 // State of one run of the alternate importer beside the shared ImportState.
 struct AltState {
-  AltReader reader;
+  // The lines of the GEDCOM file as they stand: code page 437 bytes, no
+  // character set conversion (this format is written by DOS programs).
+  GedReader reader;
   // The next sibling of each person read: person number -> sibling
   // identifier (0 none). A map, so that person numbers of any size can be
   // imported into a database that holds many persons already.
@@ -125,11 +61,7 @@ AltState g_alt;
 // file that ends before it stops the import.
 void next_line() {
   if (g_alt.reader.next(sb.GEDLINE)) return;
-  platform::beep();
-  platform::print_line();
-  platform::print_line("ERROR - the GEDCOM file ends without its 0 EOF line.");
-  platform::pause_seconds(4);
-  import_stop(StopEnd::kFatal);
+  import_fail("ERROR - the GEDCOM file ends without its 0 EOF line.");
 }
 
 // The map entry of a person or family identifier of this importer, nullptr
@@ -146,11 +78,7 @@ int32_t* marr_entry(int64_t id) {
 // An identifier outside the maps stops the import: nothing is written outside
 // them and nothing of the file stays.
 [[noreturn]] void refuse_identifier() {
-  platform::beep();
-  platform::print_line();
-  platform::print_line("ERROR - identifier out of bounds (0 to 17,000): " + sb.GEDLINE.substr(0, 50));
-  platform::pause_seconds(4);
-  import_stop(StopEnd::kFatal);
+  import_fail("ERROR - identifier out of bounds (0 to 17,000): " + sb.GEDLINE.substr(0, 50));
 }
 
 // The identifier after the first "@" of the line in hand (which holds one).
@@ -191,11 +119,7 @@ void note_file_call(F&& f) {
   try {
     f();
   } catch (const platform::RuntimeError& e) {
-    platform::beep();
-    platform::print_line();
-    platform::print_line("ERROR - note file: " + e.message);
-    platform::pause_seconds(4);
-    import_stop(StopEnd::kFatal);
+    import_fail("ERROR - note file: " + e.message);
   }
 }
 
@@ -211,11 +135,7 @@ void create_note_file(int part, int ref_line) {
   close_alt_note_file();
   std::string name = alt_note_file_name(part, st.number_text);
   if (name.empty()) {
-    platform::beep();
-    platform::print_line();
-    platform::print_line("ERROR - no free note file name for person " + rtrim(st.number_text));
-    platform::pause_seconds(4);
-    import_stop(StopEnd::kFatal);
+    import_fail("ERROR - no free note file name for person " + rtrim(st.number_text));
   }
   platform::print_line(rtrim(word(211)) + " " + name);
   // Registered before it is created, so that a stop removes it whatever happens.
@@ -279,25 +199,9 @@ void name_line() {
 std::vector<std::string> g_titles;
 
 void own_family_line(bool own) {
-  ImportState& st = import_state();
   pointer_line(own ? "ERROR FAMI" : "ERROR PARE");
   std::string code = key_of(family_number(identifier_after_at()));
-  if (!own) {
-    set_code(sb.PERSON.parents, code);
-    return;
-  }
-  // A family the person already lists takes no second slot.
-  for (int k = 1; k < st.own_family_counter && k <= 8; ++k)
-    if (std::memcmp(sb.PERSON.families[k - 1], code.data(), 4) == 0) return;
-  if (st.own_family_counter > 8) {
-    platform::beep();
-    platform::print_line();
-    platform::print_line(word(210));
-    platform::pause_seconds(7);
-    return;
-  }
-  set_code(sb.PERSON.families[st.own_family_counter - 1], code);
-  ++st.own_family_counter;
+  store_family_link(own, code);
 }
 
 // The lines of event e (1-4); returns with the line that ended it in hand.
@@ -564,7 +468,7 @@ void ALTFAMILIES() {
   platform::print_line(word(212));
   platform::print_line();
   // Every family of the file gets its number, also one no individual names.
-  g_alt.reader.start(kGedFileChannel);
+  g_alt.reader.start_raw(kGedFileChannel);
   for (;;) {
     next_line();
     if (begins(sb.GEDLINE, "0 EOF")) break;
@@ -576,7 +480,7 @@ void ALTFAMILIES() {
   platform::print_line();
   platform::print_line(word(237));
   platform::print_line();
-  g_alt.reader.start(kGedFileChannel);
+  g_alt.reader.start_raw(kGedFileChannel);
   next_line();
   for (;;) {
     if (begins(sb.GEDLINE, "0 EOF")) break;
@@ -671,45 +575,13 @@ void ALTDATE() {
 }
 
 std::string ALTPLACE() {
-  std::string place = trim(mid(sb.GEDLINE, 8, 50));
-  for (size_t p; (p = place.find(",,")) != std::string::npos;) place.erase(p, 1);
-  if (!place.empty() && place[0] == ',') place.erase(0, 1);
-  for (size_t i = 0; (i = place.find(',', i)) != std::string::npos; ++i) {
-    if (place.size() > 39) break;
-    if (i + 1 >= place.size() || place[i + 1] != ' ') place.insert(i + 1, " ");
-  }
+  std::string place = tidy_place(trim(mid(sb.GEDLINE, 8, 50)));
   if (all_blank(place)) return EMPTYKEY_S;
   std::string key = pad(place.substr(0, 40), 40);
-  // Places found or inserted by this import are asked of the file once.
-  auto& known = import_state().place_links;
-  std::string folded = upper(key);
-  if (auto it = known.find(folded); it != known.end()) return it->second;
-  sb.KEYBUF[3] = key;
-  FINDLOC();
-  if (sb.STAT == 0) return known[folded] = std::string(sb.LOC.code, 4);
-  sb.XCODE = sb.NEXTREC[3]++;
-  std::memset(&sb.LOC, ' ', sizeof sb.LOC);
-  set_field(sb.LOC.name, 40, key);
-  sb.LOC.endbyte[0] = '*';
-  INSERTLOC();
-  if (sb.STAT != 0) return EMPTYKEY_S;
-  return known[folded] = key_of(sb.XCODE);
+  return place_link(key);
 }
 
-void CLEARPERSON() {
-  PERSONREC& p = sb.PERSON;
-  std::memset(&p, ' ', sizeof p);  // texts, sex, notes, citations, tail fields blank
-  set_code(p.parents, EMPTYKEY_S);
-  for (auto& f : p.families) set_code(f, EMPTYKEY_S);
-  for (auto& f : p.places) set_code(f, EMPTYKEY_S);
-  for (auto& f : p.sources) set_code(f, EMPTYKEY_S);
-  set_code(p.mail, EMPTYKEY_S);
-  set_code(p.parents2, EMPTYKEY_S);
-  set_code(p.reserved968, EMPTYKEY_S);
-  set_code(p.reserved972, EMPTYKEY_S);
-  set_field(p.stamp, 11, sb.STAMPDATE);
-  p.endbyte[0] = '*';
-}
+void CLEARPERSON() { clear_person_record(); }
 
 void CLEARMARRIAGE() {
   MARRREC& m = sb.MARR;
@@ -753,22 +625,14 @@ void READALTGEDCOM() {
   st.number_text = std::string(6, ' ');
   g_alt.sibling.clear();
   g_alt.note_open = false;
-  g_alt.reader.start(kGedFileChannel);
+  g_alt.reader.start_raw(kGedFileChannel);
   sb.GEDLINE.clear();
   bool examine = false;  // the line in hand ended a record: look at it at once
   for (;;) {
     if (!examine) {
       if (begins(sb.GEDLINE, "0 EOF")) break;
-      if (begins(sb.GEDLINE, "0 TRLR")) {
-        // A standard GEDCOM file read as format 0 or 5.
-        platform::beep();
-        platform::print_line();
-        platform::print_line(word(208));
-        platform::print_line(word(209));
-        platform::beep();
-        platform::pause_seconds(12);
-        import_stop(StopEnd::kToDos);
-      }
+      // A standard GEDCOM file read as format 0 or 5.
+      if (begins(sb.GEDLINE, "0 TRLR")) import_wrong_format(209);
       next_line();
     }
     examine = false;

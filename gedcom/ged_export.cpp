@@ -28,6 +28,7 @@
 #include "data/record_io.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_program.h"
+#include "gedcom/ged_text.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -38,41 +39,22 @@
 
 namespace {
 
+using ged_text::all_blank;
+using ged_text::upper;
+using ged_text::word;
+
 // Channel on which a note file is read.
 constexpr int kNoteFileChannel = 2;
 
 // The GEDCOM file is written in pieces of about this size.
 constexpr size_t kFlushSize = 1 << 18;
 
-const std::string& word(size_t n) {
-  static const std::string empty;
-  return n < sb.WORD.size() ? sb.WORD[n] : empty;
-}
-
 std::string text(const char* field, size_t width) { return std::string(field, width); }
 
-std::string cut_right(const std::string& s) {
-  size_t e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
-std::string cut_both(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return std::string();
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 bool blank(const char* field, size_t width) {
   for (size_t i = 0; i < width; ++i)
     if (field[i] != ' ') return false;
   return true;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
 }
 
 std::string digits(int32_t n) { return std::to_string(n); }
@@ -170,8 +152,8 @@ class Exporter {
     out_.line("1 DEST PAF");
     out_.line("1 DATE " + gedcom_today());
     out_.line("1 CHAR IBMPC");
-    out_.line("1 FILE " + upper(cut_right(gedfile_)));
-    const std::string name = cut_right(submitter_.name);
+    out_.line("1 FILE " + upper(rtrim(gedfile_)));
+    const std::string name = rtrim(submitter_.name);
     if (name.empty()) return;
     out_.line("0 @S1@ SUBM");
     out_.line("1 NAME " + name);
@@ -179,12 +161,12 @@ class Exporter {
     // it (a continuation line without its ADDR would continue the name).
     const char* tag = "1 ADDR ";
     for (int k = 1; k <= 3; ++k) {
-      std::string a = cut_right(submitter_.address[k]);
+      std::string a = rtrim(submitter_.address[k]);
       if (a.empty()) continue;
       out_.line(tag + a);
       tag = "2 CONT ";
     }
-    std::string phone = cut_right(submitter_.phone);
+    std::string phone = rtrim(submitter_.phone);
     if (!phone.empty()) out_.line("1 PHON " + phone);
   }
 
@@ -301,7 +283,7 @@ class Exporter {
   // ---- Events ----
 
   static std::string gedcom_date(const char* field) {
-    std::string d = cut_right(text(field, 15));
+    std::string d = rtrim(text(field, 15));
     if (sb.DATEFORMAT < 10 && d.size() == 11) {
       if (d[2] == '-' && d[6] == '-') d[2] = d[6] = ' ';
       d = upper(d);
@@ -313,19 +295,19 @@ class Exporter {
   // and its quality follow only when the source can be read.
   void event(const char* tag, const char* date, const std::string& place, const char* source,
              const char* citation) {
-    if (blank(date, 15) && blank(place)) return;
+    if (blank(date, 15) && all_blank(place)) return;
     out_.line(tag);
     if (!blank(date, 15)) out_.line("2 DATE " + gedcom_date(date));
-    if (!blank(place)) out_.line("2 PLAC " + cut_right(place));
+    if (!all_blank(place)) out_.line("2 PLAC " + rtrim(place));
     std::string s;
     if (!source_text(source, s)) return;
-    out_.line("2 SOUR " + cut_right(s.substr(0, 78)));
+    out_.line("2 SOUR " + rtrim(s.substr(0, 78)));
     for (size_t from : {size_t{78}, size_t{156}}) {
       std::string part = s.substr(from, 78);
-      if (!blank(part)) out_.line("3 CONT " + cut_right(part));
+      if (!all_blank(part)) out_.line("3 CONT " + rtrim(part));
     }
     std::string page = text(citation, 18);
-    if (!blank(page)) out_.line("3 PAGE " + cut_right(page));
+    if (!all_blank(page)) out_.line("3 PAGE " + rtrim(page));
     if (citation[18] != ' ') out_.line("2 QUAY " + std::string(1, citation[18]));
   }
 
@@ -336,7 +318,7 @@ class Exporter {
   }
 
   void note_file(const std::string& reference, std::string& tag) {
-    const std::string name = cut_right(reference.substr(2, 40));
+    const std::string name = rtrim(reference.substr(2, 40));
     if (upper(name).find(".PCX") != std::string::npos) return;
     bool opened = false;
     if (FILEEXISTS(name) == 0) {
@@ -352,17 +334,17 @@ class Exporter {
     if (!opened) {
       platform::beep();
       platform::print_line();
-      platform::print_line(cut_right(word(244)) + name);
+      platform::print_line(rtrim(word(244)) + name);
       platform::pause_seconds(3);
       return;
     }
     tag = "1 NOTE ";
     while (!platform::file_eof(kNoteFileChannel)) {
       std::string line = platform::file_line_input(kNoteFileChannel);
-      if (blank(line)) {
+      if (all_blank(line)) {
         tag = "1 NOTE ";
       } else if (!private_line(line)) {
-        out_.line(tag + cut_right(line));
+        out_.line(tag + rtrim(line));
         tag = "2 CONT ";
       }
     }
@@ -374,12 +356,12 @@ class Exporter {
     std::string tag = "1 NOTE ";
     for (int k = 0; k < 7; ++k) {
       const std::string line = text(p.notes[k], 78);
-      if (blank(line) || private_line(line)) {
+      if (all_blank(line) || private_line(line)) {
         tag = "1 NOTE ";
       } else if (line.compare(0, 2, "$$") == 0) {
         note_file(line, tag);
       } else {
-        out_.line(tag + cut_right(line));
+        out_.line(tag + rtrim(line));
         tag = "2 CONT ";
       }
     }
@@ -405,7 +387,7 @@ class Exporter {
 
     std::string given, surname, suffix;
     SPLITNAME(text(p.name, 40), given, surname, suffix);
-    given = cut_both(given);
+    given = trim(given);
     size_t blanks = 0;
     for (char c : given) blanks += c == ' ';
     if (blanks == 0) {
@@ -415,9 +397,9 @@ class Exporter {
     } else {
       for (; blanks > 2; --blanks) given[given.find(' ')] = '_';
     }
-    out_.line("1 NAME " + given + "/" + cut_both(surname) + "/");
+    out_.line("1 NAME " + given + "/" + trim(surname) + "/");
     if (suffix.compare(0, 2, ", ") == 0) suffix.replace(0, 2, "  ");
-    if (!blank(suffix)) out_.line("1 TITL " + cut_both(suffix));
+    if (!all_blank(suffix)) out_.line("1 TITL " + trim(suffix));
 
     char sex = p.sex[0];
     const std::string& male = word(48);
@@ -428,7 +410,7 @@ class Exporter {
     sb.PERSON.sex[0] = sex;
     out_.line(std::string("1 SEX ") + sex);
 
-    if (!blank(p.title, 25)) out_.line("1 OCCU " + cut_right(text(p.title, 25)));
+    if (!blank(p.title, 25)) out_.line("1 OCCU " + rtrim(text(p.title, 25)));
 
     static const char* const kEvents[4] = {"1 BIRT", "1 CHR", "1 DEAT", "1 BURI"};
     for (int k = 0; k < 4; ++k)
@@ -446,11 +428,11 @@ class Exporter {
         bool first = true;
         for (int k = 0; k < 5; ++k) {
           const std::string line = text(mail.lines[k], 40);
-          if (blank(line)) continue;
-          out_.line(first ? "1 ADDR " + cut_right(line) : "2 CONT " + line);
+          if (all_blank(line)) continue;
+          out_.line(first ? "1 ADDR " + rtrim(line) : "2 CONT " + line);
           first = false;
         }
-        if (!blank(mail.lines[5], 40)) out_.line("1 PHON " + cut_right(text(mail.lines[5], 40)));
+        if (!blank(mail.lines[5], 40)) out_.line("1 PHON " + rtrim(text(mail.lines[5], 40)));
       }
     }
 
@@ -524,7 +506,7 @@ GedSubmitter ASKSUBMITTER() {
   print_line();
   print_line();
   s.name = platform::input_line(word(220) + " ");
-  if (!cut_right(s.name).empty()) {
+  if (!rtrim(s.name).empty()) {
     print_line();
     print_line(word(241));
     print_line();
@@ -572,8 +554,8 @@ void SPLITNAME(const std::string& name_in, std::string& given, std::string& surn
 
   // 1. Surname marks.
   // A mark read from the options file may carry trailing blanks.
-  const std::string m1 = cut_right(sb.SURNAMEMARK[1]);
-  const std::string m2 = cut_right(sb.SURNAMEMARK[2]);
+  const std::string m1 = rtrim(sb.SURNAMEMARK[1]);
+  const std::string m2 = rtrim(sb.SURNAMEMARK[2]);
   const int b = m1.empty() ? 0 : static_cast<int>(name.find(m1) + 1);  // npos + 1 = 0
   const int f = m2.empty() ? 0 : static_cast<int>(name.find(m2) + 1);
   if (b >= 1 && f >= b && b <= 38) {

@@ -77,6 +77,9 @@ bool person_link(const char* message, std::string& code) {
 
 // The lines of the marriage event; returns with the line that ended it in hand.
 void marriage_event(Family& f) {
+  // A CONC continues only a source line of this event, not one of an
+  // earlier MARR event of the family.
+  f.conc_line = 0;
   ged_event_lines({.date = sb.MARR.date,
                    .place = sb.MARR.places[0],
                    .source_text = f.source_text[1],

@@ -28,22 +28,11 @@ ImportState g_state;
 constexpr int kNoteChannel = 2;
 
 using ged_text::all_blank;
+using ged_text::pad;
 using ged_text::set_code;
 using ged_text::set_field;
 using ged_text::upper;
 using ged_text::word;
-
-// The case folding of the name, place and source keys (a-z only).
-std::string fold_key(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string pad(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 // Writes a value over the start of a text at `at` (0-based): only as many
 // characters as the value has, never past the text's end.
@@ -112,7 +101,6 @@ void conc_join(std::string& text, size_t line_start, size_t width, int conc_line
 }
 
 void family_link(bool own) {
-  ImportState& st = g_state;
   const std::string& line = sb.GEDLINE;
   if (line.find('@') == std::string::npos) {
     platform::print_line();
@@ -125,22 +113,7 @@ void family_link(bool own) {
   int32_t& number = read_identifier(IdKind::kFamily);
   if (number == 0) number = sb.NEXTREC[2]++;
   std::string code = RECCODE(number);
-  if (!own) {
-    set_code(sb.PERSON.parents, code);
-    return;
-  }
-  // A family the person already lists takes no second slot.
-  for (int k = 1; k < st.own_family_counter && k <= 8; ++k)
-    if (std::memcmp(sb.PERSON.families[k - 1], code.data(), 4) == 0) return;
-  if (st.own_family_counter > 8) {
-    platform::beep();
-    platform::print_line();
-    platform::print_line(word(210));
-    platform::pause_seconds(7);
-    return;
-  }
-  set_code(sb.PERSON.families[st.own_family_counter - 1], code);
-  ++st.own_family_counter;
+  store_family_link(own, code);
 }
 
 void name_rules() {
@@ -304,19 +277,8 @@ bool individual_line() {
 
 void clear_person() {
   ImportState& st = g_state;
-  PERSONREC& p = sb.PERSON;
-  std::memset(&p, ' ', sizeof p);
-  p.sex[0] = '?';
-  set_code(p.parents, EMPTYKEY_S);
-  for (auto& f : p.families) set_code(f, EMPTYKEY_S);
-  for (auto& f : p.places) set_code(f, EMPTYKEY_S);
-  for (auto& f : p.sources) set_code(f, EMPTYKEY_S);
-  set_code(p.mail, EMPTYKEY_S);
-  set_code(p.parents2, EMPTYKEY_S);
-  set_code(p.reserved968, EMPTYKEY_S);
-  set_code(p.reserved972, EMPTYKEY_S);
-  set_field(p.stamp, 11, sb.STAMPDATE);
-  p.endbyte[0] = '*';
+  clear_person_record();
+  sb.PERSON.sex[0] = '?';
   for (int k = 1; k <= 6; ++k) {
     st.source_text[k].assign(234, ' ');
     st.citation[k].assign(20, ' ');
@@ -430,16 +392,65 @@ void import_stop(StopEnd end) {
   platform::fatal_end();
 }
 
+void clear_person_record() {
+  PERSONREC& p = sb.PERSON;
+  std::memset(&p, ' ', sizeof p);
+  set_code(p.parents, EMPTYKEY_S);
+  for (auto& f : p.families) set_code(f, EMPTYKEY_S);
+  for (auto& f : p.places) set_code(f, EMPTYKEY_S);
+  for (auto& f : p.sources) set_code(f, EMPTYKEY_S);
+  set_code(p.mail, EMPTYKEY_S);
+  set_code(p.parents2, EMPTYKEY_S);
+  set_code(p.reserved968, EMPTYKEY_S);
+  set_code(p.reserved972, EMPTYKEY_S);
+  set_field(p.stamp, 11, sb.STAMPDATE);
+  p.endbyte[0] = '*';
+}
+
+void store_family_link(bool own, const std::string& code) {
+  ImportState& st = g_state;
+  if (!own) {
+    set_code(sb.PERSON.parents, code);
+    return;
+  }
+  // A family the person already lists takes no second slot.
+  for (int k = 1; k < st.own_family_counter && k <= 8; ++k)
+    if (std::memcmp(sb.PERSON.families[k - 1], code.data(), 4) == 0) return;
+  if (st.own_family_counter > 8) {
+    platform::beep();
+    platform::print_line();
+    platform::print_line(word(210));
+    platform::pause_seconds(7);
+    return;
+  }
+  set_code(sb.PERSON.families[st.own_family_counter - 1], code);
+  ++st.own_family_counter;
+}
+
+void import_fail(const std::string& message) {
+  platform::beep();
+  platform::print_line();
+  platform::print_line(message);
+  platform::pause_seconds(4);
+  import_stop(StopEnd::kFatal);
+}
+
+void import_wrong_format(size_t second_word) {
+  platform::beep();
+  platform::print_line();
+  platform::print_line(word(208));
+  platform::print_line(word(second_word));
+  platform::beep();
+  platform::pause_seconds(12);
+  import_stop(StopEnd::kToDos);
+}
+
 void ged_next_line(bool logged) {
   ImportState& st = g_state;
   std::string line;
   for (;;) {
     if (!st.reader.next(line)) {
-      platform::beep();
-      platform::print_line();
-      platform::print_line("ERROR - the GEDCOM file ends without its 0 TRLR line.");
-      platform::pause_seconds(4);
-      import_stop(StopEnd::kFatal);
+      import_fail("ERROR - the GEDCOM file ends without its 0 TRLR line.");
     }
     size_t s = line.find_first_not_of(" \t");
     if (s == std::string::npos) continue;  // an empty line
@@ -530,11 +541,7 @@ int32_t& read_identifier(IdKind kind, std::string* text) {
   }
   std::string id = line.substr(start, close - start);
   auto refuse = [&](const char* why) {
-    platform::beep();
-    platform::print_line();
-    platform::print_line(std::string(why) + line.substr(0, 60));
-    platform::pause_seconds(4);
-    import_stop(StopEnd::kFatal);
+    import_fail(std::string(why) + line.substr(0, 60));
   };
   if (id.empty()) refuse("ERROR - empty identifier: ");
   int64_t index = -1;
@@ -593,18 +600,26 @@ std::string PLACESTEP(const std::string& number_text) {
   std::string place = mid(line, 8, 50);
   std::string written = trim(mid(line, 8, 80));
   if (sb.KEEPPLACES != 1) {
-    place = trim(place);
-    for (size_t p; (p = place.find(",,")) != std::string::npos;) place.erase(p, 1);
-    if (!place.empty() && place[0] == ',') place.erase(0, 1);
-    for (size_t i = 0; (i = place.find(',', i)) != std::string::npos; ++i) {
-      if (place.size() > 39) break;
-      if (i + 1 >= place.size() || place[i + 1] != ' ') place.insert(i + 1, " ");
-    }
+    place = tidy_place(trim(place));
   }
   if (all_blank(place)) return EMPTYKEY_S;
   std::string key = pad(place, 40);
   if (written.size() > 40) GEDLOG_SHORTPLACE(number_text, written, key);
-  std::string folded = fold_key(key);
+  return place_link(key);
+}
+
+std::string tidy_place(std::string place) {
+  for (size_t p; (p = place.find(",,")) != std::string::npos;) place.erase(p, 1);
+  if (!place.empty() && place[0] == ',') place.erase(0, 1);
+  for (size_t i = 0; (i = place.find(',', i)) != std::string::npos; ++i) {
+    if (place.size() > 39) break;
+    if (i + 1 >= place.size() || place[i + 1] != ' ') place.insert(i + 1, " ");
+  }
+  return place;
+}
+
+std::string place_link(const std::string& key) {
+  std::string folded = upper(key);
   auto& known = g_state.place_links;
   if (auto it = known.find(folded); it != known.end()) return it->second;
   sb.KEYBUF[3] = key;
@@ -625,14 +640,14 @@ std::string SOURCESTEP(const std::string& text) {
   auto& known = g_state.source_links;
   if (auto it = known.find(full); it != known.end()) return it->second;
   std::string key = full.substr(0, 40);
-  std::string folded = fold_key(key);
+  std::string folded = upper(key);
   sb.KEYBUF[4] = key;
   FINDSOURCE();
   while (sb.STAT == 0) {
     if (std::memcmp(sb.SOURCE.text, full.data(), 234) == 0)
       return known[full] = std::string(sb.SOURCE.code, 4);
     NEXTSOURCE();
-    if (sb.STAT != 0 || fold_key(std::string(sb.SOURCE.text, 40)) != folded) break;
+    if (sb.STAT != 0 || upper(std::string(sb.SOURCE.text, 40)) != folded) break;
   }
   sb.XCODE = sb.NEXTREC[4]++;
   std::memset(&sb.SOURCE, ' ', sizeof sb.SOURCE);
@@ -658,15 +673,7 @@ void READGEDCOM() {
   for (;;) {
     if (!examine) {
       if (begins(sb.GEDLINE, "0 TRLR")) break;
-      if (begins(sb.GEDLINE, "0 EOF")) {
-        platform::beep();
-        platform::print_line();
-        platform::print_line(word(208));
-        platform::print_line(word(223));
-        platform::beep();
-        platform::pause_seconds(12);
-        import_stop(StopEnd::kToDos);
-      }
+      if (begins(sb.GEDLINE, "0 EOF")) import_wrong_format(223);
       ged_next_line();
     }
     examine = false;

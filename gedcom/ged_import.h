@@ -99,6 +99,13 @@ int32_t& read_identifier(IdKind kind, std::string* text = nullptr);
 // The place step on the "2 PLAC" line in sb.GEDLINE: the link of the place
 // (found or inserted), or EMPTYKEY_S when the place is blank.
 std::string PLACESTEP(const std::string& number_text);
+// A place name with no empty parts, none first, and a blank after each
+// comma while the name is shorter than 40 characters.
+std::string tidy_place(std::string place);
+// The link of the place of this 40-character key, found or inserted; places
+// found or inserted by this import are asked of the file once. EMPTYKEY_S
+// when the insert fails.
+std::string place_link(const std::string& key);
 // The source step: the link of a source text of 234 characters (found in
 // full or inserted), or EMPTYKEY_S for a blank text.
 std::string SOURCESTEP(const std::string& text);
@@ -106,7 +113,22 @@ std::string SOURCESTEP(const std::string& text);
 // True when the value from column `col` is an @...@ pointer.
 bool is_pointer_value(const std::string& line, size_t col);
 
+// A blank person record in sb.PERSON: texts, sex, notes, citations and tail
+// fields blank, every link empty, the date stamp, the end byte.
+void clear_person_record();
+
+// Stores a family link into the person in sb.PERSON: the parents' family
+// (`own` false), or the next of the eight own families, unless the person
+// lists it already; a ninth is refused with a message.
+void store_family_link(bool own, const std::string& code);
+
 // Ways an import stops. Each keeps the record files as they were before the
 // import: the transaction is aborted, the note files created are removed.
 enum class StopEnd { kToDos, kFatal };
 [[noreturn]] void import_stop(StopEnd end);
+// Stops the import as failed after an error: a beep, a blank line, the
+// message and four seconds to read it.
+[[noreturn]] void import_fail(const std::string& message);
+// A file that does not end as the chosen format's files do: words 208 and
+// `second_word` with two beeps, twelve seconds to read them, back to DOS.
+[[noreturn]] void import_wrong_format(size_t second_word);

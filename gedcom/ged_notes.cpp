@@ -69,19 +69,11 @@ NoteLine take_note_line() {
   return l;
 }
 
-[[noreturn]] void note_file_failure(const std::string& what) {
-  platform::beep();
-  platform::print_line();
-  platform::print_line(what);
-  platform::pause_seconds(4);
-  import_stop(StopEnd::kFatal);
-}
-
 void file_line(PersonNotes& pn, const std::string& text) {
   try {
     platform::file_print(kNoteFileChannel, text + "\r\n");
   } catch (const platform::RuntimeError& e) {
-    note_file_failure("ERROR - note file " + pn.file + " cannot be written: " + e.message);
+    import_fail("ERROR - note file " + pn.file + " cannot be written: " + e.message);
   }
   pn.has_lines = true;
 }
@@ -105,17 +97,17 @@ std::string create_note_file(ImportState& st, PersonNotes& pn) {
   std::string base = sb.NOTEPATH + "F" + rtrim(st.number_text);
   std::string name = base + ".TXT";
   for (char suffix = 'A'; FILEEXISTS(name) == 0; ++suffix) {
-    if (suffix > 'Z') note_file_failure("ERROR - no free note file name for " + base + ".TXT");
+    if (suffix > 'Z') import_fail("ERROR - no free note file name for " + base + ".TXT");
     name = base + suffix + ".TXT";
   }
   if (name.size() > kNoteNameLimit)
-    note_file_failure("ERROR - the note file name " + name + " is longer than " +
+    import_fail("ERROR - the note file name " + name + " is longer than " +
                       std::to_string(kNoteNameLimit) + " characters: choose a shorter notes directory.");
   platform::print_line(rtrim(word(211)) + " " + name);
   try {
     platform::file_open(name, platform::FileMode::kOutput, kNoteFileChannel);
   } catch (const platform::RuntimeError& e) {
-    note_file_failure("ERROR - note file " + name + " cannot be created: " + e.message);
+    import_fail("ERROR - note file " + name + " cannot be created: " + e.message);
   }
   register_note_file(st, name);
   pn.file = name;

@@ -41,6 +41,18 @@ void GedReader::start(int channel) {
   }
 }
 
+void GedReader::start_raw(int channel) {
+  channel_ = channel;
+  length_ = platform::file_length(channel);
+  next_pos_ = 1;
+  buf_.clear();
+  at_ = 0;
+  charset_ = GedCharset::kRaw;
+  fixed_ = true;
+  header_ = true;
+  line_number_ = 0;
+}
+
 bool GedReader::fill() {
   if (at_ < buf_.size()) return true;
   int64_t left = length_ - (next_pos_ - 1);

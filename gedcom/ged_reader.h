@@ -18,6 +18,9 @@ class GedReader {
   // "1 CHAR" line of the header changes it for the lines after it (not when a
   // byte-order mark or UTF-16 decided it).
   void start(int channel);
+  // Starts likewise, but every line is taken byte for byte (code page 437
+  // as it stands) whatever the first bytes or a "1 CHAR" line say.
+  void start_raw(int channel);
   // The next line without its line end, decoded; false at the end of the file.
   bool next(std::string& line);
 

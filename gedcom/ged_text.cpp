@@ -1,7 +1,6 @@
 #include "gedcom/ged_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "data/block.h"
@@ -32,7 +31,13 @@ const std::string& word(size_t n) {
 }
 
 std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string pad(std::string s, size_t width) {
+  s.resize(width, ' ');
   return s;
 }
 

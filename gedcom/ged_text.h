@@ -16,7 +16,10 @@ namespace ged_text {
 
 // Word n of the word file; empty past its end.
 const std::string& word(size_t n);
+// Capitals of a-z; every other byte stays as it is.
 std::string upper(std::string s);
+// A text cut or blank-padded to a width.
+std::string pad(std::string s, size_t width);
 bool all_blank(const std::string& s);
 // Stores a text into a fixed field, cut or blank-padded to its width.
 void set_field(char* field, size_t width, const std::string& value);

@@ -19,13 +19,13 @@
 #include "platform/files.h"
 #include "platform/record_manager.h"
 #include "shared/dos_file.h"
-#include "tests/support/ged_fixture.h"
+#include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
 
-using test_support::alt::GedImportOptions;
-using test_support::alt::GedImportResult;
-using test_support::alt::padded;
-using test_support::alt::read_ged_record;
+using test_support::GedImportOptions;
+using test_support::GedImportResult;
+using test_support::padded;
+using test_support::ged_read_record;
 using test_support::TempDir;
 
 namespace {
@@ -43,9 +43,8 @@ std::string read_fixture(const std::string& name) {
 
 GedImportResult alt_import(const TempDir& dir, const std::string& ged, int date_format = 1,
                            int title_mode = 0, int format = 5) {
-  return test_support::alt::run_ged_import(
-      dir, ged,
-      {.format = format, .date_format = date_format, .title_mode = title_mode, .note_path = dir.path() + "/"});
+  return test_support::ged_import_text(
+      dir, ged, {.format = format, .date_format = date_format, .title_mode = title_mode, .script = ""});
 }
 
 // ---- NUMTOKEY and KEYTONUM ---------------------------------------------------
@@ -164,7 +163,7 @@ TEST(AltImport, PersonsFamiliesSiblingChainsAndOtherFamilies) {
   GedImportResult r = alt_import(dir, read_fixture("alt_families.ged"), 1, 1);
   ASSERT_TRUE(r.committed) << r.run.screen;
 
-  read_ged_record(dir, 1, 1);
+  ged_read_record(dir, 1, 1);
   PERSONREC p = sb.PERSON;
   EXPECT_EQ(field(p.name, 40), padded("Dr. John Paul Smith", 40));
   EXPECT_EQ(p.sex[0], 'M');
@@ -179,18 +178,18 @@ TEST(AltImport, PersonsFamiliesSiblingChainsAndOtherFamilies) {
   EXPECT_EQ(field(p.stamp, 11), "20000115   ");
   EXPECT_EQ(p.endbyte[0], '*');
 
-  read_ged_record(dir, 1, 2);
+  ged_read_record(dir, 1, 2);
   EXPECT_EQ(field(sb.PERSON.name, 40), padded("Mary Ann Jones", 40));  // the later NAME line
   EXPECT_EQ(sb.PERSON.sex[0], 'F');
-  read_ged_record(dir, 1, 3);
+  ged_read_record(dir, 1, 3);
   EXPECT_EQ(sb.PERSON.sex[0], '?');  // "U"
   EXPECT_EQ(field(sb.PERSON.parents, 4), RECCODE(1));
-  read_ged_record(dir, 1, 6);
+  ged_read_record(dir, 1, 6);
   EXPECT_EQ(sb.PERSON.sex[0], ' ');  // no SEX line: blank, not "?"
 
-  read_ged_record(dir, 3, 1);
+  ged_read_record(dir, 3, 1);
   EXPECT_EQ(field(sb.LOC.name, 40), padded("Springfield, Clark, Ohio", 40));
-  read_ged_record(dir, 3, 2);
+  ged_read_record(dir, 3, 2);
   EXPECT_NE(sb.STAT, 0);  // the marriage place is the same location
 
   auto children = [](std::vector<int32_t> expect) {
@@ -201,7 +200,7 @@ TEST(AltImport, PersonsFamiliesSiblingChainsAndOtherFamilies) {
   };
   // Marriage numbers: families 101 1, 104-111 2-9, 112 10 from the
   // individuals; 102 11, 103 12, 113 13, 120 14 from the numbering pass.
-  read_ged_record(dir, 2, 1);
+  ged_read_record(dir, 2, 1);
   EXPECT_EQ(RECNUMBER(sb.MARR.husband), 1);
   EXPECT_EQ(RECNUMBER(sb.MARR.wife), 2);
   EXPECT_TRUE(children({6, 5, 4, 3}));  // CHIL child last, the chain's end first
@@ -209,21 +208,21 @@ TEST(AltImport, PersonsFamiliesSiblingChainsAndOtherFamilies) {
   EXPECT_EQ(field(sb.MARR.places[0], 4), RECCODE(1));
   EXPECT_EQ(field(sb.MARR.unbound165, 4), EMPTYKEY_S);
   EXPECT_EQ(field(sb.MARR.stamp, 8), "20000115");
-  read_ged_record(dir, 2, 11);
+  ged_read_record(dir, 2, 11);
   EXPECT_TRUE(children({8, 7}));  // a chain that loops stops where it returns
-  read_ged_record(dir, 2, 12);
+  ged_read_record(dir, 2, 12);
   EXPECT_TRUE(children({12, 11, 10, 9}));  // a second CHIL line: the first stay, moved on
-  read_ged_record(dir, 2, 14);
+  ged_read_record(dir, 2, 14);
   EXPECT_EQ(sb.STAT, 0);  // a family that no individual names is imported
-  read_ged_record(dir, 2, 5);
+  ged_read_record(dir, 2, 5);
   EXPECT_NE(sb.STAT, 0);  // a family named but without a record is not
 
   // Eight families full: the OTHE family is not added, the message is shown.
-  read_ged_record(dir, 1, 13);
+  ged_read_record(dir, 1, 13);
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(RECNUMBER(sb.PERSON.families[k - 1]), k + 1);
   EXPECT_NE(r.run.screen.find("W213 13 W210"), std::string::npos) << r.run.screen;
   // Free slots: OTHE adds its family once, a family listed already is not repeated.
-  read_ged_record(dir, 1, 14);
+  ged_read_record(dir, 1, 14);
   EXPECT_EQ(RECNUMBER(sb.PERSON.families[0]), 10);
   EXPECT_EQ(RECNUMBER(sb.PERSON.families[1]), 13);
   EXPECT_EQ(field(sb.PERSON.families[2], 4), EMPTYKEY_S);
@@ -232,12 +231,27 @@ TEST(AltImport, PersonsFamiliesSiblingChainsAndOtherFamilies) {
   EXPECT_EQ(r.log.find("RL num"), std::string::npos);
 }
 
+TEST(AltImport, LinesAreCodePage437BytesWhateverTheHeaderSays) {
+  TempDir dir;
+  // Every line end (LF, CR, LF CR, CR LF), a "1 CHAR" line and a UTF-8 mark:
+  // the bytes are taken as they stand.
+  GedImportResult r = alt_import(dir,
+                                 "\xEF\xBB\xBF"
+                                 "0 HEAD\n1 CHAR ANSEL\r0 @1@INDI\n\r1 NAME Hans /M\x81ller/\r\n"
+                                 "0 @2@INDI\n1 NAME Ana /Pe\xA4\xE2/\n0 EOF\n");
+  ASSERT_TRUE(r.committed) << r.run.screen;
+  ged_read_record(dir, 1, 1);
+  EXPECT_EQ(field(sb.PERSON.name, 40), padded("Hans M\x81ller", 40));
+  ged_read_record(dir, 1, 2);
+  EXPECT_EQ(field(sb.PERSON.name, 40), padded("Ana Pe\xA4\xE2", 40));
+}
+
 TEST(AltImport, ThirtyNoteLinesSplitAcrossTheRecordAndTwoFiles) {
   TempDir dir;
   dir.write("F1N15.TXT", "kept\r\n");  // a file of that name is never replaced
   GedImportResult r = alt_import(dir, read_fixture("alt_families.ged"));
   ASSERT_TRUE(r.committed) << r.run.screen;
-  read_ged_record(dir, 1, 15);
+  ged_read_record(dir, 1, 15);
   for (int k = 1; k <= 5; ++k)
     EXPECT_EQ(field(sb.PERSON.notes[k - 1], 78), padded("Note line " + std::to_string(k), 78));
   std::string f1 = dir.file("F1N15A.TXT"), f2 = dir.file("F2N15.TXT");
@@ -263,7 +277,7 @@ TEST(AltImport, NoteLinesOfFurtherNotesAndLongTexts) {
   GedImportResult r = alt_import(dir, ged);
   ASSERT_TRUE(r.committed) << r.run.screen;
   EXPECT_EQ(dir.read("F1N1.TXT"), "six\r\nseven\r\n  \r\neight\r\n");
-  read_ged_record(dir, 1, 2);
+  ged_read_record(dir, 1, 2);
   EXPECT_EQ(field(sb.PERSON.notes[0], 78), padded(" $$C:\\NOT.TXT", 78));  // not read as a file
   // 80 characters: the first blanks go until 78 are left.
   EXPECT_EQ(field(sb.PERSON.notes[1], 78),
@@ -291,7 +305,7 @@ TEST(AltImport, NoteFileNamesStayWithinEightCharacters) {
 TEST(AltImport, StopsLeaveTheDatabaseAndNotesDirectoryAsTheyWere) {
   TempDir dir;
   ASSERT_TRUE(alt_import(dir, "0 @1@INDI\r\n1 NAME Kept /Person/\r\n1 BIRT\r\n2 PLAC P\r\n0 EOF\r\n").committed);
-  const std::string before = test_support::alt::dump_ged_database(dir);
+  const std::string before = test_support::ged_dump_database(dir);
   // Six note lines first, so that a note file exists when the stop comes.
   std::string notes = "0 @2@INDI\r\n1 NAME New /One/\r\n1 BIRT\r\n2 PLAC Q\r\n";
   for (int k = 1; k <= 6; ++k) notes += "1 NOTE line\r\n";
@@ -316,22 +330,22 @@ TEST(AltImport, StopsLeaveTheDatabaseAndNotesDirectoryAsTheyWere) {
     EXPECT_FALSE(r.committed) << c.what;
     EXPECT_EQ(r.run.status, c.status) << c.what;
     EXPECT_NE(r.run.screen.find(c.shown), std::string::npos) << c.what << "\n" << r.run.screen;
-    EXPECT_EQ(test_support::alt::dump_ged_database(dir), before) << c.what;
+    EXPECT_EQ(test_support::ged_dump_database(dir), before) << c.what;
     EXPECT_NE(FILEEXISTS(dir.file("F1N2.TXT")), 0) << c.what;  // the note file is gone
   }
   // A notes directory that does not exist: the note file cannot be created.
-  GedImportResult nodir = test_support::alt::run_ged_import(
-      dir, notes + "0 EOF\r\n", {.format = 0, .date_format = 1, .note_path = dir.file("none") + "/"});
+  GedImportResult nodir = test_support::ged_import_text(
+      dir, notes + "0 EOF\r\n", {.format = 0, .date_format = 1, .notes_subdir = "none/", .script = ""});
   EXPECT_TRUE(nodir.stopped);
   EXPECT_NE(nodir.run.screen.find("ERROR - note file"), std::string::npos) << nodir.run.screen;
-  EXPECT_EQ(test_support::alt::dump_ged_database(dir), before);
+  EXPECT_EQ(test_support::ged_dump_database(dir), before);
   // A standard GEDCOM file read as format 5: no record starts ("@ INDI" is
   // not this layout's "@INDI"); its "0 TRLR" shows both words and stops.
   GedImportResult t = alt_import(dir, "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME A /B/\r\n0 TRLR\r\n");
   EXPECT_TRUE(t.stopped);
   EXPECT_NE(t.run.screen.find("W208"), std::string::npos);
   EXPECT_NE(t.run.screen.find("W209"), std::string::npos);
-  EXPECT_EQ(test_support::alt::dump_ged_database(dir), before);
+  EXPECT_EQ(test_support::ged_dump_database(dir), before);
 }
 
 TEST(AltImport, TwentyFourChildrenAtMostAndTheWifesFullSlots) {
@@ -345,14 +359,14 @@ TEST(AltImport, TwentyFourChildrenAtMostAndTheWifesFullSlots) {
   ged += "0 EOF\r\n";
   GedImportResult r = alt_import(dir, ged);
   ASSERT_TRUE(r.committed) << r.run.screen;
-  read_ged_record(dir, 2, 9);
+  ged_read_record(dir, 2, 9);
   // Each CHIL child goes in front; the 25th finds no slot and none is lost.
   for (int k = 1; k <= 24; ++k) EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, k)), 25 - k) << k;
   EXPECT_NE(r.run.screen.find("W226"), std::string::npos);
   // Her own family 1 is listed already; family 10 finds no free slot.
   EXPECT_NE(r.run.screen.find(" 26 W210"), std::string::npos) << r.run.screen;
   EXPECT_EQ(r.run.screen.find("W213"), std::string::npos);
-  read_ged_record(dir, 1, 26);
+  ged_read_record(dir, 1, 26);
   for (int f = 1; f <= 8; ++f) EXPECT_EQ(RECNUMBER(sb.PERSON.families[f - 1]), f);
 }
 
@@ -361,7 +375,7 @@ TEST(AltImport, TwentyFourChildrenAtMostAndTheWifesFullSlots) {
 TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
   TempDir dir;
   test_support::reset_platform();
-  test_support::alt::open_ged_database(dir);
+  test_support::ged_open_database(dir);
   CALLMANAGER(platform::kOpBeginTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
   for (int32_t n = 1; n <= 17050; ++n) {
     std::memset(&sb.PERSON, ' ', sizeof sb.PERSON);
@@ -379,9 +393,9 @@ TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
       "0 @1@FAMI\r\n1 CHIL\r\n@1@\r\n0 EOF\r\n";
   GedImportResult r = alt_import(dir, ged);
   ASSERT_TRUE(r.committed) << r.run.screen;
-  read_ged_record(dir, 1, 17051);
+  ged_read_record(dir, 1, 17051);
   EXPECT_EQ(field(sb.PERSON.name, 40), padded("Child One", 40));
-  read_ged_record(dir, 2, 1);
+  ged_read_record(dir, 2, 1);
   EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 1)), 17053);
   EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 2)), 17052);
   EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 3)), 17051);
@@ -411,10 +425,10 @@ TEST(AltImport, FormatsZeroAndFiveThroughTheProgram) {
                          c.answers + "Y{ENTER}{ENTER}";
     test_support::ProgramRun r = test_support::run_headless("rlged5", script, o);
     EXPECT_EQ(r.status, 0) << r.err << r.screen;
-    read_ged_record(dir, 1, 1);
+    ged_read_record(dir, 1, 1);
     EXPECT_EQ(field(sb.PERSON.dates[0], 15), padded(c.birth, 15)) << c.answers;
     EXPECT_EQ(field(sb.PERSON.name, 40), padded(c.name, 40)) << c.answers;
-    read_ged_record(dir, 2, 1);
+    ged_read_record(dir, 2, 1);
     EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 4)), 3) << c.answers;
     EXPECT_EQ(dir.read("F2N15.TXT").rfind("Note line 26\r\n", 0), 0u) << c.answers;
   }

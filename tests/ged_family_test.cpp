@@ -17,15 +17,10 @@
 
 using test_support::GedImportOptions;
 using test_support::GedImportResult;
+using test_support::padded;
 using test_support::TempDir;
 
 namespace {
-
-std::string padded(const std::string& s, size_t n) {
-  std::string r = s;
-  r.resize(n, ' ');
-  return r;
-}
 
 std::string code(const char* f) { return std::string(f, 4); }
 
@@ -129,6 +124,24 @@ TEST(GedFamily, MarriagesFromTheFamilyRecords) {
   size_t beeps = 0;
   for (const auto& s : r.run.sounds) beeps += s.kind == platform::SoundEvent::kBeep;
   EXPECT_EQ(beeps, 2u);
+}
+
+TEST(GedFamily, AConcOpeningASecondMarriageEventContinuesNothing) {
+  TempDir dir;
+  std::string ged = "0 HEAD\r\n1 CHAR IBMPC\r\n";
+  ged += "0 @I1@ INDI\r\n1 NAME John /Smith/\r\n1 FAMS @F1@\r\n";
+  ged += "0 @F1@ FAM\r\n1 HUSB @I1@\r\n";
+  ged += "1 MARR\r\n2 SOUR First register\r\n";
+  ged += "1 MARR\r\n3 CONC more text\r\n";
+  ged += "0 TRLR\r\n";
+
+  GedImportResult r = test_support::ged_import_text(dir, ged);
+  ASSERT_TRUE(r.committed) << r.run.screen;
+  test_support::ged_read_record(dir, 4, 1);
+  ASSERT_EQ(sb.STAT, 0);
+  // The first event's source line stays as it was.
+  EXPECT_EQ(std::string(sb.SOURCE.text, 234), padded("First register", 234));
+  EXPECT_NE(r.log.find("CONC line with nothing to continue"), std::string::npos) << r.log;
 }
 
 TEST(GedFamily, TextIdentifiersAndTheEndOfTheFile) {

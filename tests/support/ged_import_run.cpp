@@ -39,7 +39,8 @@ GedImportResult ged_import_file(const TempDir& dir, const std::string& path, Ged
   r.run = run_routine(o.script, [&] {
     ged_open_database(dir);
     sb.NUMERICIDS = o.numeric ? 1 : 0;
-    sb.IMPORTFORMAT = 1;
+    sb.IMPORTFORMAT = static_cast<int16_t>(o.format);
+    sb.DATEFORMAT = static_cast<int16_t>(o.date_format);
     sb.TITLEMODE = static_cast<int16_t>(o.title_mode);
     sb.KEEPPLACES = static_cast<int16_t>(o.keep_places);
     sb.NOTESTOFILE = static_cast<int16_t>(o.notes_to_file);
@@ -75,6 +76,47 @@ void ged_read_record(const TempDir& dir, int file, int32_t n) {
   int16_t stat = sb.STAT;
   CLOSEFILES();
   sb.STAT = stat;
+}
+
+std::string ged_dump_database(const TempDir& dir) {
+  reset_platform();
+  ged_open_database(dir);
+  std::string out;
+  auto add = [&](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
+  for (int32_t n = 1; n < sb.NEXTREC[1]; ++n) {
+    sb.XCODE = n;
+    BREADCODE();
+    if (sb.STAT == 0) add(&sb.PERSON, sizeof sb.PERSON);
+  }
+  for (int32_t n = 1; n < sb.NEXTREC[2]; ++n) {
+    sb.XCODE = n;
+    GETMARR();
+    if (sb.STAT == 0) add(&sb.MARR, sizeof sb.MARR);
+  }
+  for (int32_t n = 1; n < sb.NEXTREC[3]; ++n) {
+    sb.XCODE = n;
+    GETLOC();
+    if (sb.STAT == 0) add(&sb.LOC, sizeof sb.LOC);
+  }
+  for (int32_t n = 1; n < sb.NEXTREC[4]; ++n) {
+    sb.XCODE = n;
+    GETSOURCE();
+    if (sb.STAT == 0) add(&sb.SOURCE, sizeof sb.SOURCE);
+  }
+  for (int32_t n = 1; n < sb.NEXTREC[5]; ++n) {
+    sb.XCODE = n;
+    GETMAIL();
+    if (sb.STAT == 0) add(&sb.MAIL, sizeof sb.MAIL);
+  }
+  for (int k = 1; k <= 5; ++k) out += "|" + std::to_string(sb.NEXTREC[k]);
+  CLOSEFILES();
+  return out;
+}
+
+std::string padded(const std::string& s, size_t n) {
+  std::string r = s;
+  r.resize(n, ' ');
+  return r;
 }
 
 }  // namespace test_support

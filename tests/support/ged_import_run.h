@@ -16,7 +16,9 @@ namespace test_support {
 std::vector<std::string> ged_test_words();
 
 struct GedImportOptions {
+  int format = 1;            // IMPORTFORMAT: 1, or 0 and 5 (the alternate importer)
   bool numeric = true;       // format 1; false: format 3 (text identifiers)
+  int date_format = 0;       // DATEFORMAT (formats 0 and 5)
   int title_mode = 0;
   int keep_places = 0;
   int notes_to_file = 0;     // NOTESTOFILE
@@ -43,5 +45,9 @@ GedImportResult ged_import_file(const TempDir& dir, const std::string& path, Ged
 // Reads record n of file `file` (1 persons ... 5 mail) into its buffer; the
 // status is left in sb.STAT and NEXTREC() is set.
 void ged_read_record(const TempDir& dir, int file, int32_t n);
+// Every record of the five files in number order, as bytes, and NEXTREC.
+std::string ged_dump_database(const TempDir& dir);
+
+std::string padded(const std::string& s, size_t n);
 
 }  // namespace test_support
