@@ -17,18 +17,17 @@
 
 #include "data/block.h"
 #include "data/record_codes.h"
-#include "data/record_text.h"
+#include "data/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
 
-using record_text::blanks;
-using record_text::num;
-using record_text::record_buffer;
-using record_text::rtrim;
-using record_text::word;
+using platform::number_text;
+using text::blanks;
+using text::rtrim;
+using text::word;
 
 namespace {
 
@@ -96,7 +95,7 @@ void missing_person_file() {
   platform::print_line();
   std::string answer = platform::input_line(word(39) + " ");
   platform::print_line();
-  if (record_text::upper(answer) == word(63)) {
+  if (text::upper(answer) == word(63)) {
     CREATEFILES();
     return;
   }
@@ -118,7 +117,7 @@ void missing_person_file() {
 // The person file failed for another reason than a missing file.
 void person_open_failed() {
   leave_status_line();
-  platform::print_line("ERROR opening RLPERSON.DT5 file.   Btrieve error code=" + num(sb.STAT));
+  platform::print_line("ERROR opening RLPERSON.DT5 file.   Btrieve error code=" + number_text(sb.STAT));
   platform::print_line("Something is wrong with your data files.");
   platform::print_line("Keep all existing backup copies of data files safe.");
   platform::print_line("Write protect your existing backup copies of data files.");
@@ -132,10 +131,10 @@ void person_open_failed() {
 // empty (STAT 9), or after a failure (the code field was emptied first).
 void last_record(int n, char (&code)[4], const char* label) {
   sb.KEYBUF[n] = blanks(n == 2 ? 4 : 40);
-  record_text::set_code(code, EMPTYKEY_S);
+  text::set_code(code, EMPTYKEY_S);
   call(platform::kOpGetLast, n, 0);
   if (sb.STAT != 0 && sb.STAT != platform::kStatusEndOfFile) {
-    platform::print_line(label + num(sb.STAT));
+    platform::print_line(label + number_text(sb.STAT));
     platform::pause_seconds(4);
   }
   sb.XCODE = RECNUMBER(code);
@@ -173,7 +172,7 @@ void OPENFILES() {
     call(platform::kOpOpen, n, sb.OPENMODE);
     if (sb.STAT != 0) {
       leave_status_line();
-      platform::print_line(kOpenLabel[n] + num(sb.STAT));
+      platform::print_line(kOpenLabel[n] + number_text(sb.STAT));
       sb.OPENERR = 3;
     }
   }
@@ -194,7 +193,7 @@ void CREATEFILES() {
     platform::print_line(word(34) + sb.KEYBUF[n]);
     CALLMANAGER(platform::kOpCreate, n, block.data(), static_cast<int16_t>(block.size()), 0);
     if (n == kPersons && sb.STAT == platform::kStatusManagerNotLoaded) manager_not_loaded();
-    if (sb.STAT != 0) platform::print_line("Error during CREATE.   STAT=" + num(sb.STAT));
+    if (sb.STAT != 0) platform::print_line("Error during CREATE.   STAT=" + number_text(sb.STAT));
   }
 }
 
@@ -204,15 +203,15 @@ void CLOSEFILES() {
                                              "MAIL close STAT="};
   for (int n = 1; n <= 5; ++n) {
     call(platform::kOpClose, n, 0);
-    if (sb.STAT != 0) platform::print_line(kCloseLabel[n] + num(sb.STAT));
+    if (sb.STAT != 0) platform::print_line(kCloseLabel[n] + number_text(sb.STAT));
   }
   call(platform::kOpReset, kPersons, 0);
-  if (sb.STAT != 0) platform::print_line("RESET STAT=" + num(sb.STAT));
+  if (sb.STAT != 0) platform::print_line("RESET STAT=" + number_text(sb.STAT));
 }
 
 void STOPMANAGER() {
   call(platform::kOpStop, kPersons, 0);
-  if (sb.STAT != 0) platform::print_line("error stop STAT=" + num(sb.STAT));
+  if (sb.STAT != 0) platform::print_line("error stop STAT=" + number_text(sb.STAT));
 }
 
 void COUNTPERSONS() {

@@ -101,6 +101,16 @@ void SETRECORDPARAMETERS() {
   sb.NFCB6 = reinterpret_cast<char*>(&sb.MAIL);
 }
 
+char* record_buffer(int n) {
+  switch (n) {
+    case 1: return sb.NFCB1 ? sb.NFCB1 : reinterpret_cast<char*>(&sb.PERSON);
+    case 2: return sb.NFCB3 ? sb.NFCB3 : reinterpret_cast<char*>(&sb.MARR);
+    case 3: return sb.NFCB4 ? sb.NFCB4 : reinterpret_cast<char*>(&sb.LOC);
+    case 4: return sb.NFCB5 ? sb.NFCB5 : reinterpret_cast<char*>(&sb.SOURCE);
+    default: return sb.NFCB6 ? sb.NFCB6 : reinterpret_cast<char*>(&sb.MAIL);
+  }
+}
+
 void CALLMANAGER(int op, int n, char* data, int16_t data_length, int16_t key_number) {
   int16_t length = data_length;
   platform::record_manager(op, sb.STAT, sb.POSBLK[n], data, length, sb.KEYBUF[n], key_number);

@@ -20,5 +20,9 @@ std::string MAKESTAMPDATE();
 // The record-manager parameters of the shared block (position blocks, record
 // lengths, key numbers, operation codes, open mode, EMPTYKEY, key buffers).
 void SETRECORDPARAMETERS();
+// The record buffer of file n (1-5) as handed to the record manager: the one
+// OPENFILES bound (NFCB1, NFCB3-NFCB6), or the shared block's buffer itself
+// before the files were opened.
+char* record_buffer(int n);
 // The record manager call on file n's position block and buffer.
 void CALLMANAGER(int op, int n, char* data, int16_t data_length, int16_t key_number);
