@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/block.h"
+#include "data/text.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -13,7 +14,6 @@
 #include "platform/printer.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
-#include "report/report_text.h"
 #include "shared/printer_codes.h"
 
 void SETLINEEND() {
@@ -38,6 +38,10 @@ void PRINTERREADY(int16_t printer, int16_t& status) {
   const uint8_t byte = platform::printer_status_register(printer);
   status = static_cast<int16_t>((byte & 0xF8) ^ 0xC8);
 }
+
+using platform::print_at;
+using text::blanks;
+using text::word;
 
 namespace rep {
 

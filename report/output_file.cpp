@@ -4,15 +4,21 @@
 #include <string>
 
 #include "data/block.h"
+#include "data/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
 #include "report/output_device.h"
-#include "report/report_text.h"
 #include "shared/dos_file.h"
 #include "shared/field_editor.h"
 #include "shared/printer_codes.h"
+
+using platform::print_at;
+using text::rtrim;
+using text::trim;
+using text::upper;
+using text::word;
 
 namespace rep {
 

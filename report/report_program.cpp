@@ -8,6 +8,7 @@
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
+#include "data/text.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -17,7 +18,6 @@
 #include "platform/video.h"
 #include "report/menu_bar.h"
 #include "report/output_device.h"
-#include "report/report_text.h"
 #include "report/reports.h"
 #include "shared/dos_file.h"
 #include "shared/field_editor.h"
@@ -26,6 +26,14 @@
 #include "shared/packed_screen.h"
 #include "shared/system_screens.h"
 #include "shared/text_file.h"
+
+using platform::print_at;
+using text::blanks;
+using text::lower;
+using text::rtrim;
+using text::trim;
+using text::upper;
+using text::word;
 
 namespace rep {
 
