@@ -26,9 +26,9 @@
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "data/text.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_program.h"
-#include "gedcom/ged_text.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -39,9 +39,11 @@
 
 namespace {
 
-using ged_text::all_blank;
-using ged_text::upper;
-using ged_text::word;
+using text::all_blank;
+using text::rtrim;
+using text::trim;
+using text::upper;
+using text::word;
 
 // Channel on which a note file is read.
 constexpr int kNoteFileChannel = 2;
