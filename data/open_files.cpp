@@ -137,7 +137,7 @@ void last_record(int n, char (&code)[4], const char* label) {
     platform::print_line(label + number_text(sb.STAT));
     platform::pause_seconds(4);
   }
-  sb.XCODE = RECNUMBER(code);
+  sb.XCODE = record_number(code);
 }
 
 }  // namespace

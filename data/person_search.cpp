@@ -86,7 +86,7 @@ void report_status(const char* label) {
 template <typename Test>
 void take_match(int16_t key, Test same) {
   sb.FOUND = 1;
-  sb.RECNO = RECNUMBER(sb.PERSON.code);
+  sb.RECNO = record_number(sb.PERSON.code);
   call(sb.OPGETNEXT, key);
   if (sb.STAT != platform::kStatusOk || !same()) return;
   sb.FOUNDKEY = key;

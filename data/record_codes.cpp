@@ -15,10 +15,18 @@ std::string RECCODE(int32_t n) {
   return c;
 }
 
-int32_t RECNUMBER(const char* code) {
+int32_t record_number(const char* code) {
   uint32_t u = 0;
   for (int i = 0; i < 4; ++i) u = (u << 8) | static_cast<unsigned char>(code[i]);
   return static_cast<int32_t>(u);
+}
+
+void NUMTOKEY() { sb.KEYWORK = RECCODE(sb.RECNO); }
+
+void KEYTONUM() {
+  std::string code = sb.KEYWORK.substr(0, 4);
+  code.resize(4, '\0');
+  sb.RECNO = record_number(code.data());
 }
 
 const std::string& LINEAGE() {

@@ -5,11 +5,19 @@
 #include <cstdint>
 #include <string>
 
-// Record number n as its four bytes, most significant first.
+// Record number n as its four bytes, most significant first, so that the
+// codes sort as the numbers do. Number 0 gives four NUL bytes, the empty link.
 std::string RECCODE(int32_t n);
-// The number a 4-byte code stands for (EMPTYKEY gives 0).
-int32_t RECNUMBER(const char* code);
+// The number the 4 bytes of a code field stand for (EMPTYKEY gives 0).
+int32_t record_number(const char* code);
 extern const std::string EMPTYKEY_S;  // four NUL bytes
+
+// The same conversions on the key work text, for the GEDCOM and utilities
+// programs: NUMTOKEY puts the code of RECNO into KEYWORK; KEYTONUM sets RECNO
+// to the number of the code in KEYWORK, a text shorter than 4 bytes counting
+// as if NUL bytes followed it and bytes after the fourth not looked at.
+void NUMTOKEY();
+void KEYTONUM();
 
 // The alternate collating sequence LINEAGE: 265 bytes.
 const std::string& LINEAGE();

@@ -12,7 +12,6 @@
 #include "data/text.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_notes.h"
-#include "gedcom/record_keys.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"

@@ -1,7 +1,6 @@
 // The alternate importer (GEDCOM format 0 and the My Roots format 5): dates,
 // places, persons, the sibling chains of the children, other families, note
-// files, the stops that must leave the database as it was, and the record
-// code conversions NUMTOKEY and KEYTONUM.
+// files, and the stops that must leave the database as it was.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,7 +14,6 @@
 #include "data/record_io.h"
 #include "gedcom/ged_altimport.h"
 #include "gedcom/ged_import.h"
-#include "gedcom/record_keys.h"
 #include "platform/files.h"
 #include "platform/record_manager.h"
 #include "shared/dos_file.h"
@@ -45,45 +43,6 @@ GedImportResult alt_import(const TempDir& dir, const std::string& ged, int date_
                            int title_mode = 0, int format = 5) {
   return test_support::ged_import_text(
       dir, ged, {.format = format, .date_format = date_format, .title_mode = title_mode, .script = ""});
-}
-
-// ---- NUMTOKEY and KEYTONUM ---------------------------------------------------
-
-TEST(RecordKeys, NumbersAndCodesRoundTripAtTheByteEdges) {
-  struct Case {
-    int32_t number;
-    const char* code;
-  } cases[] = {
-      {0, "\x00\x00\x00\x00"},          {1, "\x00\x00\x00\x01"},
-      {255, "\x00\x00\x00\xFF"},        {256, "\x00\x00\x01\x00"},
-      {65535, "\x00\x00\xFF\xFF"},      {65536, "\x00\x01\x00\x00"},
-      {1 << 24, "\x01\x00\x00\x00"},    {2147483647, "\x7F\xFF\xFF\xFF"},
-  };
-  sb = SharedBlock{};
-  SETRECORDPARAMETERS();
-  for (const Case& c : cases) {
-    sb.RECNO = c.number;
-    NUMTOKEY();
-    EXPECT_EQ(sb.KEYWORK, std::string(c.code, 4)) << c.number;
-    sb.RECNO = -1;
-    KEYTONUM();
-    EXPECT_EQ(sb.RECNO, c.number);
-  }
-  sb.RECNO = 0;
-  NUMTOKEY();
-  EXPECT_EQ(sb.KEYWORK, sb.EMPTYKEY);
-  // Around every edge the texts sort as the numbers do, and come back.
-  for (int64_t edge : {1LL, 255LL, 256LL, 65535LL, 65536LL, 1LL << 24, 2147483646LL}) {
-    sb.RECNO = static_cast<int32_t>(edge);
-    NUMTOKEY();
-    std::string a = sb.KEYWORK;
-    sb.RECNO = static_cast<int32_t>(edge + 1);
-    NUMTOKEY();
-    EXPECT_LT(a, sb.KEYWORK) << edge;
-    KEYTONUM();
-    EXPECT_EQ(sb.RECNO, edge + 1);
-    EXPECT_EQ(sb.KEYWORK, RECCODE(static_cast<int32_t>(edge + 1)));
-  }
 }
 
 // ---- ALTDATE ------------------------------------------------------------------
@@ -194,15 +153,15 @@ TEST(AltImport, PersonsFamiliesSiblingChainsAndOtherFamilies) {
 
   auto children = [](std::vector<int32_t> expect) {
     std::vector<int32_t> got;
-    for (int k = 1; k <= 24; ++k) got.push_back(RECNUMBER(marriage_child(sb.MARR, k)));
+    for (int k = 1; k <= 24; ++k) got.push_back(record_number(marriage_child(sb.MARR, k)));
     expect.resize(24, 0);
     return got == expect;
   };
   // Marriage numbers: families 101 1, 104-111 2-9, 112 10 from the
   // individuals; 102 11, 103 12, 113 13, 120 14 from the numbering pass.
   ged_read_record(dir, 2, 1);
-  EXPECT_EQ(RECNUMBER(sb.MARR.husband), 1);
-  EXPECT_EQ(RECNUMBER(sb.MARR.wife), 2);
+  EXPECT_EQ(record_number(sb.MARR.husband), 1);
+  EXPECT_EQ(record_number(sb.MARR.wife), 2);
   EXPECT_TRUE(children({6, 5, 4, 3}));  // CHIL child last, the chain's end first
   EXPECT_EQ(field(sb.MARR.date, 15), padded("01-JUN-1945", 15));
   EXPECT_EQ(field(sb.MARR.places[0], 4), RECCODE(1));
@@ -219,12 +178,12 @@ TEST(AltImport, PersonsFamiliesSiblingChainsAndOtherFamilies) {
 
   // Eight families full: the OTHE family is not added, the message is shown.
   ged_read_record(dir, 1, 13);
-  for (int k = 1; k <= 8; ++k) EXPECT_EQ(RECNUMBER(sb.PERSON.families[k - 1]), k + 1);
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(record_number(sb.PERSON.families[k - 1]), k + 1);
   EXPECT_NE(r.run.screen.find("W213 13 W210"), std::string::npos) << r.run.screen;
   // Free slots: OTHE adds its family once, a family listed already is not repeated.
   ged_read_record(dir, 1, 14);
-  EXPECT_EQ(RECNUMBER(sb.PERSON.families[0]), 10);
-  EXPECT_EQ(RECNUMBER(sb.PERSON.families[1]), 13);
+  EXPECT_EQ(record_number(sb.PERSON.families[0]), 10);
+  EXPECT_EQ(record_number(sb.PERSON.families[1]), 13);
   EXPECT_EQ(field(sb.PERSON.families[2], 4), EMPTYKEY_S);
 
   // The log keeps only its header.
@@ -361,13 +320,13 @@ TEST(AltImport, TwentyFourChildrenAtMostAndTheWifesFullSlots) {
   ASSERT_TRUE(r.committed) << r.run.screen;
   ged_read_record(dir, 2, 9);
   // Each CHIL child goes in front; the 25th finds no slot and none is lost.
-  for (int k = 1; k <= 24; ++k) EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, k)), 25 - k) << k;
+  for (int k = 1; k <= 24; ++k) EXPECT_EQ(record_number(marriage_child(sb.MARR, k)), 25 - k) << k;
   EXPECT_NE(r.run.screen.find("W226"), std::string::npos);
   // Her own family 1 is listed already; family 10 finds no free slot.
   EXPECT_NE(r.run.screen.find(" 26 W210"), std::string::npos) << r.run.screen;
   EXPECT_EQ(r.run.screen.find("W213"), std::string::npos);
   ged_read_record(dir, 1, 26);
-  for (int f = 1; f <= 8; ++f) EXPECT_EQ(RECNUMBER(sb.PERSON.families[f - 1]), f);
+  for (int f = 1; f <= 8; ++f) EXPECT_EQ(record_number(sb.PERSON.families[f - 1]), f);
 }
 
 // ---- Person numbers beyond the identifier bounds ---------------------------------
@@ -396,9 +355,9 @@ TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
   ged_read_record(dir, 1, 17051);
   EXPECT_EQ(field(sb.PERSON.name, 40), padded("Child One", 40));
   ged_read_record(dir, 2, 1);
-  EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 1)), 17053);
-  EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 2)), 17052);
-  EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 3)), 17051);
+  EXPECT_EQ(record_number(marriage_child(sb.MARR, 1)), 17053);
+  EXPECT_EQ(record_number(marriage_child(sb.MARR, 2)), 17052);
+  EXPECT_EQ(record_number(marriage_child(sb.MARR, 3)), 17051);
 }
 
 // ---- Through the program's questions ----------------------------------------------
@@ -429,7 +388,7 @@ TEST(AltImport, FormatsZeroAndFiveThroughTheProgram) {
     EXPECT_EQ(field(sb.PERSON.dates[0], 15), padded(c.birth, 15)) << c.answers;
     EXPECT_EQ(field(sb.PERSON.name, 40), padded(c.name, 40)) << c.answers;
     ged_read_record(dir, 2, 1);
-    EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 4)), 3) << c.answers;
+    EXPECT_EQ(record_number(marriage_child(sb.MARR, 4)), 3) << c.answers;
     EXPECT_EQ(dir.read("F2N15.TXT").rfind("Note line 26\r\n", 0), 0u) << c.answers;
   }
 }

@@ -619,19 +619,19 @@ struct Snapshot {
 Snapshot snapshot() {
   auto place = [](const char* code) -> std::string {
     if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
-    sb.XCODE = RECNUMBER(code);
+    sb.XCODE = record_number(code);
     GETLOC();
     return sb.STAT == 0 ? cut(std::string(sb.LOC.name, 40)) : "?";
   };
   auto source = [](const char* code) -> std::string {
     if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
-    sb.XCODE = RECNUMBER(code);
+    sb.XCODE = record_number(code);
     GETSOURCE();
     return sb.STAT == 0 ? cut(std::string(sb.SOURCE.text, 234)) : "?";
   };
   auto mail = [](const char* code) -> std::string {
     if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
-    sb.XCODE = RECNUMBER(code);
+    sb.XCODE = record_number(code);
     GETMAIL();
     std::string s;
     for (auto& l : sb.MAIL.lines) s += cut(std::string(l, 40)) + "|";
@@ -639,7 +639,7 @@ Snapshot snapshot() {
   };
   auto name_of = [](const char* code) -> std::string {
     if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
-    sb.XCODE = RECNUMBER(code);
+    sb.XCODE = record_number(code);
     BREADCODE();
     return sb.STAT == 0 ? cut(std::string(sb.PERSON.name, 40)) : "?";
   };
@@ -662,7 +662,7 @@ Snapshot snapshot() {
   }
   auto family = [&](const char* code) -> std::string {
     if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
-    auto it = marriage.find(RECNUMBER(code));
+    auto it = marriage.find(record_number(code));
     return it == marriage.end() ? "?" : it->second;
   };
   for (int32_t n = 1; n < sb.NEXTREC[1]; ++n) {

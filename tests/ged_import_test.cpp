@@ -332,10 +332,10 @@ TEST(GedImport, SourcesConcAndRepeatedSourceLines) {
   PERSONREC p = sb.PERSON;
   EXPECT_EQ(field(p.citations[0], 20), padded("f. 3", 20));  // replaced whole
   std::string sources[3] = {field(p.sources[0], 4), field(p.sources[2], 4), field(p.sources[3], 4)};
-  ged_read_record(dir, 4, RECNUMBER(sources[0].data()));
+  ged_read_record(dir, 4, record_number(sources[0].data()));
   EXPECT_EQ(field(sb.SOURCE.text, 234), padded("Register of St Mary", 234));  // no mix of two
   EXPECT_NE(sources[1], sources[2]);  // differ only after character 40: two records
-  ged_read_record(dir, 4, RECNUMBER(sources[2].data()));
+  ged_read_record(dir, 4, record_number(sources[2].data()));
   EXPECT_EQ(field(sb.SOURCE.text, 234), padded("Same first forty characters of the source XX two", 234));
   ged_read_record(dir, 5, 1);
   EXPECT_EQ(field(sb.MAIL.lines[0], 40), padded("High Street North", 40));

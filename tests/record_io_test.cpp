@@ -212,7 +212,7 @@ TEST_F(RecordIo, UpdateOfANameReKeysThePerson) {
   };
   EXPECT_EQ(find_by_name_code("SMITH"), platform::kStatusKeyNotFound);
   EXPECT_EQ(find_by_name_code("BROWN"), 0);
-  EXPECT_EQ(RECNUMBER(sb.PERSON.code), 5);
+  EXPECT_EQ(record_number(sb.PERSON.code), 5);
   EXPECT_EQ(std::string(sb.PERSON.name, 10), "JOHN BROWN");
   EXPECT_EQ(screen_text(), blank_screen());
 }
@@ -250,19 +250,19 @@ TEST_F(RecordIo, FindLocationInOtherCaseAndWalkToTheEnd) {
   sb.KEYBUF[3] = padded("SPRINGFIELD, OHIO", 40);
   FINDLOC();
   EXPECT_EQ(sb.STAT, 0);
-  EXPECT_EQ(RECNUMBER(sb.LOC.code), 1);
+  EXPECT_EQ(record_number(sb.LOC.code), 1);
   EXPECT_EQ(std::string(sb.LOC.name, 17), "Springfield, Ohio");
   sb.KEYBUF[3] = padded("Dayton", 40);
   FINDLOC();
   EXPECT_EQ(sb.STAT, platform::kStatusKeyNotFound);
-  EXPECT_EQ(RECNUMBER(sb.LOC.code), 1);  // buffer unchanged
+  EXPECT_EQ(record_number(sb.LOC.code), 1);  // buffer unchanged
 
   // In name order: Boston, Springfield; then the end, silently.
   sb.KEYBUF[3] = padded("", 40);
   FIRSTLOC();
-  EXPECT_EQ(RECNUMBER(sb.LOC.code), 2);
+  EXPECT_EQ(record_number(sb.LOC.code), 2);
   NEXTLOC();
-  EXPECT_EQ(RECNUMBER(sb.LOC.code), 1);
+  EXPECT_EQ(record_number(sb.LOC.code), 1);
   NEXTLOC();
   EXPECT_EQ(sb.STAT, platform::kStatusEndOfFile);
 
@@ -271,7 +271,7 @@ TEST_F(RecordIo, FindLocationInOtherCaseAndWalkToTheEnd) {
   sb.KEYBUF[4] = padded("PARISH REGISTER OF ST MARY", 40);
   FINDSOURCE();
   EXPECT_EQ(sb.STAT, 0);
-  EXPECT_EQ(RECNUMBER(sb.SOURCE.code), 1);
+  EXPECT_EQ(record_number(sb.SOURCE.code), 1);
   NEXTSOURCE();
   EXPECT_EQ(sb.STAT, platform::kStatusEndOfFile);
   EXPECT_EQ(screen_text(), blank_screen());

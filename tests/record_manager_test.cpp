@@ -137,10 +137,10 @@ TEST_F(RecordManagerTest, BlankReferenceIsNotIndexed) {
   EXPECT_EQ(buf.code[0], 'x');  // buffer unchanged
   // The lowest reference is R17: Ann is not on key 3 at all.
   EXPECT_EQ(f.call_kb(kOpGetGreaterOrEqual, &buf, 992, std::string(15, ' '), 3), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 2);
+  EXPECT_EQ(record_number(buf.code), 2);
   EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 3), kStatusEndOfFile);
   EXPECT_EQ(f.call_kb(kOpGetEqual, &buf, 992, pad("r17", 15), 3), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 2);
+  EXPECT_EQ(record_number(buf.code), 2);
 }
 
 TEST_F(RecordManagerTest, DuplicatesKeepInsertionOrderAndUpdatedKeysMoveLast) {
@@ -156,7 +156,7 @@ TEST_F(RecordManagerTest, DuplicatesKeepInsertionOrderAndUpdatedKeysMoveLast) {
     PERSONREC buf;
     int st = f.call_kb(kOpGetGreaterOrEqual, &buf, 992, from, int16_t(key));
     while (st == 0) {
-      order.push_back(RECNUMBER(buf.code));
+      order.push_back(record_number(buf.code));
       st = f.call(kOpGetNext, &buf, 992, int16_t(key));
     }
     EXPECT_EQ(st, kStatusEndOfFile);
@@ -195,7 +195,7 @@ TEST_F(RecordManagerTest, EmptyFileAndLastAndStat) {
     ASSERT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
   }
   EXPECT_EQ(f.call_kb(kOpGetLast, &buf, 992, std::string(40, ' '), 0), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 300);
+  EXPECT_EQ(record_number(buf.code), 300);
   EXPECT_EQ(count(f), 3);
   char st[345];
   f.kb.assign(64, ' ');
@@ -223,16 +223,16 @@ TEST_F(RecordManagerTest, PositionAndDirectAndDelete) {
   PERSONREC buf;
   ASSERT_EQ(f.call_kb(kOpGetEqual, &buf, 992, pad("SAME NAME", 40), 2), 0);
   ASSERT_EQ(f.call(kOpGetNext, &buf, 992, 2), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 2);
+  EXPECT_EQ(record_number(buf.code), 2);
   ASSERT_EQ(f.call(kOpGetPosition, &buf, 992, 2), 0);
   std::string pos(buf.code, 4);
   ASSERT_EQ(f.call_kb(kOpGetLast, &buf, 992, std::string(40, ' '), 0), 0);
   std::memcpy(buf.code, pos.data(), 4);
   ASSERT_EQ(f.call_kb(kOpGetDirect, &buf, 992, std::string(40, ' '), 2), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 2);
+  EXPECT_EQ(record_number(buf.code), 2);
   // The direct read made record 2 current on key 2.
   EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 2), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 3);
+  EXPECT_EQ(record_number(buf.code), 3);
   EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 1), 7);  // another key than the position's
   // Delete record 2; get next from its place gives 3; its position is gone.
   std::memcpy(buf.code, pos.data(), 4);
@@ -241,7 +241,7 @@ TEST_F(RecordManagerTest, PositionAndDirectAndDelete) {
   EXPECT_EQ(f.call(kOpGetPosition, &buf, 992, 0), 8);
   EXPECT_EQ(f.call(kOpDelete, &buf, 992, 0), 8);
   EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 2), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 3);
+  EXPECT_EQ(record_number(buf.code), 3);
   std::memcpy(buf.code, pos.data(), 4);
   EXPECT_EQ(f.call(kOpGetDirect, &buf, 992, 2), 43);
 }
@@ -259,19 +259,19 @@ TEST_F(RecordManagerTest, TwoBlocksOnOneFileKeepTheirOwnPositions) {
   std::vector<int> seen;
   for (int i = 0; i < 2; ++i) {
     ASSERT_EQ(a.call(kOpGetNext, &buf, 992, 2), 0);
-    seen.push_back(RECNUMBER(buf.code));
+    seen.push_back(record_number(buf.code));
     ASSERT_EQ(b.call(kOpGetNext, &buf, 992, 2), 0);
-    seen.push_back(RECNUMBER(buf.code));
+    seen.push_back(record_number(buf.code));
   }
   EXPECT_EQ(seen, (std::vector<int>{2, 5, 3, 6}));
   // A record inserted through one block is seen by the other's walk.
   PERSONREC p = person(7, "Name 35");
   ASSERT_EQ(b.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
   ASSERT_EQ(a.call(kOpGetNext, &buf, 992, 2), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 7);
+  EXPECT_EQ(record_number(buf.code), 7);
   EXPECT_EQ(a.call(kOpClose, nullptr, 0), 0);
   EXPECT_EQ(b.call(kOpGetLast, &buf, 992, 0), 0);  // the other block still works
-  EXPECT_EQ(RECNUMBER(buf.code), 7);
+  EXPECT_EQ(record_number(buf.code), 7);
 }
 
 TEST_F(RecordManagerTest, StopAnswers20UntilRestart) {
@@ -602,7 +602,7 @@ TEST_F(RecordManagerTest, KilledTransactionsLandInAllFiveFilesOrNone) {
     if (here > 0) {
       f.kb.assign(40, ' ');
       ASSERT_EQ(f.call(kOpGetLast, buf.data(), kRecLen[n], 0), 0);
-      EXPECT_EQ(RECNUMBER(buf.data()), here);
+      EXPECT_EQ(record_number(buf.data()), here);
       EXPECT_EQ(buf.back(), char('A' + here % 26));
     }
   }
