@@ -16,13 +16,13 @@
 #include "platform/program_main.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "report/menu_bar.h"
-#include "report/output_device.h"
 #include "report/reports.h"
 #include "shared/dos_file.h"
 #include "shared/field_editor.h"
 #include "shared/low_level.h"
+#include "shared/menu_bar.h"
 #include "shared/options.h"
+#include "shared/output_device.h"
 #include "shared/packed_screen.h"
 #include "shared/system_screens.h"
 #include "shared/text_file.h"
@@ -248,7 +248,7 @@ void menu_loop() {
       return;
     }
     if (key.size() == 1 && (k == hot_key(7) || k == '9')) return_to_main_menu();
-    if (sb.OUTDEV == "P") menu_printer_check();
+    if (sb.OUTDEV == "P") output::menu_printer_check();
     void (*report)() = nullptr;
     if (key.size() == 1 && k == hot_key(4)) {
       sb.REPKIND = "P";
@@ -383,7 +383,7 @@ void paint_menu() {
   SETLINEEND();
   SCREENINIT(0);
   MENUFRAMESCREEN(0, 0);
-  close_report_output();
+  output::close_report_output();
   for (int i = 1; i <= 8; ++i) {
     platform::color(0, 7);
     print_at(i + 5, 28, prog.MENUTEXT[i]);

@@ -8,8 +8,8 @@
 #include "platform/console.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
-#include "report/menu_bar.h"
 #include "shared/low_level.h"
+#include "shared/menu_bar.h"
 #include "tests/support/headless.h"
 
 namespace {

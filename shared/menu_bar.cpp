@@ -3,7 +3,7 @@
 // the bar's text is read back from the screen, shown highlighted, and the
 // keyboard and the mouse are polled until an event the caller must handle.
 // F9 changes the output device without ending the call.
-#include "report/menu_bar.h"
+#include "shared/menu_bar.h"
 
 #include <cstdint>
 #include <string>

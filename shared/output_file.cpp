@@ -9,9 +9,9 @@
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
-#include "report/output_device.h"
 #include "shared/dos_file.h"
 #include "shared/field_editor.h"
+#include "shared/output_device.h"
 #include "shared/printer_codes.h"
 
 using platform::print_at;
@@ -20,7 +20,7 @@ using text::trim;
 using text::upper;
 using text::word;
 
-namespace rep {
+namespace output {
 
 bool ask_output_file(ReportKind kind) {
   for (;;) {
@@ -94,4 +94,4 @@ bool open_report_output(ReportKind kind) {
   return true;
 }
 
-}  // namespace rep
+}  // namespace output

@@ -1,6 +1,6 @@
 // The output devices of the reports, the line end, page ends, the stop and
 // pause keys, and the printer status with the three printer waits.
-#include "report/output_device.h"
+#include "shared/output_device.h"
 
 #include <cstdint>
 #include <string>
@@ -43,7 +43,7 @@ using platform::print_at;
 using text::blanks;
 using text::word;
 
-namespace rep {
+namespace output {
 
 void open_report_channel(const std::string& name, platform::FileMode mode) {
   platform::file_close(kReportChannel);
@@ -260,4 +260,4 @@ void card_printer_wait() {
   print_at(20, 1, blanks(80));
 }
 
-}  // namespace rep
+}  // namespace output
