@@ -344,6 +344,7 @@ void build_hot_keys() {
 
 void start_screen_and_words() {
   SETRECORDPARAMETERS();
+  dimension_pageof(kPageOfStartRows);
   sb.FORMF = 7;
   sb.FORMB = 0;
   sb.DATAF = 7;

@@ -6,7 +6,6 @@ namespace rep {
 
 void REGISTERREPORT() {}
 void OUTLINEBOOK() {}
-void NAMEINDEX() {}
 void CARDREPORT() {}
 
 }  // namespace rep
