@@ -6,6 +6,5 @@ namespace rep {
 
 void REGISTERREPORT() {}
 void OUTLINEBOOK() {}
-void CARDREPORT() {}
 
 }  // namespace rep
