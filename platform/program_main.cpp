@@ -81,6 +81,11 @@ void check_interrupt() {
 
 const std::string& command_line() { return command_line_text(); }
 
+std::string environment_text(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? utf8_to_cp437(value) : std::string();
+}
+
 std::string screen_dump() {
   std::string out;
   const int page = shown_page();

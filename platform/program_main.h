@@ -18,6 +18,9 @@ int run_program(int argc, char** argv, void (*program)());
 // arguments joined by blanks).
 const std::string& command_line();
 
+// The environment variable `name` as code page 437 text ("" when unset).
+std::string environment_text(const char* name);
+
 // The last screen as 25 lines of UTF-8 (what RL_SCREEN receives): the shown
 // page, each row's 80 cells, each line ended by LF.
 std::string screen_dump();

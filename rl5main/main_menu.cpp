@@ -1,11 +1,13 @@
 #include "rl5main/main_menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "platform/program_exec.h"
+#include "platform/program_main.h"
 #include "platform/sound.h"
 
 namespace mainmenu {
@@ -63,10 +65,12 @@ void paint_items(int bar) {
   platform::color(7, 1);
 }
 
+// A line of the status row, centred (cut to the row's 80 columns).
 void message(const std::string& text) {
+  const std::string shown = text.substr(0, 80);
   platform::color(14, 1);
   at(kMessageRow, 1, padded(std::string(), 80));
-  at(kMessageRow, 40 - static_cast<int>(text.size()) / 2, text);
+  at(kMessageRow, std::max(1, 40 - static_cast<int>(shown.size()) / 2), shown);
   platform::color(7, 1);
 }
 
@@ -99,6 +103,9 @@ int entry_count() { return kCount; }
 void main_menu_program() {
   platform::request_replacement("");
   paint_frame();
+  // Whoever started the menu may leave a word for its status row (make run:
+  // where the demo data are).
+  if (const std::string note = platform::environment_text("RL_MENU_NOTE"); !note.empty()) message(note);
   int bar = 0;
   for (;;) {
     paint_items(bar);
