@@ -134,6 +134,7 @@ void last_record(int n, char (&code)[4], const char* label) {
   sb.KEYBUF[n] = blanks(n == 2 ? 4 : 40);
   record_text::set_code(code, EMPTYKEY_S);
   call(platform::kOpGetLast, n, 0);
+  sb.nextrec_status[n] = sb.STAT;
   if (sb.STAT != 0 && sb.STAT != platform::kStatusEndOfFile) {
     platform::print_line(label + num(sb.STAT));
     platform::pause_seconds(4);
@@ -245,4 +246,9 @@ void SETNEXTRECORDS() {
                         ? 1
                         : static_cast<int32_t>(static_cast<uint32_t>(sb.XCODE) + 1);
   }
+}
+
+std::string count_text(int32_t count, int16_t status, const std::string& label) {
+  if (status == 0 || status == platform::kStatusEndOfFile) return num(count) + label;
+  return rtrim(label) + " STAT=" + num(status) + platform::record_status_message(status);
 }

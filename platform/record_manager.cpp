@@ -1269,6 +1269,41 @@ void record_manager(int op, int16_t& status, std::string& position_block, char* 
   status = dispatch(op, position_block, data, data_length, key_buffer, key_number);
 }
 
+std::string record_status_message(int16_t status) {
+  switch (status) {
+    case kStatusOk: return "";
+    case kBadOperation: return "unknown operation";
+    case kIoError: return "read or write failed";
+    case kNotOpen: return "file not open";
+    case kStatusKeyNotFound: return "record not found";
+    case kStatusDuplicateKey: return "duplicate key";
+    case kBadKeyNumber: return "no such key";
+    case kDifferentKey: return "read by another key";
+    case kNoCurrent: return "no record read before";
+    case kStatusEndOfFile: return "end of file";
+    case kKeyNotModifiable: return "key may not change";
+    case kBadFileName: return "no file name";
+    case kStatusFileNotFound: return "file not found";
+    case kDiskFull: return "disk full";
+    case kStatusManagerNotLoaded: return "record manager not loaded";
+    case kKeyBufferShort: return "key too short";
+    case kDataShort: return "record too short";
+    case kStatusBadPositionBlock: return "position block too short";
+    case kCreateFailed: return "file could not be made";
+    case kBadKeyCount:
+    case kBadKeyDefinition:
+    case kBadRecordLength:
+    case kBadCollatingSequence: return "bad file definition";
+    case kNotRecordFile: return "damaged or not a record file";
+    case kTransactionActive: return "transaction active already";
+    case kNoTransaction: return "no transaction active";
+    case kNotAllowedInTransaction: return "not allowed in a transaction";
+    case kBadPosition: return "no record at that position";
+    case kLocked: return "file in use by another program";
+    default: return "record manager failure";
+  }
+}
+
 void record_manager_restart() {
   Manager& m = mgr();
   release_all(m);

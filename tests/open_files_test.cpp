@@ -222,12 +222,31 @@ TEST_F(OpenFiles, LabelsOfEveryOtherFailure) {
   for (int i = 0; i < 13; ++i) EXPECT_EQ(dump_line(run.screen, i + 1), lines[i]) << i;
   EXPECT_EQ(beeps(run), 1);  // only the failed count beeps
   EXPECT_EQ(sb.XCODE, 0);
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(sb.nextrec_status[n], 20) << n;
 
   // The person file's create ends the program like the open does.
   auto create = run_routine("", CREATEFILES);
   EXPECT_EQ(create.status, platform::kExitFatal);
   EXPECT_EQ(dump_line(create.screen, 1), "W34Q:\\RLPERSON.DT5");
   EXPECT_EQ(dump_line(create.screen, 3), "W37");
+}
+
+// A count is shown as a number only when it was read; otherwise the label
+// says what the record manager answered.
+TEST(CountText, NumberOrTheRecordManagersMessage) {
+  const struct {
+    int32_t count;
+    int16_t status;
+    const char* label;
+    const char* shown;
+  } cases[] = {
+      {1422, 0, "marriages", " 1422 marriages"},
+      {0, 9, "places", " 0 places"},
+      {0, 18, "persons  ", "persons STAT= 18 disk full"},
+      {1, 30, "marriages", "marriages STAT= 30 damaged or not a record file"},
+      {0, 3, "persons", "persons STAT= 3 file not open"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(count_text(c.count, c.status, c.label), c.shown);
 }
 
 }  // namespace
