@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -58,7 +59,8 @@ class OpenFiles : public ::testing::Test {
 };
 
 TEST_F(OpenFiles, MissingPersonFileCreatedWithTheYesLetter) {
-  // The other four files hold data: the answer replaces all five.
+  // The location file holds a record: it is named with its count, and two
+  // yes answers replace all five files.
   db.create_and_open();
   sb.XCODE = 1;
   std::memset(&sb.LOC, ' ', sizeof sb.LOC);
@@ -68,7 +70,7 @@ TEST_F(OpenFiles, MissingPersonFileCreatedWithTheYesLetter) {
   fs::remove(db.path("RLPERSON.DT5"));
   fs::remove(db.path("RLAUDIT.TXT"));
 
-  auto run = run_routine("y{ENTER}", [] {  // the answer is upper-cased
+  auto run = run_routine("y{ENTER}y{ENTER}", [] {  // the answers are upper-cased
     OPENFILES();
     SETNEXTRECORDS();
   });
@@ -86,12 +88,81 @@ TEST_F(OpenFiles, MissingPersonFileCreatedWithTheYesLetter) {
   const std::string& s = run.screen;
   int r = row_of(s, "W38Q:\\");
   ASSERT_GT(r, 0) << s;
-  EXPECT_EQ(dump_line(s, r + 1), "");
-  EXPECT_EQ(dump_line(s, r + 2), "W39 y");
-  EXPECT_EQ(dump_line(s, r + 3), "");
+  const char* const lines[] = {"", "W501", "   RLLOCATE.DT5 1 W502", "", "W39 y", "", "W503 y", ""};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(dump_line(s, r + 1 + i), lines[i]) << s;
   for (int n = 0; n < 5; ++n)
-    EXPECT_EQ(dump_line(s, r + 4 + n), std::string("W34Q:\\") + kFiles[n]) << s;
+    EXPECT_EQ(dump_line(s, r + 9 + n), std::string("W34Q:\\") + kFiles[n]) << s;
   EXPECT_EQ(dump_line(s, 25), "");  // the status line is blanked again
+}
+
+// Files that hold records are named with their counts; a no at the second
+// question keeps every file byte for byte and ends the program as Esc does.
+TEST_F(OpenFiles, CreateQuestionNamesTheFilesItWouldEmpty) {
+  db.create_and_open();
+  for (int32_t n = 1; n <= 3; ++n) {
+    std::memset(&sb.MARR, ' ', sizeof sb.MARR);
+    sb.XCODE = n;
+    INSERTMARR();
+    ASSERT_EQ(sb.STAT, 0);
+  }
+  std::memset(&sb.MAIL, ' ', sizeof sb.MAIL);
+  sb.XCODE = 1;
+  INSERTMAIL();
+  CLOSEFILES();
+  fs::remove(db.path("RLPERSON.DT5"));
+  const std::string marriages = db.read("RLMARR.DT5"), mail = db.read("RLMAIL.DT5");
+
+  auto run = run_routine("Y{ENTER}N{ENTER}", OPENFILES);
+  EXPECT_EQ(run.status, platform::kExitFatal) << run.error << run.screen;
+  EXPECT_EQ(run.events_left, 0u);
+  const std::string& s = run.screen;
+  int r = row_of(s, "W501");
+  ASSERT_GT(r, 0) << s;
+  EXPECT_EQ(dump_line(s, r + 1), "   RLMARR.DT5 3 W502");
+  EXPECT_EQ(dump_line(s, r + 2), "   RLMAIL.DT5 1 W502");  // the empty files are not named
+  EXPECT_EQ(dump_line(s, r + 3), "");
+  EXPECT_EQ(dump_line(s, r + 4), "W39 Y");
+  EXPECT_EQ(dump_line(s, r + 6), "W503 N");
+  EXPECT_EQ(dump_line(s, r + 8), "W40");
+  EXPECT_TRUE(db.read("RLMARR.DT5") == marriages) << "changed";
+  EXPECT_TRUE(db.read("RLMAIL.DT5") == mail) << "changed";
+  EXPECT_FALSE(fs::exists(db.path("RLPERSON.DT5")));
+  CALLMANAGER(platform::kOpStat, 1, sb.NFCB1, 345, 0);
+  EXPECT_EQ(sb.STAT, platform::kStatusManagerNotLoaded);
+}
+
+// One file that cannot be made (a directory in its place): no file is
+// replaced, and the question comes again.
+TEST_F(OpenFiles, CreateThatFailsReplacesNoFile) {
+  db.create_and_open();
+  std::memset(&sb.MARR, ' ', sizeof sb.MARR);
+  sb.XCODE = 1;
+  INSERTMARR();
+  ASSERT_EQ(sb.STAT, 0);
+  CLOSEFILES();
+  fs::remove(db.path("RLPERSON.DT5"));
+  fs::remove(db.path("RLSOURCE.DT5"));
+  fs::create_directory(db.path("RLSOURCE.DT5"));
+  const std::string marriages = db.read("RLMARR.DT5"), places = db.read("RLLOCATE.DT5");
+
+  auto run = run_routine("Y{ENTER}Y{ENTER}" "N{ENTER}{ESC}", OPENFILES);
+  EXPECT_EQ(run.status, platform::kExitFatal) << run.error << run.screen;
+  EXPECT_EQ(run.events_left, 0u);
+  const std::string& s = run.screen;
+  int r = row_of(s, "W34Q:\\RLSOURCE.DT5");
+  ASSERT_GT(r, 0) << s;
+  EXPECT_EQ(dump_line(s, r + 1), "Error during CREATE.   STAT= 25");
+  EXPECT_EQ(dump_line(s, r + 2), "W34Q:\\RLMAIL.DT5");  // the next file is made all the same
+  EXPECT_EQ(dump_line(s, r + 3), "W504");
+  EXPECT_GT(row_of(s, "   RLMARR.DT5 1 W502", r), 0) << s;  // asked again
+  EXPECT_TRUE(db.read("RLMARR.DT5") == marriages) << "changed";
+  EXPECT_TRUE(db.read("RLLOCATE.DT5") == places) << "changed";
+  EXPECT_FALSE(fs::exists(db.path("RLPERSON.DT5")));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(db.dir())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"RLAUDIT.TXT", "RLLOCATE.DT5", "RLMAIL.DT5", "RLMARR.DT5",
+                                             "RLSOURCE.DT5"}));
 }
 
 TEST_F(OpenFiles, AnswerNoThenEscStopsTheRecordManagerAndEnds) {

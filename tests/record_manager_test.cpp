@@ -838,7 +838,7 @@ TEST_F(RecordManagerTest, KilledTransactionsLandInAllFiveFilesOrNone) {
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(WIFSIGNALED(status)) << WEXITSTATUS(status);
   while (read(fds[0], &c, sizeof c) == sizeof c) last = c;
   close(fds[0]);
   // Every file holds transactions 1..k, the same k for all five, k >= last.
