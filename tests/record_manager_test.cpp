@@ -824,6 +824,12 @@ TEST_F(RecordManagerTest, KilledTransactionsLandInAllFiveFilesOrNone) {
       for (int n = 1; n <= 5; ++n) {
         std::string rec(static_cast<size_t>(kRecLen[n]), char('A' + c % 26));
         std::memcpy(rec.data(), RECCODE(c).data(), 4);
+        // The number over the rest (the last byte kept), so that the unique
+        // keys (a person's reference, a place's name) differ from record to
+        // record however long the writer runs.
+        std::string number = std::to_string(c);
+        number = std::string(9 - number.size(), '0') + number + "|";
+        for (size_t at = 4; at + 10 < rec.size(); at += 10) std::memcpy(rec.data() + at, number.data(), 10);
         if (f[n].call_kb(kOpInsert, rec.data(), kRecLen[n], std::string(40, ' '), 0) != 0) _exit(5);
       }
       if (t.call(kOpEndTransaction, nullptr, 0) != 0) _exit(6);
