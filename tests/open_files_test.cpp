@@ -55,6 +55,14 @@ int beeps(const test_support::RoutineRun& run) {
 class OpenFiles : public ::testing::Test {
  protected:
   void SetUp() override { sb.WORD[36] = "W36   "; }  // trailing blanks to be cut
+  // Blank marriages 1 to n into the open marriage file.
+  static void insert_marriages(int32_t n) {
+    for (sb.XCODE = 1; sb.XCODE <= n; ++sb.XCODE) {
+      std::memset(&sb.MARR, ' ', sizeof sb.MARR);
+      INSERTMARR();
+      ASSERT_EQ(sb.STAT, 0);
+    }
+  }
   record_db::Database db;
 };
 
@@ -99,12 +107,7 @@ TEST_F(OpenFiles, MissingPersonFileCreatedWithTheYesLetter) {
 // question keeps every file byte for byte and ends the program as Esc does.
 TEST_F(OpenFiles, CreateQuestionNamesTheFilesItWouldEmpty) {
   db.create_and_open();
-  for (int32_t n = 1; n <= 3; ++n) {
-    std::memset(&sb.MARR, ' ', sizeof sb.MARR);
-    sb.XCODE = n;
-    INSERTMARR();
-    ASSERT_EQ(sb.STAT, 0);
-  }
+  insert_marriages(3);
   std::memset(&sb.MAIL, ' ', sizeof sb.MAIL);
   sb.XCODE = 1;
   INSERTMAIL();
@@ -135,10 +138,7 @@ TEST_F(OpenFiles, CreateQuestionNamesTheFilesItWouldEmpty) {
 // replaced, and the question comes again.
 TEST_F(OpenFiles, CreateThatFailsReplacesNoFile) {
   db.create_and_open();
-  std::memset(&sb.MARR, ' ', sizeof sb.MARR);
-  sb.XCODE = 1;
-  INSERTMARR();
-  ASSERT_EQ(sb.STAT, 0);
+  insert_marriages(1);
   CLOSEFILES();
   fs::remove(db.path("RLPERSON.DT5"));
   fs::remove(db.path("RLSOURCE.DT5"));

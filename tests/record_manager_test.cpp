@@ -66,6 +66,8 @@ class RecordManagerTest : public ::testing::Test {
     EXPECT_EQ(f.call(kOpOpen, nullptr, 0, mode), 0) << kNames[n];
     return f;
   }
+  // The location file, holding place 1 "Here", closed again.
+  void one_place_file();
   int32_t count(File& f) {
     char buf[345];
     f.kb.assign(64, ' ');
@@ -95,6 +97,14 @@ LOCREC location(int32_t n, const std::string& place) {
   std::memcpy(l.name, place.data(), place.size());
   l.endbyte[0] = '*';
   return l;
+}
+
+void RecordManagerTest::one_place_file() {
+  create(3);
+  File f = open(3);
+  LOCREC l = location(1, "Here");
+  ASSERT_EQ(f.call_kb(kOpInsert, &l, 47, std::string(40, ' '), 0), 0);
+  record_manager_restart();
 }
 
 std::string file_bytes(const fs::path& p) {
@@ -609,13 +619,7 @@ TEST_F(RecordManagerTest, CloseReportsAnAcceleratedCommitThatFailed) {
 // A file without write permission bits is read-only, for root as well; so
 // is a file the host refuses to open for writing.
 TEST_F(RecordManagerTest, ReadOnlyFilesAreReadNotWritten) {
-  create(3);
-  {
-    File f = open(3);
-    LOCREC l = location(1, "Here");
-    ASSERT_EQ(f.call_kb(kOpInsert, &l, 47, std::string(40, ' '), 0), 0);
-  }
-  record_manager_restart();
+  one_place_file();
   const fs::path path = dir / kNames[3];
   const std::string before = file_bytes(path);
   struct Case {
