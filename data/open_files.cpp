@@ -8,10 +8,10 @@
 // holds records, the question is preceded by their names and counts, and a
 // yes needs a second yes (a no there ends the program as Esc does); the
 // five files are replaced together or, when one cannot be made, not at all.
-// Esc and a record manager that is
-// not loaded end the program as fatal ends (exit status 4 in a headless run):
-// the system ends it after its own message, whatever the user chose. The other four files are opened after it;
-// their failures are only reported (OPENERR 3). Every program then keeps the
+// Esc and a record manager that is not loaded end the program as fatal ends
+// (exit status 4 in a headless run): the system ends it after its own
+// message, whatever the user chose. The other four files are opened after
+// it; their failures are only reported (OPENERR 3). Every program then keeps the
 // audit file RLAUDIT.TXT of the data directory open, on channel
 // kAuditChannel, until it ends; nothing is written to it.
 #include "data/open_files.h"
