@@ -393,9 +393,11 @@ void paint_menu() {
   print_at(18, 10, word(201));
   print_at(19, 10, word(202));
   print_at(22, 4, sb.DATAPATH);
+  // A count that cannot be read shows the record manager's message in its
+  // place, kept left of the device panel (column 50 on).
   COUNTPERSONS();
-  print_at(23, 3, platform::number_text(sb.XCODE) + word(45));
-  print_at(24, 3, platform::number_text(sb.NEXTREC[2] - 1) + word(46));
+  print_at(23, 3, count_text(sb.XCODE, sb.STAT, word(45)).substr(0, 47));
+  print_at(24, 3, count_text(sb.NEXTREC[2] - 1, sb.nextrec_status[2], word(46)).substr(0, 47));
 }
 
 void report_program() {

@@ -12,6 +12,12 @@
 
 #include "platform/host_io.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using platform::host_io::Op;
 namespace host_io = platform::host_io;
@@ -206,7 +212,7 @@ TEST_F(DosFileTest, HostFailuresThroughTheSeam) {
       {"drive not ready", Op::kOpen, ENXIO, false, 71},
       {"no medium", Op::kStat, ENOMEDIUM, false, 71, -1},
       {"write-protected disk", Op::kOpen, EROFS, true, 70},
-      {"access refused", Op::kOpen, EACCES, false, 75},
+      {"access refused, for reading too", Op::kOpen, EACCES, false, 75, -1},
       {"file busy", Op::kOpen, ETXTBSY, false, 86},  // sharing violation
       {"no room for a new entry", Op::kOpen, ENOSPC, true, 67},
       {"too many files", Op::kOpen, EMFILE, false, 78},
@@ -234,6 +240,51 @@ TEST_F(DosFileTest, HostFailuresThroughTheSeam) {
 
   host_io::fail(Op::kStat, 1, ENOMEDIUM, -1);
   EXPECT_EQ(FILEEXISTS(name("WORDS.RLR")), 2);  // the critical-error code
+}
+
+// A file the user may only read opens for reading with error number 0: a
+// word file of a shared install must load. Through the seam (the host
+// refusing the read-write open) and, when the tests run as root, in a child
+// that drops to the user nobody and opens files owned by root.
+TEST_F(DosFileTest, FileThatMayOnlyBeReadOpensForReading) {
+  write("SHARED.RLR", "word one\r\nword two\r\n");
+  auto reads_its_words = [&] {
+    int16_t h = open("SHARED.RLR");
+    if (h < 0 || ERRORNUMBER() != 0) return false;
+    char buf[8] = {};
+    HREAD(h, buf, 8);
+    bool ok = ERRORNUMBER() == 0 && std::string(buf, 8) == "word one";
+    HWRITE(h, "x", 1);
+    ok = ok && ERRORNUMBER() != 0;  // and it is not written
+    HCLOSE(h);
+    return ok;
+  };
+  for (int error : {EACCES, EPERM, EROFS}) {
+    host_io::fail(Op::kOpen, 1, error);
+    EXPECT_TRUE(reads_its_words()) << error;
+    host_io::reset();
+  }
+  EXPECT_EQ(read("SHARED.RLR"), "word one\r\nword two\r\n");
+  // A directory still is no file.
+  EXPECT_EQ(open("Sub"), -1);
+  EXPECT_EQ(ERRORNUMBER(), 75);
+
+  const struct passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "not root, or no user nobody";
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  for (mode_t mode : {mode_t(0644), mode_t(0444)}) {
+    ASSERT_EQ(chmod(name("SHARED.RLR").c_str(), mode), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(2);
+      _exit(reads_its_words() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "mode " << std::oct << mode;
+  }
 }
 
 }  // namespace

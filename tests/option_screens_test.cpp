@@ -642,7 +642,7 @@ TEST(OptionScreenWords, ShippedWordsFitTheScreens) {
                            Program{"LANGUAGE.RLU", kUtilityWords, 373}}) {
     SCOPED_TRACE(p.file);
     ASSERT_GT(LOADTEXT(std::string(RL_SOURCE_DIR) + "/words/" + p.file), 0);
-    std::vector<std::string> word(460);
+    std::vector<std::string> word(600);  // room for every shipped word
     TEXTTOLINES(word);
     const Words& wd = p.words;
     auto fits = [&](int n, size_t most) {

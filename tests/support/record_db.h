@@ -13,7 +13,7 @@ namespace record_db {
 
 // Word n is "Wn" for n = 1..count, except 48 "M", 49 "F", 63 "Y", 64 "N" and
 // 65 "DELETED   ".
-std::vector<std::string> test_words(int count = 500);
+std::vector<std::string> test_words(int count = 510);
 
 // A stand-in NAMECODE: NAMEKEY = the last word of the name, upper-cased and
 // blank-padded to 10 characters.
@@ -38,6 +38,8 @@ class Database {
   std::string path(const std::string& name) const { return dir_.file(name); }
   // Replaces a file of the directory by these bytes.
   void write(const std::string& name, const std::string& bytes) const { dir_.write(name, bytes); }
+  // The bytes of a file of the directory ("" when missing).
+  std::string read(const std::string& name) const { return dir_.read(name); }
 
   // CREATEFILES, OPENFILES and SETNEXTRECORDS, then a clean screen and sound log.
   void create_and_open();
