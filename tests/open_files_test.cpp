@@ -23,6 +23,7 @@
 #include "tests/support/record_db.h"
 
 namespace fs = std::filesystem;
+using test_support::beeps;
 using test_support::dump_line;
 using test_support::run_routine;
 
@@ -43,12 +44,6 @@ int row_starting(const std::string& screen, const std::string& text) {
   for (int r = 1; r <= 25; ++r)
     if (dump_line(screen, r).rfind(text, 0) == 0) return r;
   return 0;
-}
-
-int beeps(const test_support::RoutineRun& run) {
-  int n = 0;
-  for (const auto& e : run.sounds) n += e.kind == platform::SoundEvent::kBeep;
-  return n;
 }
 
 class OpenFiles : public ::testing::Test {

@@ -17,9 +17,12 @@
 #include "data/record_codes.h"
 #include "data/records.h"
 #include "platform/host_io.h"
+#include "tests/support/fields.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
+using test_support::padded;
 
 namespace {
 
@@ -43,16 +46,10 @@ struct File {
 
 class RecordManagerTest : public ::testing::Test {
  protected:
-  fs::path dir;
-  void SetUp() override {
-    record_manager_restart();
-    char tmpl[] = "/tmp/rl_recman_XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override {
-    record_manager_restart();
-    fs::remove_all(dir);
-  }
+  test_support::TempDir tmp;
+  fs::path dir{tmp.path()};
+  void SetUp() override { record_manager_restart(); }
+  void TearDown() override { record_manager_restart(); }
   std::string name(int n) const { return (dir / kNames[n]).string() + " "; }
   void create(int n) {
     File f;
@@ -97,12 +94,6 @@ LOCREC location(int32_t n, const std::string& place) {
   return l;
 }
 
-std::string pad(const std::string& s, size_t n) {
-  std::string r = s.substr(0, std::min(s.size(), n));
-  r.resize(n, ' ');
-  return r;
-}
-
 // ---- The record files' own edge cases.
 
 TEST_F(RecordManagerTest, PlaceNamesDifferingInCaseCollideAndMatch) {
@@ -116,9 +107,9 @@ TEST_F(RecordManagerTest, PlaceNamesDifferingInCaseCollideAndMatch) {
   // A search in other letter case finds the stored name.
   LOCREC got;
   std::memset(&got, 'x', sizeof got);
-  EXPECT_EQ(f.call_kb(kOpGetEqual, &got, 47, pad("springfield, ohio", 40), 1), 0);
+  EXPECT_EQ(f.call_kb(kOpGetEqual, &got, 47, padded("springfield, ohio", 40), 1), 0);
   EXPECT_EQ(std::memcmp(&got, &a, 47), 0);
-  EXPECT_EQ(f.kb.substr(0, 40), pad("Springfield, Ohio", 40));  // the stored key comes back
+  EXPECT_EQ(f.kb.substr(0, 40), padded("Springfield, Ohio", 40));  // the stored key comes back
   // Accented letters are not folded.
   LOCREC c = location(3, "\x81""berlingen");
   LOCREC d = location(4, "\x9A""berlingen");
@@ -139,7 +130,7 @@ TEST_F(RecordManagerTest, BlankReferenceIsNotIndexed) {
   EXPECT_EQ(f.call_kb(kOpGetGreaterOrEqual, &buf, 992, std::string(15, ' '), 3), 0);
   EXPECT_EQ(record_number(buf.code), 2);
   EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 3), kStatusEndOfFile);
-  EXPECT_EQ(f.call_kb(kOpGetEqual, &buf, 992, pad("r17", 15), 3), 0);
+  EXPECT_EQ(f.call_kb(kOpGetEqual, &buf, 992, padded("r17", 15), 3), 0);
   EXPECT_EQ(record_number(buf.code), 2);
 }
 
@@ -166,9 +157,9 @@ TEST_F(RecordManagerTest, DuplicatesKeepInsertionOrderAndUpdatedKeysMoveLast) {
   // Re-key record 2 to another name and back: it now follows 3 and 4.
   PERSONREC buf;
   ASSERT_EQ(f.call_kb(kOpGetEqual, &buf, 992, RECCODE(2), 0), 0);
-  std::memcpy(buf.name, pad("Zed", 40).data(), 40);
+  std::memcpy(buf.name, padded("Zed", 40).data(), 40);
   ASSERT_EQ(f.call_kb(kOpUpdate, &buf, 992, std::string(40, ' '), 0), 0);
-  std::memcpy(buf.name, pad("ann Smith", 40).data(), 40);
+  std::memcpy(buf.name, padded("ann Smith", 40).data(), 40);
   ASSERT_EQ(f.call_kb(kOpUpdate, &buf, 992, std::string(40, ' '), 0), 0);
   EXPECT_EQ(walk(2, std::string(40, ' ')), (std::vector<int>{3, 4, 2, 1}));
   // An unchanged key keeps its place.
@@ -221,7 +212,7 @@ TEST_F(RecordManagerTest, PositionAndDirectAndDelete) {
     ASSERT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
   }
   PERSONREC buf;
-  ASSERT_EQ(f.call_kb(kOpGetEqual, &buf, 992, pad("SAME NAME", 40), 2), 0);
+  ASSERT_EQ(f.call_kb(kOpGetEqual, &buf, 992, padded("SAME NAME", 40), 2), 0);
   ASSERT_EQ(f.call(kOpGetNext, &buf, 992, 2), 0);
   EXPECT_EQ(record_number(buf.code), 2);
   ASSERT_EQ(f.call(kOpGetPosition, &buf, 992, 2), 0);
@@ -255,7 +246,7 @@ TEST_F(RecordManagerTest, TwoBlocksOnOneFileKeepTheirOwnPositions) {
   }
   PERSONREC buf;
   ASSERT_EQ(a.call_kb(kOpGetGreaterOrEqual, &buf, 992, std::string(40, ' '), 2), 0);
-  ASSERT_EQ(b.call_kb(kOpGetEqual, &buf, 992, pad("NAME 4", 40), 2), 0);
+  ASSERT_EQ(b.call_kb(kOpGetEqual, &buf, 992, padded("NAME 4", 40), 2), 0);
   std::vector<int> seen;
   for (int i = 0; i < 2; ++i) {
     ASSERT_EQ(a.call(kOpGetNext, &buf, 992, 2), 0);
@@ -682,7 +673,7 @@ TEST_F(RecordManagerTest, MatchesTheModelOverARandomRun) {
   const char* refs[] = {"", "", "", "R1", "r1", "R2", "A-7", "a-7", "               "};
   auto random_record = [&]() {
     PERSONREC p = person(1 + pick(60), names[pick(10)], refs[pick(9)]);
-    std::memcpy(p.namecode, pad(codes[pick(7)], 10).data(), 10);
+    std::memcpy(p.namecode, padded(codes[pick(7)], 10).data(), 10);
     for (int i = 0; i < 8; ++i) p.notes[0][i] = char(rng());
     return std::string(reinterpret_cast<const char*>(&p), 992);
   };

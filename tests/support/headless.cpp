@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -20,8 +18,6 @@
 #include "platform/program_main.h"
 #include "platform/scripted_backend.h"
 #include "platform/video.h"
-
-namespace fs = std::filesystem;
 
 namespace test_support {
 
@@ -65,6 +61,12 @@ RoutineRun run_routine(std::string_view script, const std::function<void()>& rou
   return run;
 }
 
+int beeps(const std::vector<platform::SoundEvent>& sounds) {
+  int n = 0;
+  for (const auto& e : sounds) n += e.kind == platform::SoundEvent::kBeep;
+  return n;
+}
+
 std::string cell_text(int row, int col, int length, int page) {
   if (page < 0) page = platform::shown_page();
   std::string s;
@@ -85,33 +87,6 @@ std::string dump_line(const std::string& screen, int row) {
     if (!std::getline(in, line)) return {};
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
-}
-
-// ---- Temporary directories ----
-
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/rltest.XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
-void TempDir::write(std::string_view name, std::string_view bytes) const {
-  std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string TempDir::read(std::string_view name) const {
-  std::ifstream in(file(name), std::ios::binary);
-  if (!in) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 // ---- Whole programs ----
@@ -165,23 +140,6 @@ ProgramRun run_headless(const std::string& program, std::string_view script, con
   run.out = scratch.read("stdout.txt");
   run.err = scratch.read("stderr.txt");
   return run;
-}
-
-// ---- Word files ----
-
-void write_word_file(const std::string& path, int count, const std::map<int, std::string>& overrides) {
-  std::string text;
-  for (int n = 1; n <= count; ++n) {
-    auto it = overrides.find(n);
-    text += it != overrides.end() ? it->second : "W" + std::to_string(n);
-    text += "\r\n";
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
-std::map<int, std::string> common_words() {
-  return {{48, "M"}, {49, "F"}, {50, "JanFebMarAprMayJunJulAugSepOctNovDec"}, {63, "Y"}, {64, "N"}};
 }
 
 }  // namespace test_support
