@@ -37,7 +37,7 @@ const char* const kFileName[6] = {"", "RLPERSON.DT5", "RLMARR.DT5", "RLLOCATE.DT
 constexpr int16_t kStatLength = 345;  // the stat operation's data: the start of the person buffer
 
 void call(int op, int n, int16_t key_number) {
-  CALLMANAGER(op, n, record_buffer(n), sb.RECLEN[n], key_number);
+  call_manager(op, n, record_buffer(n), sb.RECLEN[n], key_number);
 }
 
 // The file's name as the record manager takes it: directory, name, blank.
@@ -188,10 +188,10 @@ void OPENFILES() {
 
 void CREATEFILES() {
   for (int n = 1; n <= 5; ++n) {
-    std::string block = CREATEBLOCK(n);
+    std::string block = create_block(n);
     set_file_name(n);
     platform::print_line(word(34) + sb.KEYBUF[n]);
-    CALLMANAGER(platform::kOpCreate, n, block.data(), static_cast<int16_t>(block.size()), 0);
+    call_manager(platform::kOpCreate, n, block.data(), static_cast<int16_t>(block.size()), 0);
     if (n == kPersons && sb.STAT == platform::kStatusManagerNotLoaded) manager_not_loaded();
     if (sb.STAT != 0) platform::print_line("Error during CREATE.   STAT=" + number_text(sb.STAT));
   }
@@ -219,7 +219,7 @@ void COUNTPERSONS() {
   // before they use it.
   sb.KEYBUF[kPersons] = blanks(64);
   char* data = record_buffer(kPersons);
-  CALLMANAGER(platform::kOpStat, kPersons, data, kStatLength, 0);
+  call_manager(platform::kOpStat, kPersons, data, kStatLength, 0);
   if (sb.STAT != 0) {
     platform::beep();
     platform::print_line("GET STAT ERROR");
@@ -236,7 +236,7 @@ void LASTLOC() { last_record(3, sb.LOC.code, "LOC READLAST STAT="); }
 void LASTSOURCE() { last_record(4, sb.SOURCE.code, "SOURCE READLAST STAT="); }
 void LASTMAIL() { last_record(5, sb.MAIL.code, "MAIL READLAST STAT="); }
 
-void SETNEXTRECORDS() {
+void set_next_records() {
   void (*const last[6])() = {nullptr, LASTPERSON, LASTMARR, LASTLOC, LASTSOURCE, LASTMAIL};
   for (int n = 1; n <= 5; ++n) {
     last[n]();

@@ -16,4 +16,4 @@ void LASTLOC();
 void LASTSOURCE();
 void LASTMAIL();
 // NEXTREC of every file from its last record (1 for an empty file).
-void SETNEXTRECORDS();
+void set_next_records();

@@ -343,7 +343,7 @@ void build_hot_keys() {
 }
 
 void start_screen_and_words() {
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   sb.FORMF = 7;
   sb.FORMB = 0;
   sb.DATAF = 7;
@@ -369,7 +369,7 @@ void restart_point() {
     set_device_and_file_name();
     if (!check_data_directory()) continue;
     OPENFILES();
-    SETNEXTRECORDS();
+    set_next_records();
     print_at(25, 34, word(44) + blanks(15));
     LOADALTKEYS();
     set_palette();

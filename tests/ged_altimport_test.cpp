@@ -328,7 +328,7 @@ TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
   TempDir dir;
   test_support::reset_platform();
   test_support::ged_open_database(dir);
-  CALLMANAGER(platform::kOpBeginTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
+  call_manager(platform::kOpBeginTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
   for (int32_t n = 1; n <= 17050; ++n) {
     std::memset(&sb.PERSON, ' ', sizeof sb.PERSON);
     sb.PERSON.endbyte[0] = '*';
@@ -336,7 +336,7 @@ TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
     INSERTPERSON();
     ASSERT_EQ(sb.STAT, 0);
   }
-  CALLMANAGER(platform::kOpEndTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
+  call_manager(platform::kOpEndTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
   CLOSEFILES();
   const std::string ged =
       "0 @1@INDI\r\n1 NAME Child /One/\r\n1 PARE\r\n@1@\r\n1 SIBL\r\n@2@\r\n"

@@ -233,7 +233,7 @@ void build_fixture(record_db::Database& db) {
   link(m.children1[0], 12);
   insert_marriage(4, m);
 
-  SETNEXTRECORDS();
+  set_next_records();
   db.write("F1.TXT",
            "Note file line one\r\nline two   \r\n#private in file\r\nline three\r\n  \r\n"
            "Second note of the file\r\n");
@@ -476,7 +476,7 @@ TEST(GedExportPointers, NoPointerNamesARecordThatIsNotWritten) {
       if (next(4) == 0) std::memcpy(marriage_child(r, k), RECCODE(1 + next(kPersons + 5)).data(), 4);
     insert_marriage(m, r);
   }
-  SETNEXTRECORDS();
+  set_next_records();
   ExportRun r = export_to("{ENTER}");
   ASSERT_TRUE(r.to_main_menu) << r.run.error;
   const std::string ged = read_file("Q:\\out.ged");
@@ -698,7 +698,7 @@ void open_host_database(const std::string& dir) {
   sb = SharedBlock{};
   sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
   sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   sb.WORD = record_db::test_words();
   sb.STAMPDATE = "20260307   ";
   sb.SURNAMEMARK[1] = "[";
@@ -707,7 +707,7 @@ void open_host_database(const std::string& dir) {
   sb.DATAPATH = dir + "/";
   if (FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") != 0) CREATEFILES();
   OPENFILES();
-  SETNEXTRECORDS();
+  set_next_records();
 }
 
 // Imports a GEDCOM file (numeric identifiers, titles dropped, places tidied)
@@ -783,7 +783,7 @@ TEST(GedExportRoundTrip, ImportOfTheExportGivesTheSameRecords) {
     link(m.husband, 3);
     link(m.wife, 5);
     insert_marriage(2, m);
-    SETNEXTRECORDS();
+    set_next_records();
     before = snapshot();
     ExportRun r = export_to("{ENTER}");
     ASSERT_TRUE(r.to_main_menu) << r.run.error << r.run.screen;

@@ -193,10 +193,10 @@ TEST(GedProgram, ImportOfASmallFileThroughTheMenu) {
   test_support::reset_platform();
   sb = SharedBlock{};
   sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   sb.DATAPATH = dir.path() + "/";
   OPENFILES();
-  SETNEXTRECORDS();
+  set_next_records();
   EXPECT_EQ(sb.NEXTREC[1], 4);
   EXPECT_EQ(sb.NEXTREC[3], 2);  // both spellings of the place are one location
   EXPECT_EQ(sb.NEXTREC[4], 2);  // the two identical source texts are one source

@@ -65,7 +65,7 @@ TEST_F(OpenFiles, MissingPersonFileCreatedWithTheYesLetter) {
 
   auto run = run_routine("y{ENTER}", [] {  // the answer is upper-cased
     OPENFILES();
-    SETNEXTRECORDS();
+    set_next_records();
   });
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(sb.OPENERR, 0);
@@ -105,7 +105,7 @@ TEST_F(OpenFiles, AnswerNoThenEscStopsTheRecordManagerAndEnds) {
 
   // The record manager was stopped: every later call answers 20, and a
   // second OPENFILES ends the program after word 37.
-  CALLMANAGER(platform::kOpStat, 1, sb.NFCB1, 345, 0);
+  call_manager(platform::kOpStat, 1, sb.NFCB1, 345, 0);
   EXPECT_EQ(sb.STAT, platform::kStatusManagerNotLoaded);
   auto again = run_routine("", OPENFILES);
   EXPECT_EQ(again.status, platform::kExitFatal);

@@ -120,7 +120,7 @@ class OptionScreens : public ::testing::Test {
 
   static RoutineRun run(const std::string& script, Variant v = Variant::kStandard) {
     // Through the entries the programs put in the hook table.
-    return run_routine(script, [v] { (v == Variant::kStandard ? OPTIONSCREENS_STANDARD : OPTIONSCREENS_UTILITIES)(); });
+    return run_routine(script, [v] { (v == Variant::kStandard ? option_screens_standard : option_screens_utilities)(); });
   }
   std::string options() const { return dir_.read("RLOPTION.DT5"); }
   // The 11 bytes of slot n (1-180) of the options file.

@@ -96,7 +96,7 @@ TEST_F(RecordIo, FailedReadBeepsPrintsAndPauses) {
   record_db::insert_person({.number = 7, .name = "JOHN SMITH"});
   // A read through a position block that holds no open file fails with a
   // status other than 0 and 4.
-  CALLMANAGER(platform::kOpClose, 1, sb.NFCB1, sb.RECLEN[1], 0);
+  call_manager(platform::kOpClose, 1, sb.NFCB1, sb.RECLEN[1], 0);
   ASSERT_EQ(sb.STAT, 0);
   db.clear_screen();
   const double t0 = platform::now_seconds();
@@ -192,7 +192,7 @@ TEST_F(RecordIo, UpdateOfANameReKeysThePerson) {
 
   auto find_by_name_code = [](const std::string& code) {
     sb.KEYBUF[1] = padded(code, 10);
-    CALLMANAGER(platform::kOpGetEqual, 1, sb.NFCB1, sb.RECLEN[1], 1);
+    call_manager(platform::kOpGetEqual, 1, sb.NFCB1, sb.RECLEN[1], 1);
     return sb.STAT;
   };
   EXPECT_EQ(find_by_name_code("SMITH"), platform::kStatusKeyNotFound);
@@ -265,7 +265,7 @@ TEST_F(RecordIo, FindLocationInOtherCaseAndWalkToTheEnd) {
 
 TEST_F(RecordIo, FindLocationFailureKeepsTheCursorOnItsLine) {
   // Locations file closed: get equal fails with a status that is not 4.
-  CALLMANAGER(platform::kOpClose, 3, sb.NFCB4, sb.RECLEN[3], 0);
+  call_manager(platform::kOpClose, 3, sb.NFCB4, sb.RECLEN[3], 0);
   db.clear_screen();
   sb.KEYBUF[3] = padded("Boston", 40);
   const double t0 = platform::now_seconds();
@@ -286,7 +286,7 @@ TEST_F(RecordIo, CountAndLastRecords) {
   COUNTPERSONS();
   EXPECT_EQ(sb.STAT, 0);
   EXPECT_EQ(sb.XCODE, 3);
-  SETNEXTRECORDS();
+  set_next_records();
   EXPECT_EQ(sb.NEXTREC[1], 41);
   EXPECT_EQ(sb.NEXTREC[2], 1);
   EXPECT_EQ(sb.NEXTREC[3], 7);

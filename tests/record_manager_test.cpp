@@ -53,7 +53,7 @@ class RecordManagerTest : public ::testing::Test {
   std::string name(int n) const { return (dir / kNames[n]).string() + " "; }
   void create(int n) {
     File f;
-    std::string block = CREATEBLOCK(n);
+    std::string block = create_block(n);
     f.kb = name(n);
     ASSERT_EQ(f.call(kOpCreate, block.data(), int16_t(block.size())), 0);
   }
@@ -378,7 +378,7 @@ TEST_F(RecordManagerTest, CreateRejectsBadBlocksAndReplacesFiles) {
     File f = open(3);
     LOCREC l = location(1, "Here");
     ASSERT_EQ(f.call_kb(kOpInsert, &l, 47, std::string(40, ' '), 0), 0);
-    std::string block = CREATEBLOCK(3);
+    std::string block = create_block(3);
     File g;
     g.kb = name(3);
     EXPECT_NE(g.call(kOpCreate, block.data(), int16_t(block.size())), 0);  // open: refused
@@ -386,7 +386,7 @@ TEST_F(RecordManagerTest, CreateRejectsBadBlocksAndReplacesFiles) {
   }
   // A replacement that cannot be put in place leaves the old file whole.
   {
-    std::string block = CREATEBLOCK(3);
+    std::string block = create_block(3);
     File g;
     g.kb = name(3);
     host_io::fail(host_io::Op::kRename, 1, EACCES);
@@ -407,7 +407,7 @@ TEST_F(RecordManagerTest, CreateRejectsBadBlocksAndReplacesFiles) {
     b[at + 1] = char(v >> 8);
     return b;
   };
-  std::string good = CREATEBLOCK(1);
+  std::string good = create_block(1);
   struct Case {
     const char* what;
     std::string block;

@@ -37,13 +37,13 @@ void ged_open_database(const TempDir& dir) {
   sb = SharedBlock{};
   sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
   sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   sb.WORD = test_words(259, common_words());
   sb.STAMPDATE = "20000115   ";
   sb.DATAPATH = dir.path() + "/";
   if (FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") != 0) CREATEFILES();
   OPENFILES();
-  SETNEXTRECORDS();
+  set_next_records();
 }
 
 GedImportResult ged_import_file(const TempDir& dir, const std::string& path, GedImportOptions o) {

@@ -5,7 +5,7 @@
 
 namespace person_db {
 
-// CREATEFILES, OPENFILES and SETNEXTRECORDS on `db` (the caller checks
+// CREATEFILES, OPENFILES and set_next_records on `db` (the caller checks
 // OPENERR), then the name code of the names module, the surname marks "["
 // and "]" and SEARCHOPT 1.
 void open_for_names(record_db::Database& db);

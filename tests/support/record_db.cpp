@@ -61,7 +61,7 @@ Database::Database() {
   ::setenv("RL_DRIVE_Q", dir_.path().c_str(), 1);
   platform::record_manager_restart();
   sb = SharedBlock{};
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   sb.WORD = test_words();
   sb.DATAPATH = "Q:\\";
   sb.STAMPDATE = "20261218   ";
@@ -78,7 +78,7 @@ Database::~Database() {
 void Database::create_and_open() {
   CREATEFILES();
   OPENFILES();
-  SETNEXTRECORDS();
+  set_next_records();
   clear_screen();
 }
 

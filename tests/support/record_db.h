@@ -53,7 +53,7 @@ class Database {
   // Replaces a file of the directory by these bytes.
   void write(const std::string& name, const std::string& bytes) const { dir_.write(name, bytes); }
 
-  // CREATEFILES, OPENFILES and SETNEXTRECORDS, then a clean screen and sound log.
+  // CREATEFILES, OPENFILES and set_next_records, then a clean screen and sound log.
   void create_and_open();
   // Clean screen (cursor 1,1) and an empty sound log.
   static void clear_screen();
