@@ -111,8 +111,8 @@ void options_probe() {
   }
 }
 
-// Step 8: a whole options file (the first-run questions write one), then the
-// options themselves.
+// The restart point: a whole options file (the first-run questions write
+// one), then the options themselves, the mouse and the line end.
 void read_options() {
   for (;;) {
     const int ch = platform::free_channel();
@@ -130,7 +130,9 @@ void read_options() {
   SETLINEEND();
 }
 
-// Step 9.
+// The output device the menu starts with and its name, the replacement of
+// word 7, the month names, and the default report file name: day, month and
+// year of today, ".TXT" and ten blanks (the reports' 21-character field).
 void set_device_and_file_name() {
   sb.DEVICENAME = word(71);
   if (rtrim(sb.OUTDEV).empty() && sb.OUTDEFAULT == 2) sb.OUTDEV = "D";
@@ -150,8 +152,9 @@ void set_device_and_file_name() {
   sb.OUTFILE = std::string(head) + upper(month) + year + ".TXT" + blanks(10);
 }
 
-// Step 10: false when the data directory holds no person file (the option
-// screens have then run, and the restart point comes again).
+// The data directory of the options, checked for a person file: false when
+// it holds none (the option screens have then run, and the restart point
+// comes again).
 bool check_data_directory() {
   sb.DATAPATH = upper(rtrim(sb.PATHOPT));
   if (sb.DATAPATH.empty()) return true;

@@ -77,7 +77,7 @@ void choose(int i) {
   if (!e.program) quit();
   if (platform::program_beside_self(e.program).empty()) {
     platform::beep();
-    message(std::string(e.program) + " is not built yet.");
+    message(std::string(e.program) + " is not there yet.");
     return;
   }
   platform::request_replacement(e.program);
