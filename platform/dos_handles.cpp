@@ -91,8 +91,6 @@ DosReply add_handle(Handle h, int& handle) {
 
 bool read_only_mode(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // One part (name or extension) of a DOS match: `?` matches any character or
 // none at the end, `*` the rest of the part.
 bool match_part(std::string_view pattern, std::string_view name) {
@@ -104,7 +102,7 @@ bool match_part(std::string_view pattern, std::string_view name) {
       if (p != '?') return false;
       continue;
     }
-    if (p != '?' && fold(p) != fold(name[i])) return false;
+    if (p != '?' && dos_fold(p) != dos_fold(name[i])) return false;
   }
   return i >= name.size();
 }
@@ -242,7 +240,7 @@ DosReply dos_get_attributes(std::string_view name, int& attributes) {
 }
 
 DosReply dos_find_first(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  name = without_trailing_blanks(name);
   if (name.empty()) return error_reply(2);
   // DOS finds its devices under their reserved names.
   std::string device = dos_device_name(name);

@@ -10,12 +10,10 @@
 namespace platform {
 namespace {
 
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool same_without_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
+    if (dos_fold(a[i]) != dos_fold(b[i])) return false;
   return true;
 }
 
@@ -38,20 +36,22 @@ std::string find_without_case(const std::string& dir, const std::string& name) {
   return *std::min_element(matches.begin(), matches.end());
 }
 
-std::string_view trim_trailing_blanks(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
+char dos_fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string_view without_trailing_blanks(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
 std::string dos_to_host_path(std::string_view dos_name) {
-  std::string_view name = trim_trailing_blanks(dos_name);
+  std::string_view name = without_trailing_blanks(dos_name);
   std::string path;  // the host path built so far ("" = the current directory)
   if (name.size() >= 2 && name[1] == ':' &&
       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
     std::string var = "RL_DRIVE_";
-    var += fold(name[0]);
+    var += dos_fold(name[0]);
     const char* dir = std::getenv(var.c_str());
     if (dir != nullptr && *dir != '\0') path = dir;
     name.remove_prefix(2);
@@ -88,8 +88,8 @@ std::string dos_to_host_path(std::string_view dos_name) {
 }
 
 std::string dos_device_name(std::string_view dos_name) {
-  std::string name(trim_trailing_blanks(dos_name));
-  for (char& c : name) c = fold(c);
+  std::string name(without_trailing_blanks(dos_name));
+  for (char& c : name) c = dos_fold(c);
   if (!name.empty() && name.back() == ':') name.pop_back();
   if (name == "SCRN") return "SCRN:";
   if (name == "NUL") return "NUL";

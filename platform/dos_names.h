@@ -14,6 +14,13 @@ namespace platform {
 
 std::string dos_to_host_path(std::string_view dos_name);
 
+// A letter a-z as its capital, any other byte as it is: DOS names match
+// without regard to the case of a-z.
+char dos_fold(char c);
+
+// A name without its trailing blanks, which DOS does not count.
+std::string_view without_trailing_blanks(std::string_view name);
+
 // The device a name stands for ("SCRN:", "LPT1:"... "NUL"), or "" for a file.
 // Letter case does not matter; "LPT1" without the colon names the device too.
 std::string dos_device_name(std::string_view dos_name);
