@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "data/text.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -75,9 +76,7 @@ std::string cell_text(int row, int col, int length, int page) {
 }
 
 std::string row_text(int row, int page) {
-  std::string s = cell_text(row, 1, platform::kCols, page);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
+  return text::rtrim(cell_text(row, 1, platform::kCols, page));
 }
 
 std::string dump_line(const std::string& screen, int row) {
@@ -85,8 +84,7 @@ std::string dump_line(const std::string& screen, int row) {
   std::string line;
   for (int r = 1; r <= row; ++r)
     if (!std::getline(in, line)) return {};
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
+  return text::rtrim(line);
 }
 
 // ---- Whole programs ----
