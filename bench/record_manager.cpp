@@ -144,7 +144,7 @@ struct Rm {
 Rm create_and_open(const std::string& path, int16_t mode) {
   fs::remove(path);
   Rm f;
-  std::string block = CREATEBLOCK(1);
+  std::string block = create_block(1);
   f.kb = path + " ";
   if (f.call(kOpCreate, block.data(), int16_t(block.size()), 0) != 0) std::abort();
   f.kb = path + " ";

@@ -139,7 +139,7 @@ struct SharedBlock {
   int16_t TITLEMODE = 0;       // what a TITL line does
   int16_t KEEPPLACES = 0;      // 1: place names as written
   std::string GEDLINE;         // the GEDCOM line in hand
-  std::string KEYWORK;         // record code text of NUMTOKEY / KEYTONUM
+  std::string key_work;        // record code text of NUMTOKEY / KEYTONUM
 };
 
 extern SharedBlock sb;

@@ -22,18 +22,17 @@
 
 #include "data/block.h"
 #include "data/record_codes.h"
-#include "data/record_text.h"
+#include "data/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
 
-using record_text::blanks;
-using record_text::num;
-using record_text::record_buffer;
-using record_text::rtrim;
-using record_text::word;
+using platform::number_text;
+using text::blanks;
+using text::rtrim;
+using text::word;
 
 namespace {
 
@@ -43,7 +42,7 @@ const char* const kFileName[6] = {"", "RLPERSON.DT5", "RLMARR.DT5", "RLLOCATE.DT
 constexpr int16_t kStatLength = 345;  // the stat operation's data: the start of the person buffer
 
 void call(int op, int n, int16_t key_number) {
-  CALLMANAGER(op, n, record_buffer(n), sb.RECLEN[n], key_number);
+  call_manager(op, n, record_buffer(n), sb.RECLEN[n], key_number);
 }
 
 // The file's name as the record manager takes it: directory, name, blank.
@@ -112,8 +111,8 @@ std::vector<std::string> files_that_hold_records() {
     }
     if (status == 0 && count == 0) continue;
     lines.push_back("   " + std::string(kFileName[n]) +
-                    (status == 0 ? num(count) + word(502)
-                                 : " STAT=" + num(status) + platform::record_status_message(status)));
+                    (status == 0 ? number_text(count) + word(502)
+                                 : " STAT=" + number_text(status) + platform::record_status_message(status)));
   }
   return lines;
 }
@@ -153,11 +152,11 @@ void missing_person_file() {
   }
   std::string answer = platform::input_line(word(39) + " ");
   platform::print_line();
-  if (record_text::upper(answer) == word(63)) {
+  if (text::upper(answer) == word(63)) {
     if (!losses.empty()) {
       std::string sure = platform::input_line(word(503) + " ");
       platform::print_line();
-      if (record_text::upper(sure) != word(63)) give_up();
+      if (text::upper(sure) != word(63)) give_up();
     }
     CREATEFILES();
     return;
@@ -174,7 +173,7 @@ void missing_person_file() {
 // The person file failed for another reason than a missing file.
 void person_open_failed() {
   leave_status_line();
-  platform::print_line("ERROR opening RLPERSON.DT5 file.   Btrieve error code=" + num(sb.STAT));
+  platform::print_line("ERROR opening RLPERSON.DT5 file.   Btrieve error code=" + number_text(sb.STAT));
   platform::print_line("Something is wrong with your data files.");
   platform::print_line("Keep all existing backup copies of data files safe.");
   platform::print_line("Write protect your existing backup copies of data files.");
@@ -188,14 +187,14 @@ void person_open_failed() {
 // empty (STAT 9), or after a failure (the code field was emptied first).
 void last_record(int n, char (&code)[4], const char* label) {
   sb.KEYBUF[n] = blanks(n == 2 ? 4 : 40);
-  record_text::set_code(code, EMPTYKEY_S);
+  text::set_code(code, EMPTYKEY_S);
   call(platform::kOpGetLast, n, 0);
   sb.nextrec_status[n] = sb.STAT;
   if (sb.STAT != 0 && sb.STAT != platform::kStatusEndOfFile) {
-    platform::print_line(label + num(sb.STAT));
+    platform::print_line(label + number_text(sb.STAT));
     platform::pause_seconds(4);
   }
-  sb.XCODE = RECNUMBER(code);
+  sb.XCODE = record_number(code);
 }
 
 }  // namespace
@@ -230,7 +229,7 @@ void OPENFILES() {
     call(platform::kOpOpen, n, sb.OPENMODE);
     if (sb.STAT != 0) {
       leave_status_line();
-      platform::print_line(kOpenLabel[n] + num(sb.STAT));
+      platform::print_line(kOpenLabel[n] + number_text(sb.STAT));
       sb.OPENERR = 3;
     }
   }
@@ -260,21 +259,21 @@ void CREATEFILES() {
   // is met and reported at the person file's create).
   const bool refused = begun != 0 && begun != platform::kStatusManagerNotLoaded;
   bool failed = refused;
-  if (refused) platform::print_line("Error during CREATE.   STAT=" + num(begun));
+  if (refused) platform::print_line("Error during CREATE.   STAT=" + number_text(begun));
   for (int n = 1; n <= 5 && !refused; ++n) {
-    std::string block = CREATEBLOCK(n);
+    std::string block = create_block(n);
     set_file_name(n);
     platform::print_line(word(34) + sb.KEYBUF[n]);
-    CALLMANAGER(platform::kOpCreate, n, block.data(), static_cast<int16_t>(block.size()), 0);
+    call_manager(platform::kOpCreate, n, block.data(), static_cast<int16_t>(block.size()), 0);
     if (n == kPersons && sb.STAT == platform::kStatusManagerNotLoaded) manager_not_loaded();
-    if (sb.STAT != 0) platform::print_line("Error during CREATE.   STAT=" + num(sb.STAT));
+    if (sb.STAT != 0) platform::print_line("Error during CREATE.   STAT=" + number_text(sb.STAT));
     failed = failed || sb.STAT != 0;
   }
   // After a failure the next files were made all the same; none is put in place.
   if (begun == 0) {
     const int16_t ended = transaction(failed ? platform::kOpAbortTransaction : platform::kOpEndTransaction);
     if (!failed && ended != 0) {
-      platform::print_line("Error during CREATE.   STAT=" + num(ended));
+      platform::print_line("Error during CREATE.   STAT=" + number_text(ended));
       failed = true;
     }
   }
@@ -287,15 +286,15 @@ void CLOSEFILES() {
                                              "MAIL close STAT="};
   for (int n = 1; n <= 5; ++n) {
     call(platform::kOpClose, n, 0);
-    if (sb.STAT != 0) platform::print_line(kCloseLabel[n] + num(sb.STAT));
+    if (sb.STAT != 0) platform::print_line(kCloseLabel[n] + number_text(sb.STAT));
   }
   call(platform::kOpReset, kPersons, 0);
-  if (sb.STAT != 0) platform::print_line("RESET STAT=" + num(sb.STAT));
+  if (sb.STAT != 0) platform::print_line("RESET STAT=" + number_text(sb.STAT));
 }
 
 void STOPMANAGER() {
   call(platform::kOpStop, kPersons, 0);
-  if (sb.STAT != 0) platform::print_line("error stop STAT=" + num(sb.STAT));
+  if (sb.STAT != 0) platform::print_line("error stop STAT=" + number_text(sb.STAT));
 }
 
 void COUNTPERSONS() {
@@ -303,7 +302,7 @@ void COUNTPERSONS() {
   // before they use it.
   sb.KEYBUF[kPersons] = blanks(64);
   char* data = record_buffer(kPersons);
-  CALLMANAGER(platform::kOpStat, kPersons, data, kStatLength, 0);
+  call_manager(platform::kOpStat, kPersons, data, kStatLength, 0);
   if (sb.STAT != 0) {
     platform::beep();
     platform::print_line("GET STAT ERROR");
@@ -318,7 +317,7 @@ void LASTLOC() { last_record(3, sb.LOC.code, "LOC READLAST STAT="); }
 void LASTSOURCE() { last_record(4, sb.SOURCE.code, "SOURCE READLAST STAT="); }
 void LASTMAIL() { last_record(5, sb.MAIL.code, "MAIL READLAST STAT="); }
 
-void SETNEXTRECORDS() {
+void set_next_records() {
   void (*const last[6])() = {nullptr, LASTPERSON, LASTMARR, LASTLOC, LASTSOURCE, LASTMAIL};
   for (int n = 1; n <= 5; ++n) {
     last[n]();
@@ -329,6 +328,6 @@ void SETNEXTRECORDS() {
 }
 
 std::string count_text(int32_t count, int16_t status, const std::string& label) {
-  if (status == 0 || status == platform::kStatusEndOfFile) return num(count) + label;
-  return rtrim(label) + " STAT=" + num(status) + platform::record_status_message(status);
+  if (status == 0 || status == platform::kStatusEndOfFile) return number_text(count) + label;
+  return rtrim(label) + " STAT=" + number_text(status) + platform::record_status_message(status);
 }

@@ -18,7 +18,7 @@ void LASTLOC();
 void LASTSOURCE();
 void LASTMAIL();
 // NEXTREC of every file from its last record (1 for an empty file).
-void SETNEXTRECORDS();
+void set_next_records();
 
 // A count of records as the programs show it: the number as the console
 // prints it, then `label` (" 12 persons"); when the count could not be read

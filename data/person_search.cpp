@@ -16,8 +16,13 @@
 
 #include "data/block.h"
 #include "data/record_codes.h"
+#include "data/text.h"
 #include "platform/console.h"
 #include "platform/record_manager.h"
+
+using text::pad;
+using text::rtrim;
+using text::upper;
 
 namespace {
 
@@ -31,30 +36,12 @@ const std::string kAnyHalf = "?    ";
 char* person_buffer() { return reinterpret_cast<char*>(&sb.PERSON); }
 
 void call(int op, int16_t key_number) {
-  CALLMANAGER(op, kPersons, person_buffer(), sb.RECLEN[kPersons], key_number);
+  call_manager(op, kPersons, person_buffer(), sb.RECLEN[kPersons], key_number);
 }
 
 std::string field(const char* p, size_t n) { return std::string(p, n); }
 
-// UCASE$: a-z only.
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string rtrim(const std::string& s) {
-  size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.substr(0, n);
-}
-
-std::string fit(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
-std::string namekey() { return fit(sb.NAMEKEY, 10); }
+std::string namekey() { return pad(sb.NAMEKEY, 10); }
 std::string surname_half() { return namekey().substr(0, 5); }
 std::string given_half() { return namekey().substr(5, 5); }
 
@@ -99,7 +86,7 @@ void report_status(const char* label) {
 template <typename Test>
 void take_match(int16_t key, Test same) {
   sb.FOUND = 1;
-  sb.RECNO = RECNUMBER(sb.PERSON.code);
+  sb.RECNO = record_number(sb.PERSON.code);
   call(sb.OPGETNEXT, key);
   if (sb.STAT != platform::kStatusOk || !same()) return;
   sb.FOUNDKEY = key;
@@ -221,7 +208,7 @@ void next_match() {
 
 void FINDPERSON() {
   sb.FOUND = 0;
-  if (sb.FIELDTEXT.size() != kSearchTextLength) sb.FIELDTEXT = fit(sb.FIELDTEXT, kSearchTextLength);
+  if (sb.FIELDTEXT.size() != kSearchTextLength) sb.FIELDTEXT = pad(sb.FIELDTEXT, kSearchTextLength);
   if (sb.SEARCHMODE == 1)
     first_match();
   else if (sb.SEARCHMODE == 2)

@@ -16,16 +16,15 @@
 
 #include "data/block.h"
 #include "data/record_codes.h"
-#include "data/record_text.h"
+#include "data/text.h"
 #include "platform/console.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
 
-using record_text::blanks;
-using record_text::num;
-using record_text::record_buffer;
-using record_text::set_code;
-using record_text::set_field;
+using platform::number_text;
+using text::blanks;
+using text::set_code;
+using text::set_field;
 
 namespace {
 
@@ -33,7 +32,7 @@ constexpr int kPersons = 1, kMarriages = 2, kLocations = 3, kSources = 4, kMail 
 
 // One call of the record manager on file n with its own buffer and length.
 void call(int op, int n, int16_t key_number) {
-  CALLMANAGER(op, n, record_buffer(n), sb.RECLEN[n], key_number);
+  call_manager(op, n, record_buffer(n), sb.RECLEN[n], key_number);
 }
 
 // A read by number: the code of XCODE into the key buffer, then get equal.
@@ -67,8 +66,8 @@ void BREADCODE() {
   read_by_number(kPersons);
   if (accepted({platform::kStatusOk, platform::kStatusKeyNotFound})) return;
   platform::beep();
-  say("GETEQUAL STAT=" + num(sb.STAT));
-  say("DID NOT FIND" + num(sb.XCODE));
+  say("GETEQUAL STAT=" + number_text(sb.STAT));
+  say("DID NOT FIND" + number_text(sb.XCODE));
   platform::pause_seconds(4);
 }
 
@@ -79,7 +78,7 @@ void GETMARR() {
   // NFCB3 was the near address of the marriage buffer; its low 16 bits stand
   // in for it, so the line keeps its form.
   const auto nfcb3 = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(record_buffer(kMarriages)));
-  say("marriage GETEQUAL STAT=" + num(sb.STAT) + "NFCB3=" + num(nfcb3));
+  say("marriage GETEQUAL STAT=" + number_text(sb.STAT) + "NFCB3=" + number_text(nfcb3));
   platform::pause_seconds(2);
 }
 
@@ -89,7 +88,7 @@ void GETSOURCE() {
   read_by_number(kSources);
   if (accepted({platform::kStatusOk, platform::kStatusKeyNotFound})) return;
   platform::beep();
-  say("SOURCE GETEQUAL STAT=" + num(sb.STAT) + "XCODE=" + num(sb.XCODE));
+  say("SOURCE GETEQUAL STAT=" + number_text(sb.STAT) + "XCODE=" + number_text(sb.XCODE));
   platform::pause_seconds(2);
 }
 
@@ -98,7 +97,7 @@ void GETMAIL() {
   read_by_number(kMail);
   if (accepted({platform::kStatusOk})) return;
   platform::beep();
-  say("mail GETEQUAL STAT=" + num(sb.STAT) + "XCODE=" + num(sb.XCODE));
+  say("mail GETEQUAL STAT=" + number_text(sb.STAT) + "XCODE=" + number_text(sb.XCODE));
   platform::pause_seconds(2);
 }
 
@@ -106,7 +105,7 @@ void FINDLOC() {
   call(sb.OPGETEQUAL, kLocations, 1);
   if (accepted({platform::kStatusOk, platform::kStatusKeyNotFound})) return;
   platform::beep();
-  say("EQUAL LOCATION NOT FOUND" + num(sb.STAT), true);
+  say("EQUAL LOCATION NOT FOUND" + number_text(sb.STAT), true);
   platform::pause_seconds(3);
 }
 
@@ -120,7 +119,7 @@ void NEXTSOURCE() {
   call(sb.OPGETNEXT, kSources, 1);
   if (accepted({platform::kStatusOk, platform::kStatusKeyNotFound, platform::kStatusEndOfFile}))
     return;
-  say(" source NOT FOUND in NEXT routine  NSTAT=" + num(sb.STAT), true);
+  say(" source NOT FOUND in NEXT routine  NSTAT=" + number_text(sb.STAT), true);
   platform::pause_seconds(3);
 }
 
@@ -141,8 +140,8 @@ void INSERTPERSON() {
   set_field(p.reserved986, "");
   call(platform::kOpInsert, kPersons, 0);
   if (sb.STAT == 0) return;
-  say("ERROR - INSERT STAT=" + num(sb.STAT));
-  say("$" + num(sb.XCODE) + std::string(p.name, sizeof p.name));
+  say("ERROR - INSERT STAT=" + number_text(sb.STAT));
+  say("$" + number_text(sb.XCODE) + std::string(p.name, sizeof p.name));
   platform::pause_seconds(6);
 }
 
@@ -155,8 +154,8 @@ void INSERTMARR() {
   set_field(m.reserved132, "");
   call(platform::kOpInsert, kMarriages, 0);
   if (sb.STAT == 0) return;
-  say("ERROR - MARRIAGE INSERT STAT=" + num(sb.STAT));
-  say("XCODE&=" + num(sb.XCODE));
+  say("ERROR - MARRIAGE INSERT STAT=" + number_text(sb.STAT));
+  say("XCODE&=" + number_text(sb.XCODE));
   say("FMARRCODE=" + std::string(m.code, sizeof m.code));
   platform::pause_seconds(4);
 }
@@ -167,7 +166,7 @@ void INSERTLOC() {
   set_field(sb.LOC.blanks, "");
   call(platform::kOpInsert, kLocations, 0);
   if (sb.STAT == 0) return;
-  say("LOC INSERT STAT=" + num(sb.STAT));
+  say("LOC INSERT STAT=" + number_text(sb.STAT));
 }
 
 void INSERTSOURCE() {
@@ -177,7 +176,7 @@ void INSERTSOURCE() {
   call(platform::kOpInsert, kSources, 0);
   if (sb.STAT == 0) return;
   platform::beep();
-  say("SOURCE INSERT STAT=" + num(sb.STAT));
+  say("SOURCE INSERT STAT=" + number_text(sb.STAT));
 }
 
 void INSERTMAIL() {
@@ -187,7 +186,7 @@ void INSERTMAIL() {
   set_field(sb.MAIL.blanks, "");
   call(platform::kOpInsert, kMail, 0);
   if (sb.STAT == 0) return;
-  say("mail INSERT STAT=" + num(sb.STAT));
+  say("mail INSERT STAT=" + number_text(sb.STAT));
 }
 
 // ---- Updates -------------------------------------------------------------
@@ -201,8 +200,8 @@ void UPDATEPERSON() {
   set_field(sb.PERSON.namecode, sb.NAMEKEY);
   call(platform::kOpUpdate, kPersons, 0);
   if (sb.STAT == 0) return;
-  say("ERROR - PERSON UPDATE STAT=" + num(sb.STAT));
-  say("xcode" + num(sb.XCODE));
+  say("ERROR - PERSON UPDATE STAT=" + number_text(sb.STAT));
+  say("xcode" + number_text(sb.XCODE));
   platform::pause_seconds(6);
 }
 
@@ -210,8 +209,8 @@ void UPDATEMARR() {
   sb.KEYBUF[kMarriages] = blanks(4);
   call(platform::kOpUpdate, kMarriages, 0);
   if (sb.STAT == 0) return;
-  say("MARR UPDATE STAT=" + num(sb.STAT));
-  say("$$$" + num(sb.XCODE));
+  say("MARR UPDATE STAT=" + number_text(sb.STAT));
+  say("$$$" + number_text(sb.XCODE));
   platform::pause_seconds(6);
 }
 
@@ -219,7 +218,7 @@ void UPDATELOC() {
   sb.KEYBUF[kLocations] = blanks(40);
   call(platform::kOpUpdate, kLocations, 0);
   if (sb.STAT == 0) return;
-  say("LOC UPDATE STAT=" + num(sb.STAT));
-  say("$$$" + num(sb.XCODE));
+  say("LOC UPDATE STAT=" + number_text(sb.STAT));
+  say("$$$" + number_text(sb.XCODE));
   platform::pause_seconds(4);
 }

@@ -9,10 +9,9 @@
 #include "data/block.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "data/text.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_notes.h"
-#include "gedcom/ged_text.h"
-#include "gedcom/record_keys.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -21,12 +20,16 @@
 
 namespace {
 
-using ged_text::all_blank;
-using ged_text::pad;
-using ged_text::set_code;
-using ged_text::set_field;
-using ged_text::upper;
-using ged_text::word;
+using text::all_blank;
+using text::begins;
+using text::mid;
+using text::pad;
+using text::rtrim;
+using text::set_code;
+using text::set_field;
+using text::trim;
+using text::upper;
+using text::word;
 
 // File channel of the note file being written (the one the main import uses).
 constexpr int kNoteChannel = 2;
@@ -37,7 +40,7 @@ constexpr int64_t kMaxIdentifier = 17000;
 std::string key_of(int32_t number) {
   sb.RECNO = number;
   NUMTOKEY();
-  return sb.KEYWORK;
+  return sb.key_work;
 }
 
 // ---- Reading the file ---------------------------------------------------------

@@ -1,15 +1,15 @@
 #include "gedcom/ged_end.h"
 
 #include "data/open_files.h"
+#include "data/text.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_log.h"
 #include "gedcom/ged_notes.h"
-#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 
-using ged_text::word;
+using text::word;
 
 void ENDIMPORT() {
   // The files of the import: the log (still open after the alternate

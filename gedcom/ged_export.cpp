@@ -26,9 +26,9 @@
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "data/text.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_program.h"
-#include "gedcom/ged_text.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -39,9 +39,11 @@
 
 namespace {
 
-using ged_text::all_blank;
-using ged_text::upper;
-using ged_text::word;
+using text::all_blank;
+using text::rtrim;
+using text::trim;
+using text::upper;
+using text::word;
 
 // Channel on which a note file is read.
 constexpr int kNoteFileChannel = 2;
@@ -59,7 +61,7 @@ bool blank(const char* field, size_t width) {
 
 std::string digits(int32_t n) { return std::to_string(n); }
 
-void transaction(int op) { CALLMANAGER(op, 1, sb.NFCB1, sb.RECLEN[1], 0); }
+void transaction(int op) { call_manager(op, 1, sb.NFCB1, sb.RECLEN[1], 0); }
 
 bool is_empty_link(const char* code) { return std::memcmp(code, EMPTYKEY_S.data(), 4) == 0; }
 
@@ -109,9 +111,9 @@ PersonLinks links_of_read_person() {
   p.readable = sb.STAT == 0;
   if (!p.readable) return p;
   p.written = name_is_exported(sb.PERSON.name);
-  for (int k = 0; k < 8; ++k) p.families[k] = RECNUMBER(sb.PERSON.families[k]);
-  p.parents = RECNUMBER(sb.PERSON.parents);
-  p.parents2 = RECNUMBER(sb.PERSON.parents2);
+  for (int k = 0; k < 8; ++k) p.families[k] = record_number(sb.PERSON.families[k]);
+  p.parents = record_number(sb.PERSON.parents);
+  p.parents2 = record_number(sb.PERSON.parents2);
   return p;
 }
 
@@ -229,12 +231,12 @@ class Exporter {
     const MARRREC marr = sb.MARR;
     bool write = false;
     if (!is_empty_link(marr.husband)) {
-      write = lists_family(RECNUMBER(marr.husband), m);
+      write = lists_family(record_number(marr.husband), m);
     } else if (!is_empty_link(marr.wife)) {
-      write = lists_family(RECNUMBER(marr.wife), m);
+      write = lists_family(record_number(marr.wife), m);
     } else {
       for (int k = 1; k <= 24 && !write; ++k) {
-        const int32_t c = RECNUMBER(marriage_child(marr, k));
+        const int32_t c = record_number(marriage_child(marr, k));
         if (c < 1) continue;
         PersonLinks p = person_links(c);
         write = p.readable && p.parents == m;
@@ -253,7 +255,7 @@ class Exporter {
   std::string place_name(const char* link) {
     static const std::string none(40, ' ');
     if (is_empty_link(link)) return none;
-    const int32_t n = RECNUMBER(link);
+    const int32_t n = record_number(link);
     auto it = places_.find(n);
     if (it != places_.end()) return it->second;
     sb.XCODE = n;
@@ -266,7 +268,7 @@ class Exporter {
   // The 234 characters of the source a link names; false when it cannot be read.
   bool source_text(const char* link, std::string& out) {
     if (is_empty_link(link)) return false;
-    const int32_t n = RECNUMBER(link);
+    const int32_t n = record_number(link);
     auto it = sources_.find(n);
     if (it == sources_.end()) {
       sb.XCODE = n;
@@ -421,7 +423,7 @@ class Exporter {
     notes(p);
 
     if (!is_empty_link(p.mail)) {
-      sb.XCODE = RECNUMBER(p.mail);
+      sb.XCODE = record_number(p.mail);
       GETMAIL();
       if (sb.STAT == 0) {
         const MAILREC mail = sb.MAIL;
@@ -437,10 +439,10 @@ class Exporter {
     }
 
     for (int k = 0; k < 8; ++k) {
-      const int32_t m = RECNUMBER(p.families[k]);
+      const int32_t m = record_number(p.families[k]);
       if (family_is_written(m)) out_.line("1 FAMS @F" + digits(m) + "@");
     }
-    const int32_t parents = RECNUMBER(p.parents);
+    const int32_t parents = record_number(p.parents);
     if (family_is_written(parents)) out_.line("1 FAMC @F" + digits(parents) + "@");
   }
 
@@ -453,12 +455,12 @@ class Exporter {
     const MARRREC& marr = marriages_[static_cast<size_t>(m)];
     const std::string place = place_name(marr.places[0]);
     out_.line("0 @F" + digits(m) + "@ FAM");
-    const int32_t husband = RECNUMBER(marr.husband);
+    const int32_t husband = record_number(marr.husband);
     if (husband >= 1 && person_links(husband).written) out_.line("1 HUSB @I" + digits(husband) + "@");
-    const int32_t wife = RECNUMBER(marr.wife);
+    const int32_t wife = record_number(marr.wife);
     if (wife >= 1 && person_links(wife).written) out_.line("1 WIFE @I" + digits(wife) + "@");
     for (int k = 1; k <= 24; ++k) {
-      const int32_t c = RECNUMBER(marriage_child(marr, k));
+      const int32_t c = record_number(marriage_child(marr, k));
       if (c < 1) continue;
       PersonLinks p = person_links(c);
       if (p.written && (p.parents == m || (p.parents == 0 && p.parents2 == m)))

@@ -5,9 +5,9 @@
 #include "data/block.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "data/text.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_log.h"
-#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/sound.h"
 
@@ -15,9 +15,11 @@ namespace {
 
 constexpr int kChildren = 24;
 
-using ged_text::set_code;
-using ged_text::set_field;
-using ged_text::word;
+using text::begins;
+using text::rtrim;
+using text::set_code;
+using text::set_field;
+using text::word;
 
 bool starts_family(const std::string& line) {
   return line[0] == '0' &&

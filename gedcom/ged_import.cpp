@@ -8,6 +8,7 @@
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "data/text.h"
 #include "gedcom/ged_altimport.h"
 #include "gedcom/ged_end.h"
 #include "gedcom/ged_family.h"
@@ -27,12 +28,16 @@ ImportState g_state;
 // Channel of the note file being written (the note handling's).
 constexpr int kNoteChannel = 2;
 
-using ged_text::all_blank;
-using ged_text::pad;
-using ged_text::set_code;
-using ged_text::set_field;
-using ged_text::upper;
-using ged_text::word;
+using text::all_blank;
+using text::begins;
+using text::mid;
+using text::pad;
+using text::rtrim;
+using text::set_code;
+using text::set_field;
+using text::trim;
+using text::upper;
+using text::word;
 
 // Writes a value over the start of a text at `at` (0-based): only as many
 // characters as the value has, never past the text's end.
@@ -57,7 +62,7 @@ std::string value_from(const std::string& line, size_t col) {
 RecordLog person_log() { return {ged_log_person_entry, g_state.number_text}; }
 
 void transaction(int op) {
-  CALLMANAGER(op, 1, sb.NFCB1, sb.RECLEN[1], 0);
+  call_manager(op, 1, sb.NFCB1, sb.RECLEN[1], 0);
 }
 
 // ---- The import questions ------------------------------------------------

@@ -11,7 +11,6 @@
 #include "gedcom/ged_ids.h"
 #include "gedcom/ged_log.h"
 #include "gedcom/ged_reader.h"
-#include "gedcom/ged_text.h"  // mid, rtrim, trim, begins
 
 // File channel of the GEDCOM file.
 constexpr int kGedFileChannel = 7;

@@ -1,8 +1,8 @@
 #include "gedcom/ged_log.h"
 
 #include "data/block.h"
+#include "data/text.h"
 #include "gedcom/ged_import.h"
-#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -74,7 +74,7 @@ void GEDLOG_SHORTPLACE(const std::string& number_text, const std::string& writte
 }
 
 void GEDLOG_BLANKREMOVED(const std::string& number_text, const std::string& text_before) {
-  entry_line("RL num " + number_text + " " + ged_text::word(250));
+  entry_line("RL num " + number_text + " " + text::word(250));
   entry_line(text_before);
   entry_line(" ");
 }

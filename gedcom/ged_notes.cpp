@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/block.h"
+#include "data/text.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_log.h"
-#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -40,8 +40,11 @@ PersonNotes& notes_of(ImportState& st) {
   return g_notes;
 }
 
-using ged_text::all_blank;
-using ged_text::word;
+using text::all_blank;
+using text::begins;
+using text::mid;
+using text::rtrim;
+using text::word;
 
 // One GEDCOM note line with the "2 CONC" lines that continue it.
 struct NoteLine {

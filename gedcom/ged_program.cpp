@@ -3,10 +3,10 @@
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
+#include "data/text.h"
 #include "gedcom/ged_export.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_log.h"
-#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -25,13 +25,10 @@ constexpr int kProbeChannel = 1;
 // The program uses words up to 250; a shorter word file gives empty words.
 constexpr size_t kWordsNeeded = 251;
 
-using ged_text::upper;
-using ged_text::word;
-
-std::string ltrim(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(b);
-}
+using text::ltrim;
+using text::rtrim;
+using text::upper;
+using text::word;
 
 int64_t length_of(const std::string& name) {
   int64_t length = -1;
@@ -80,7 +77,7 @@ void ged_startup() {
   g_program = GedProgramState{};
   sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
   sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   platform::cls();
   if (FILEEXISTS("LANGUAGE.RLE") != 0) {
     platform::locate(18, 13);
@@ -113,7 +110,7 @@ void ged_startup() {
 void ged_menu() {
   for (;;) {
     platform::cls();
-    sb.STAMPDATE = MAKESTAMPDATE();
+    sb.STAMPDATE = make_stamp_date();
     sb.WORD[57] = "";
     platform::locate(1, 21);
     platform::print("    RLGED5  5.1    2-Sept-1992 ");

@@ -153,6 +153,11 @@ void print_line(std::string_view text) {
   new_line();
 }
 
+void print_at(int row, int col, std::string_view text) {
+  locate(row, col);
+  print(text);
+}
+
 void print_zone() {
   CursorState& cur = cursor();
   if (state().wrap_pending) {

@@ -25,6 +25,8 @@ namespace platform {
 void print(std::string_view text);
 // PRINT text   -- the same, then a new line.
 void print_line(std::string_view text = {});
+// LOCATE row, col: PRINT text;
+void print_at(int row, int col, std::string_view text);
 // PRINT ,      -- moves to the next print zone (columns 1, 15, 29, ...),
 // writing blanks in the current colours; from the last zone (71-80) it goes
 // to a new line.

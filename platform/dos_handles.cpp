@@ -242,7 +242,7 @@ DosReply dos_get_attributes(std::string_view name, int& attributes) {
 }
 
 DosReply dos_find_first(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  name = without_trailing_blanks(name);
   if (name.empty()) return error_reply(2);
   // DOS finds its devices under their reserved names.
   std::string device = dos_device_name(name);

@@ -14,15 +14,15 @@ bool exists(const std::string& path) {
   return host_io::stat(path.c_str(), &st) == 0;
 }
 
-std::string_view trim_trailing_blanks(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
+std::string_view without_trailing_blanks(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
 std::string dos_to_host_path(std::string_view dos_name) {
-  std::string_view name = trim_trailing_blanks(dos_name);
+  std::string_view name = without_trailing_blanks(dos_name);
   std::string path;  // the host path built so far ("" = the current directory)
   if (name.size() >= 2 && name[1] == ':' &&
       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
@@ -64,7 +64,7 @@ std::string dos_to_host_path(std::string_view dos_name) {
 }
 
 std::string dos_device_name(std::string_view dos_name) {
-  std::string name(trim_trailing_blanks(dos_name));
+  std::string name(without_trailing_blanks(dos_name));
   for (char& c : name) c = fold_case(c);
   if (!name.empty() && name.back() == ':') name.pop_back();
   if (name == "SCRN") return "SCRN:";

@@ -19,6 +19,9 @@ namespace platform {
 
 std::string dos_to_host_path(std::string_view dos_name);
 
+// A name without its trailing blanks, which DOS does not count.
+std::string_view without_trailing_blanks(std::string_view name);
+
 // The device a name stands for ("SCRN:", "LPT1:"... "NUL"), or "" for a file.
 // Letter case does not matter; "LPT1" without the colon names the device too.
 std::string dos_device_name(std::string_view dos_name);

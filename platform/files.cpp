@@ -106,7 +106,7 @@ std::string parent_of(const std::string& path) {
 
 // A name the old run time refuses as a file name.
 void check_name(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  name = without_trailing_blanks(name);
   if (name.empty()) runtime_error(64);
   for (char c : name) {
     if (c == '*' || c == '?' || static_cast<unsigned char>(c) < 0x20) runtime_error(64);

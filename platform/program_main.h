@@ -25,10 +25,6 @@ std::string environment_text(const char* name);
 // page, each row's 80 cells, each line ended by LF.
 std::string screen_dump();
 
-// Throws Interrupted once Ctrl-C (SIGINT) arrived during run_program.
-// Backends call it where they pump input.
-void check_interrupt();
-
 // Where the main menu program is: RL5MAIN= when set (a path, or a name
 // looked up on PATH), else rl5main beside the running executable, else
 // rl5main on PATH; "" when there is none.

@@ -8,6 +8,7 @@
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
+#include "data/text.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -15,17 +16,24 @@
 #include "platform/program_main.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "report/menu_bar.h"
-#include "report/output_device.h"
-#include "report/report_text.h"
 #include "report/reports.h"
 #include "shared/dos_file.h"
 #include "shared/field_editor.h"
 #include "shared/low_level.h"
+#include "shared/menu_bar.h"
 #include "shared/options.h"
+#include "shared/output_device.h"
 #include "shared/packed_screen.h"
 #include "shared/system_screens.h"
 #include "shared/text_file.h"
+
+using platform::print_at;
+using text::blanks;
+using text::lower;
+using text::rtrim;
+using text::trim;
+using text::upper;
+using text::word;
 
 namespace rep {
 
@@ -103,8 +111,8 @@ void options_probe() {
   }
 }
 
-// Step 8: a whole options file (the first-run questions write one), then the
-// options themselves.
+// The restart point: a whole options file (the first-run questions write
+// one), then the options themselves, the mouse and the line end.
 void read_options() {
   for (;;) {
     const int ch = platform::free_channel();
@@ -122,7 +130,9 @@ void read_options() {
   SETLINEEND();
 }
 
-// Step 9.
+// The output device the menu starts with and its name, the replacement of
+// word 7, the month names, and the default report file name: day, month and
+// year of today, ".TXT" and ten blanks (the reports' 21-character field).
 void set_device_and_file_name() {
   sb.DEVICENAME = word(71);
   if (rtrim(sb.OUTDEV).empty() && sb.OUTDEFAULT == 2) sb.OUTDEV = "D";
@@ -142,8 +152,9 @@ void set_device_and_file_name() {
   sb.OUTFILE = std::string(head) + upper(month) + year + ".TXT" + blanks(10);
 }
 
-// Step 10: false when the data directory holds no person file (the option
-// screens have then run, and the restart point comes again).
+// The data directory of the options, checked for a person file: false when
+// it holds none (the option screens have then run, and the restart point
+// comes again).
 bool check_data_directory() {
   sb.DATAPATH = upper(rtrim(sb.PATHOPT));
   if (sb.DATAPATH.empty()) return true;
@@ -240,7 +251,7 @@ void menu_loop() {
       return;
     }
     if (key.size() == 1 && (k == hot_key(7) || k == '9')) return_to_main_menu();
-    if (sb.OUTDEV == "P") menu_printer_check();
+    if (sb.OUTDEV == "P") output::menu_printer_check();
     void (*report)() = nullptr;
     if (key.size() == 1 && k == hot_key(4)) {
       sb.REPKIND = "P";
@@ -335,7 +346,7 @@ void build_hot_keys() {
 }
 
 void start_screen_and_words() {
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   sb.FORMF = 7;
   sb.FORMB = 0;
   sb.DATAF = 7;
@@ -361,7 +372,7 @@ void restart_point() {
     set_device_and_file_name();
     if (!check_data_directory()) continue;
     OPENFILES();
-    SETNEXTRECORDS();
+    set_next_records();
     print_at(25, 34, word(44) + blanks(15));
     LOADALTKEYS();
     set_palette();
@@ -375,7 +386,7 @@ void paint_menu() {
   SETLINEEND();
   SCREENINIT(0);
   MENUFRAMESCREEN(0, 0);
-  close_report_output();
+  output::close_report_output();
   for (int i = 1; i <= 8; ++i) {
     platform::color(0, 7);
     print_at(i + 5, 28, prog.MENUTEXT[i]);

@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <string>
 
+#include "data/text.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "platform/program_exec.h"
 #include "platform/program_main.h"
 #include "platform/sound.h"
+
+using platform::print_at;
+using text::blanks;
+using text::pad;
+using text::upper;
 
 namespace mainmenu {
 namespace {
@@ -30,37 +36,26 @@ constexpr int kItemCol = kLeft + 3;
 constexpr int kItemWidth = kWidth - 6;
 constexpr int kMessageRow = 21;
 
-void at(int row, int col, const std::string& text) {
-  platform::locate(row, col);
-  platform::print(text);
-}
-
-std::string padded(const std::string& s, int width) {
-  std::string out = s.substr(0, static_cast<size_t>(width));
-  out.resize(static_cast<size_t>(width), ' ');
-  return out;
-}
-
 void paint_frame() {
   platform::color(7, 1, 1);
   platform::cls();
   platform::show_cursor(false);
   const int bottom = kFirstItemRow + kCount + 1;
   platform::color(15, 1);
-  at(kTop, kLeft, "\xC9" + std::string(kWidth - 2, '\xCD') + "\xBB");
-  for (int row = kTop + 1; row < bottom; ++row) at(row, kLeft, "\xBA" + std::string(kWidth - 2, ' ') + "\xBA");
-  at(bottom, kLeft, "\xC8" + std::string(kWidth - 2, '\xCD') + "\xBC");
+  print_at(kTop, kLeft, "\xC9" + std::string(kWidth - 2, '\xCD') + "\xBB");
+  for (int row = kTop + 1; row < bottom; ++row) print_at(row, kLeft, "\xBA" + std::string(kWidth - 2, ' ') + "\xBA");
+  print_at(bottom, kLeft, "\xC8" + std::string(kWidth - 2, '\xCD') + "\xBC");
   const std::string title = "ROOTLINE RECORDS  5.1";
-  at(kTop + 1, kLeft + (kWidth - static_cast<int>(title.size())) / 2, title);
+  print_at(kTop + 1, kLeft + (kWidth - static_cast<int>(title.size())) / 2, title);
   platform::color(7, 1);
-  at(23, 14, "Up and Down move the bar, Enter or a letter chooses.");
+  print_at(23, 14, "Up and Down move the bar, Enter or a letter chooses.");
 }
 
 void paint_items(int bar) {
   for (int i = 0; i < kCount; ++i) {
     if (i == bar) platform::color(0, 7);
     else platform::color(15, 1);
-    at(kFirstItemRow + i, kItemCol, " " + padded(kEntries[i].label, kItemWidth - 1));
+    print_at(kFirstItemRow + i, kItemCol, " " + pad(kEntries[i].label, kItemWidth - 1));
   }
   platform::color(7, 1);
 }
@@ -69,8 +64,8 @@ void paint_items(int bar) {
 void message(const std::string& text) {
   const std::string shown = text.substr(0, 80);
   platform::color(14, 1);
-  at(kMessageRow, 1, padded(std::string(), 80));
-  at(kMessageRow, std::max(1, 40 - static_cast<int>(shown.size()) / 2), shown);
+  print_at(kMessageRow, 1, blanks(80));
+  print_at(kMessageRow, std::max(1, 40 - static_cast<int>(shown.size()) / 2), shown);
   platform::color(7, 1);
 }
 
@@ -86,7 +81,7 @@ void choose(int i) {
   if (!e.program) quit();
   if (platform::program_beside_self(e.program).empty()) {
     platform::beep();
-    message(std::string(e.program) + " is not built yet.");
+    message(std::string(e.program) + " is not there yet.");
     return;
   }
   platform::request_replacement(e.program);
@@ -124,8 +119,7 @@ void main_menu_program() {
     }
     if (key == "\x1b") quit();
     if (key.size() != 1) continue;
-    char c = key[0];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const char c = upper(key)[0];
     for (int i = 0; i < kCount; ++i) {
       if (kEntries[i].key == c) {
         bar = i;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "data/block.h"
+#include "data/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -22,6 +23,10 @@
 #include "shared/low_level.h"
 #include "shared/packed_screen.h"
 #include "shared/system_screens.h"
+
+using text::all_blank;
+using text::mid;
+using text::rtrim;
 
 std::string ALTMACRO[39];
 
@@ -64,18 +69,6 @@ int fold_alt_code(int code) {
 int macro_slot(int code) {
   const int folded = fold_alt_code(code);
   return folded >= 16 && folded <= 53 ? folded - 15 : 0;
-}
-
-size_t trimmed_length(const std::string& s) {
-  size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return n;
-}
-
-bool all_blank(const std::string& s, size_t from = 0) {
-  for (size_t i = from; i < s.size(); ++i)
-    if (s[i] != ' ') return false;
-  return true;
 }
 
 class FieldEditor {
@@ -265,7 +258,7 @@ bool FieldEditor::handle_key(const platform::Key& key) {
       if (p_ == 1) return false;
       // With text after the cursor the rest moves left; before blanks only
       // (or past the end) the character before the cursor is blanked.
-      if (!all_blank(sb.FIELDTEXT, static_cast<size_t>(p_ - 1))) {
+      if (!all_blank(mid(sb.FIELDTEXT, static_cast<size_t>(p_)))) {
         sb.FIELDTEXT.erase(static_cast<size_t>(p_ - 2), 1);
         sb.FIELDTEXT += ' ';
       } else {
@@ -306,7 +299,7 @@ bool FieldEditor::handle_extended(int code) {
     case kc::kUp: return end_with(1);
     case kc::kHome: p_ = 1; break;
     case kc::kEnd: {
-      const int n = static_cast<int>(trimmed_length(sb.FIELDTEXT));
+      const int n = static_cast<int>(rtrim(sb.FIELDTEXT).size());
       if (n == 0)
         p_ = 1;
       else if (n == len())
@@ -366,7 +359,7 @@ void FieldEditor::clear_or_undo() {
 
 void FieldEditor::play_macro(int slot) {
   const std::string& text = ALTMACRO[slot];
-  const size_t n = trimmed_length(text);
+  const size_t n = rtrim(text).size();
   for (size_t i = 0; i < n; ++i) {
     if (text[i] == '<') break;
     if (p_ > sb.FIELDLEN) {
@@ -388,7 +381,7 @@ void FieldEditor::store_macro() {
     platform::beep();
     return;
   }
-  const size_t n = trimmed_length(sb.FIELDTEXT);
+  const size_t n = rtrim(sb.FIELDTEXT).size();
   std::string text;
   if (static_cast<size_t>(p_ - 1) > n)
     text = sb.FIELDTEXT.substr(0, static_cast<size_t>(p_ - 1)) + "<";

@@ -5,7 +5,12 @@
 #include <cstdio>
 
 #include "data/block.h"
+#include "data/text.h"
 #include "platform/clock.h"
+
+using text::left;
+using text::upper;
+using text::word;
 
 namespace {
 
@@ -25,22 +30,7 @@ std::string mid_padded(const std::string& s, int pos, int count) {
   return out;
 }
 
-std::string left(const std::string& s, int count) {
-  if (count <= 0) return {};
-  return s.substr(0, std::min(s.size(), static_cast<std::size_t>(count)));
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-int rtrim_length(const std::string& s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return static_cast<int>(n);
-}
+int rtrim_length(const std::string& s) { return static_cast<int>(text::rtrim(s).size()); }
 
 // 1-based position of the first `needle` in `s` from position `from`, 0 when
 // there is none. An empty mark is never found.
@@ -48,11 +38,6 @@ int instr(const std::string& s, const std::string& needle, int from = 1) {
   if (needle.empty() || from < 1) return 0;
   std::size_t p = s.find(needle, static_cast<std::size_t>(from - 1));
   return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
-}
-
-const std::string& word(int n) {
-  static const std::string none;
-  return n >= 1 && static_cast<std::size_t>(n) < sb.WORD.size() ? sb.WORD[n] : none;
 }
 
 bool in_words(const std::string& text, int first, int last) {
@@ -75,8 +60,8 @@ void find_marks(const std::string& s, int& p1, int& p2) {
   p2 = instr(s, mark_close(), from);
 }
 
-// The last surname word of `a`, found from position f backwards (NAMECODE
-// steps 5 to 7; FITNAME step 3 with its own threshold). On return f is the
+// The last surname word of `a`, found from position f backwards (for NAMECODE,
+// and for FITNAME with its own threshold). On return f is the
 // blank before the surname (or 1 when there is none) and e its last character.
 // A word ending in "." and a title or suffix (words 25-33, three characters)
 // are passed over when the blank before them is at `min_start` or later; a

@@ -11,12 +11,12 @@
 #include "shared/option_screens.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "data/block.h"
+#include "data/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -27,6 +27,11 @@
 #include "shared/parse_long.h"
 #include "shared/printer_codes.h"
 #include "shared/system_screens.h"
+
+using text::pad;
+using text::rtrim;
+using text::upper;
+using text::word;
 
 namespace {
 
@@ -82,20 +87,6 @@ enum class Wrap {
 constexpr int kAnyLo = -99, kAnyHi = 99;
 constexpr int kCodeCols[8] = {0, 36, 42, 48, 54, 60, 66, 72};
 
-std::string word(int n) {
-  return n >= 0 && static_cast<size_t>(n) < sb.WORD.size() ? sb.WORD[n] : std::string{};
-}
-
-std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-std::string fit(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
-
 // Everything the screens show outside the fields is grey on black: the field
 // editor leaves the colours of the finished field behind (black on grey for
 // a field on row 25), and the prompt, the values and screen 3 must not take
@@ -116,7 +107,7 @@ void show_number(int row, int col, int16_t value) { show(row, col, platform::num
 std::string number_field_text(int16_t value, int width) {
   std::string digits = platform::str_number(value);
   if (!digits.empty() && digits[0] == ' ') digits.erase(0, 1);
-  return fit(digits, std::max<size_t>(static_cast<size_t>(width), digits.size()));
+  return pad(digits, std::max<size_t>(static_cast<size_t>(width), digits.size()));
 }
 
 // Edits one field until its value is accepted; returns the key that left it.
@@ -126,7 +117,7 @@ int edit_field(const Field& f) {
   for (;;) {
     sb.FIELDROW = static_cast<int16_t>(f.row);
     sb.FIELDCOL = static_cast<int16_t>(f.col);
-    sb.FIELDTEXT = f.accept == Accept::kText ? fit(*f.text, static_cast<size_t>(f.width))
+    sb.FIELDTEXT = f.accept == Accept::kText ? pad(*f.text, static_cast<size_t>(f.width))
                                              : number_field_text(*f.number, f.width);
     FIELDINPUT();
     const int key = sb.KEYCODE;
@@ -244,9 +235,7 @@ int test_page_start_field(const VariantData& v) {
     sb.FIELDCOL = 78;
     sb.FIELDTEXT.assign(1, ' ');
     FIELDINPUT();
-    std::string typed = sb.FIELDTEXT;
-    if (v.upper_start)
-      for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string typed = v.upper_start ? upper(sb.FIELDTEXT) : sb.FIELDTEXT;
     if (!failure.empty()) {
       show(24, 61, std::string(kMessageWidth, ' '));
       failure.clear();
@@ -261,7 +250,7 @@ int test_page_start_field(const VariantData& v) {
         }
         failure = e.message.empty() ? platform::runtime_error_message(e.code) : e.message;
         platform::beep();
-        show(24, 61, fit(failure, kMessageWidth));
+        show(24, 61, pad(failure, kMessageWidth));
       }
       continue;
     }
@@ -472,5 +461,5 @@ void OPTIONSCREENS(OptionScreensVariant variant) {
   SAVEOPTIONS();
 }
 
-void OPTIONSCREENS_STANDARD() { OPTIONSCREENS(OptionScreensVariant::kStandard); }
-void OPTIONSCREENS_UTILITIES() { OPTIONSCREENS(OptionScreensVariant::kUtilities); }
+void option_screens_standard() { OPTIONSCREENS(OptionScreensVariant::kStandard); }
+void option_screens_utilities() { OPTIONSCREENS(OptionScreensVariant::kUtilities); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/block.h"
+#include "data/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/video.h"
@@ -18,6 +19,13 @@
 //   section 3: records 13-17 of 66 bytes   key 5, "=", value 42, 16 blanks, CR LF
 //   section 4: records 103-180 of 11 bytes as section 1
 // The output-device letter of slot 180 is byte 1976 of the file.
+
+using text::ltrim;
+using text::pad;
+using text::rset;
+using text::rtrim;
+using text::upper;
+using text::word;
 
 namespace {
 
@@ -44,28 +52,6 @@ struct Slot {
   int16_t* number;
   std::string* text;
 };
-
-// RSET: right-justified in `width`, a longer text keeps its first characters.
-std::string rset(const std::string& s, std::size_t width) {
-  if (s.size() >= width) return s.substr(0, width);
-  return std::string(width - s.size(), ' ') + s;
-}
-
-// LSET: left-justified in `width`, filled with blanks or cut.
-std::string lset(const std::string& s, std::size_t width) {
-  if (s.size() >= width) return s.substr(0, width);
-  return s + std::string(width - s.size(), ' ');
-}
-
-std::string ltrim(const std::string& s) {
-  std::size_t i = s.find_first_not_of(' ');
-  return i == std::string::npos ? std::string() : s.substr(i);
-}
-
-std::string rtrim(const std::string& s) {
-  std::size_t i = s.find_last_not_of(' ');
-  return i == std::string::npos ? std::string() : s.substr(0, i + 1);
-}
 
 // The digits of a 16-bit value without its sign.
 std::string digits(int16_t v) {
@@ -179,17 +165,12 @@ Record get_record(int channel, int record, std::size_t length, std::size_t value
 
 void put_record(int channel, int record, const std::string& key, const std::string& value, std::size_t value_length,
                 std::size_t filler) {
-  platform::file_put(channel, record, lset(key, 5) + "=" + lset(value, value_length) + std::string(filler, ' ') + kCrLf);
+  platform::file_put(channel, record, pad(key, 5) + "=" + pad(value, value_length) + std::string(filler, ' ') + kCrLf);
 }
 
 void reopen(int channel, int record_length) {
   platform::file_close(channel);
   platform::file_open(kFileName, platform::FileMode::kRandom, channel, record_length);
-}
-
-const std::string& word(int n) {
-  static const std::string none;
-  return n >= 1 && static_cast<std::size_t>(n) < sb.WORD.size() ? sb.WORD[n] : none;
 }
 
 // The differences of the utilities program's first-run questions.
@@ -257,12 +238,6 @@ void set_defaults(const NewOptionsWords& words) {
   sb.DATEMOPT = 0;
   sb.SEARCHOPT = 0;
   sb.MENUOPT = 1;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
 }
 
 // Blanks row `row` in the current colours without moving the cursor or
@@ -385,7 +360,7 @@ void NEWOPTIONS(OptionsVariant variant) {
   if (words.blank_line_first) platform::print_line();
   for (int i = 0; i < 22; ++i) platform::print_line(word(words.first_line + i));
   platform::locate(23, 38);
-  sb.PATHOPT = lset(rtrim(ltrim(platform::input_line(" "))), 42);
+  sb.PATHOPT = pad(rtrim(ltrim(platform::input_line(" "))), 42);
 
   SAVEOPTIONS();
 }

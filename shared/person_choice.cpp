@@ -9,23 +9,17 @@
 #include "data/block.h"
 #include "data/person_search.h"
 #include "data/record_io.h"
+#include "data/text.h"
 #include "platform/console.h"
 #include "shared/field_editor.h"
+
+using text::all_blank;
+using text::trim;
+using text::word;
 
 namespace {
 
 constexpr int kDateLength = 15;
-
-std::string word(size_t n) { return n < sb.WORD.size() ? sb.WORD[n] : std::string(); }
-
-std::string trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  const size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
-
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 void blank_row(int row) {
   platform::locate(row, 1);
@@ -43,11 +37,11 @@ void show_match(bool check) {
   platform::print(platform::number_text(sb.RECNO) + std::string(sb.PERSON.name, sizeof sb.PERSON.name) +
                   std::string(30, ' '));
   platform::locate(22, 49);
-  if (!blank(date(1)))
+  if (!all_blank(date(1)))
     platform::print(word(23) + " " + date(1));
-  else if (!blank(date(2)))
+  else if (!all_blank(date(2)))
     platform::print(trim(sb.OTHERTEXT[1]) + " " + date(2));
-  else if (!blank(date(3)))
+  else if (!all_blank(date(3)))
     platform::print(word(24) + " " + date(3));
   platform::locate(24, 1);
   platform::print(word(check ? 10 : 8));

@@ -1,7 +1,6 @@
 // The alternate importer (GEDCOM format 0 and the My Roots format 5): dates,
 // places, persons, the sibling chains of the children, other families, note
-// files, the stops that must leave the database as it was, and the record
-// code conversions NUMTOKEY and KEYTONUM.
+// files, and the stops that must leave the database as it was.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,75 +14,28 @@
 #include "data/record_io.h"
 #include "gedcom/ged_altimport.h"
 #include "gedcom/ged_import.h"
-#include "gedcom/record_keys.h"
 #include "platform/files.h"
 #include "platform/record_manager.h"
 #include "shared/dos_file.h"
+#include "tests/support/fields.h"
 #include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
+#include "tests/support/samples.h"
+#include "tests/support/words.h"
 
 using test_support::GedImportOptions;
 using test_support::GedImportResult;
+using test_support::field;
 using test_support::padded;
 using test_support::ged_read_record;
 using test_support::TempDir;
 
 namespace {
 
-std::string field(const char* f, size_t n) { return std::string(f, n); }
-
-std::string read_fixture(const std::string& name) {
-  std::string path = std::string(RL_SOURCE_DIR) + "/tests/fixtures/gedcom/" + name;
-  platform::file_open(path, platform::FileMode::kBinary, 9);
-  std::string content(static_cast<size_t>(platform::file_length(9)), '\0');
-  platform::file_get(9, 1, content);
-  platform::file_close(9);
-  return content;
-}
-
 GedImportResult alt_import(const TempDir& dir, const std::string& ged, int date_format = 1,
                            int title_mode = 0, int format = 5) {
   return test_support::ged_import_text(
       dir, ged, {.format = format, .date_format = date_format, .title_mode = title_mode, .script = ""});
-}
-
-// ---- NUMTOKEY and KEYTONUM ---------------------------------------------------
-
-TEST(RecordKeys, NumbersAndCodesRoundTripAtTheByteEdges) {
-  struct Case {
-    int32_t number;
-    const char* code;
-  } cases[] = {
-      {0, "\x00\x00\x00\x00"},          {1, "\x00\x00\x00\x01"},
-      {255, "\x00\x00\x00\xFF"},        {256, "\x00\x00\x01\x00"},
-      {65535, "\x00\x00\xFF\xFF"},      {65536, "\x00\x01\x00\x00"},
-      {1 << 24, "\x01\x00\x00\x00"},    {2147483647, "\x7F\xFF\xFF\xFF"},
-  };
-  sb = SharedBlock{};
-  SETRECORDPARAMETERS();
-  for (const Case& c : cases) {
-    sb.RECNO = c.number;
-    NUMTOKEY();
-    EXPECT_EQ(sb.KEYWORK, std::string(c.code, 4)) << c.number;
-    sb.RECNO = -1;
-    KEYTONUM();
-    EXPECT_EQ(sb.RECNO, c.number);
-  }
-  sb.RECNO = 0;
-  NUMTOKEY();
-  EXPECT_EQ(sb.KEYWORK, sb.EMPTYKEY);
-  // Around every edge the texts sort as the numbers do, and come back.
-  for (int64_t edge : {1LL, 255LL, 256LL, 65535LL, 65536LL, 1LL << 24, 2147483646LL}) {
-    sb.RECNO = static_cast<int32_t>(edge);
-    NUMTOKEY();
-    std::string a = sb.KEYWORK;
-    sb.RECNO = static_cast<int32_t>(edge + 1);
-    NUMTOKEY();
-    EXPECT_LT(a, sb.KEYWORK) << edge;
-    KEYTONUM();
-    EXPECT_EQ(sb.RECNO, edge + 1);
-    EXPECT_EQ(sb.KEYWORK, RECCODE(static_cast<int32_t>(edge + 1)));
-  }
 }
 
 // ---- ALTDATE ------------------------------------------------------------------
@@ -160,7 +112,7 @@ TEST(AltIds, GetidnumTakesTheNumberUpToTheNextAt) {
 
 TEST(AltImport, PersonsFamiliesSiblingChainsAndOtherFamilies) {
   TempDir dir;
-  GedImportResult r = alt_import(dir, read_fixture("alt_families.ged"), 1, 1);
+  GedImportResult r = alt_import(dir, test_support::read_file(test_support::gedcom_fixture("alt_families.ged")), 1, 1);
   ASSERT_TRUE(r.committed) << r.run.screen;
 
   ged_read_record(dir, 1, 1);
@@ -194,15 +146,15 @@ TEST(AltImport, PersonsFamiliesSiblingChainsAndOtherFamilies) {
 
   auto children = [](std::vector<int32_t> expect) {
     std::vector<int32_t> got;
-    for (int k = 1; k <= 24; ++k) got.push_back(RECNUMBER(marriage_child(sb.MARR, k)));
+    for (int k = 1; k <= 24; ++k) got.push_back(record_number(marriage_child(sb.MARR, k)));
     expect.resize(24, 0);
     return got == expect;
   };
   // Marriage numbers: families 101 1, 104-111 2-9, 112 10 from the
   // individuals; 102 11, 103 12, 113 13, 120 14 from the numbering pass.
   ged_read_record(dir, 2, 1);
-  EXPECT_EQ(RECNUMBER(sb.MARR.husband), 1);
-  EXPECT_EQ(RECNUMBER(sb.MARR.wife), 2);
+  EXPECT_EQ(record_number(sb.MARR.husband), 1);
+  EXPECT_EQ(record_number(sb.MARR.wife), 2);
   EXPECT_TRUE(children({6, 5, 4, 3}));  // CHIL child last, the chain's end first
   EXPECT_EQ(field(sb.MARR.date, 15), padded("01-JUN-1945", 15));
   EXPECT_EQ(field(sb.MARR.places[0], 4), RECCODE(1));
@@ -219,12 +171,12 @@ TEST(AltImport, PersonsFamiliesSiblingChainsAndOtherFamilies) {
 
   // Eight families full: the OTHE family is not added, the message is shown.
   ged_read_record(dir, 1, 13);
-  for (int k = 1; k <= 8; ++k) EXPECT_EQ(RECNUMBER(sb.PERSON.families[k - 1]), k + 1);
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(record_number(sb.PERSON.families[k - 1]), k + 1);
   EXPECT_NE(r.run.screen.find("W213 13 W210"), std::string::npos) << r.run.screen;
   // Free slots: OTHE adds its family once, a family listed already is not repeated.
   ged_read_record(dir, 1, 14);
-  EXPECT_EQ(RECNUMBER(sb.PERSON.families[0]), 10);
-  EXPECT_EQ(RECNUMBER(sb.PERSON.families[1]), 13);
+  EXPECT_EQ(record_number(sb.PERSON.families[0]), 10);
+  EXPECT_EQ(record_number(sb.PERSON.families[1]), 13);
   EXPECT_EQ(field(sb.PERSON.families[2], 4), EMPTYKEY_S);
 
   // The log keeps only its header.
@@ -249,7 +201,7 @@ TEST(AltImport, LinesAreCodePage437BytesWhateverTheHeaderSays) {
 TEST(AltImport, ThirtyNoteLinesSplitAcrossTheRecordAndTwoFiles) {
   TempDir dir;
   dir.write("F1N15.TXT", "kept\r\n");  // a file of that name is never replaced
-  GedImportResult r = alt_import(dir, read_fixture("alt_families.ged"));
+  GedImportResult r = alt_import(dir, test_support::read_file(test_support::gedcom_fixture("alt_families.ged")));
   ASSERT_TRUE(r.committed) << r.run.screen;
   ged_read_record(dir, 1, 15);
   for (int k = 1; k <= 5; ++k)
@@ -361,13 +313,13 @@ TEST(AltImport, TwentyFourChildrenAtMostAndTheWifesFullSlots) {
   ASSERT_TRUE(r.committed) << r.run.screen;
   ged_read_record(dir, 2, 9);
   // Each CHIL child goes in front; the 25th finds no slot and none is lost.
-  for (int k = 1; k <= 24; ++k) EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, k)), 25 - k) << k;
+  for (int k = 1; k <= 24; ++k) EXPECT_EQ(record_number(marriage_child(sb.MARR, k)), 25 - k) << k;
   EXPECT_NE(r.run.screen.find("W226"), std::string::npos);
   // Her own family 1 is listed already; family 10 finds no free slot.
   EXPECT_NE(r.run.screen.find(" 26 W210"), std::string::npos) << r.run.screen;
   EXPECT_EQ(r.run.screen.find("W213"), std::string::npos);
   ged_read_record(dir, 1, 26);
-  for (int f = 1; f <= 8; ++f) EXPECT_EQ(RECNUMBER(sb.PERSON.families[f - 1]), f);
+  for (int f = 1; f <= 8; ++f) EXPECT_EQ(record_number(sb.PERSON.families[f - 1]), f);
 }
 
 // ---- Person numbers beyond the identifier bounds ---------------------------------
@@ -376,7 +328,7 @@ TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
   TempDir dir;
   test_support::reset_platform();
   test_support::ged_open_database(dir);
-  CALLMANAGER(platform::kOpBeginTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
+  call_manager(platform::kOpBeginTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
   for (int32_t n = 1; n <= 17050; ++n) {
     std::memset(&sb.PERSON, ' ', sizeof sb.PERSON);
     sb.PERSON.endbyte[0] = '*';
@@ -384,7 +336,7 @@ TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
     INSERTPERSON();
     ASSERT_EQ(sb.STAT, 0);
   }
-  CALLMANAGER(platform::kOpEndTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
+  call_manager(platform::kOpEndTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
   CLOSEFILES();
   const std::string ged =
       "0 @1@INDI\r\n1 NAME Child /One/\r\n1 PARE\r\n@1@\r\n1 SIBL\r\n@2@\r\n"
@@ -396,9 +348,9 @@ TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
   ged_read_record(dir, 1, 17051);
   EXPECT_EQ(field(sb.PERSON.name, 40), padded("Child One", 40));
   ged_read_record(dir, 2, 1);
-  EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 1)), 17053);
-  EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 2)), 17052);
-  EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 3)), 17051);
+  EXPECT_EQ(record_number(marriage_child(sb.MARR, 1)), 17053);
+  EXPECT_EQ(record_number(marriage_child(sb.MARR, 2)), 17052);
+  EXPECT_EQ(record_number(marriage_child(sb.MARR, 3)), 17051);
 }
 
 // ---- Through the program's questions ----------------------------------------------
@@ -418,7 +370,7 @@ TEST(AltImport, FormatsZeroAndFiveThroughTheProgram) {
     words[111] = "I import";  // the menu answers with the first letter
     words[229] = "Q quit";
     test_support::write_word_file(dir.file("LANGUAGE.RLE"), 260, words);
-    dir.write("alt.ged", read_fixture("alt_families.ged"));
+    dir.write("alt.ged", test_support::read_file(test_support::gedcom_fixture("alt_families.ged")));
     test_support::ProgramOptions o;
     o.dir = dir.path();
     std::string script = std::string("I{ENTER}C{ENTER}{ENTER}alt.ged{ENTER}Y{ENTER}{ENTER}N{ENTER}") +
@@ -429,7 +381,7 @@ TEST(AltImport, FormatsZeroAndFiveThroughTheProgram) {
     EXPECT_EQ(field(sb.PERSON.dates[0], 15), padded(c.birth, 15)) << c.answers;
     EXPECT_EQ(field(sb.PERSON.name, 40), padded(c.name, 40)) << c.answers;
     ged_read_record(dir, 2, 1);
-    EXPECT_EQ(RECNUMBER(marriage_child(sb.MARR, 4)), 3) << c.answers;
+    EXPECT_EQ(record_number(marriage_child(sb.MARR, 4)), 3) << c.answers;
     EXPECT_EQ(dir.read("F2N15.TXT").rfind("Note line 26\r\n", 0), 0u) << c.answers;
   }
 }

@@ -24,6 +24,7 @@
 #include "tests/support/record_db.h"
 
 namespace fs = std::filesystem;
+using test_support::beeps;
 using test_support::dump_line;
 using test_support::run_routine;
 
@@ -44,12 +45,6 @@ int row_starting(const std::string& screen, const std::string& text) {
   for (int r = 1; r <= 25; ++r)
     if (dump_line(screen, r).rfind(text, 0) == 0) return r;
   return 0;
-}
-
-int beeps(const test_support::RoutineRun& run) {
-  int n = 0;
-  for (const auto& e : run.sounds) n += e.kind == platform::SoundEvent::kBeep;
-  return n;
 }
 
 class OpenFiles : public ::testing::Test {
@@ -80,7 +75,7 @@ TEST_F(OpenFiles, MissingPersonFileCreatedWithTheYesLetter) {
 
   auto run = run_routine("y{ENTER}y{ENTER}", [] {  // the answers are upper-cased
     OPENFILES();
-    SETNEXTRECORDS();
+    set_next_records();
   });
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(sb.OPENERR, 0);
@@ -130,7 +125,7 @@ TEST_F(OpenFiles, CreateQuestionNamesTheFilesItWouldEmpty) {
   EXPECT_TRUE(db.read("RLMARR.DT5") == marriages) << "changed";
   EXPECT_TRUE(db.read("RLMAIL.DT5") == mail) << "changed";
   EXPECT_FALSE(fs::exists(db.path("RLPERSON.DT5")));
-  CALLMANAGER(platform::kOpStat, 1, sb.NFCB1, 345, 0);
+  call_manager(platform::kOpStat, 1, sb.NFCB1, 345, 0);
   EXPECT_EQ(sb.STAT, platform::kStatusManagerNotLoaded);
 }
 
@@ -181,7 +176,7 @@ TEST_F(OpenFiles, AnswerNoThenEscStopsTheRecordManagerAndEnds) {
 
   // The record manager was stopped: every later call answers 20, and a
   // second OPENFILES ends the program after word 37.
-  CALLMANAGER(platform::kOpStat, 1, sb.NFCB1, 345, 0);
+  call_manager(platform::kOpStat, 1, sb.NFCB1, 345, 0);
   EXPECT_EQ(sb.STAT, platform::kStatusManagerNotLoaded);
   auto again = run_routine("", OPENFILES);
   EXPECT_EQ(again.status, platform::kExitFatal);

@@ -13,11 +13,12 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
-#include "report/output_device.h"
-#include "shared/dos_file.h"
-#include "shared/printer_codes.h"
 #include "platform/sound.h"
+#include "shared/dos_file.h"
+#include "shared/output_device.h"
+#include "shared/printer_codes.h"
 #include "tests/support/headless.h"
+#include "tests/support/words.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ using test_support::cell_text;
 using test_support::row_text;
 using test_support::run_routine;
 using test_support::TempDir;
-
-void words_wn(int count) {
-  sb.WORD.assign(static_cast<size_t>(count) + 1, std::string());
-  for (int n = 1; n <= count; ++n) sb.WORD[static_cast<size_t>(n)] = "W" + std::to_string(n);
-}
 
 // Printer 1 as a file sink whose status register reads as `status` (-1: the
 // sink's own "ready"); no sink at all when `status` is -2.
@@ -94,26 +90,26 @@ TEST(PrinterReady, StatusFromThePortsStatusRegister) {
 
 TEST(PrinterReady, WhichStatusesCountAsReady) {
   sb = SharedBlock{};
-  EXPECT_TRUE(rep::status_ready(16, true));
-  EXPECT_TRUE(rep::status_ready(0, false));
-  EXPECT_FALSE(rep::status_ready(48, false));
-  EXPECT_FALSE(rep::status_ready(2, false));
-  EXPECT_FALSE(rep::card_status_ready(48));
+  EXPECT_TRUE(output::status_ready(16, true));
+  EXPECT_TRUE(output::status_ready(0, false));
+  EXPECT_FALSE(output::status_ready(48, false));
+  EXPECT_FALSE(output::status_ready(2, false));
+  EXPECT_FALSE(output::card_status_ready(48));
   sb.READYCODE[1] = 48;
-  EXPECT_TRUE(rep::status_ready(48, false));
-  EXPECT_TRUE(rep::status_ready(48, true));
-  EXPECT_FALSE(rep::card_status_ready(48));  // the cards keep their own set
-  for (int s : {0, 16, 80, 88, 144}) EXPECT_TRUE(rep::card_status_ready(static_cast<int16_t>(s))) << s;
-  EXPECT_TRUE(rep::status_ready(0, true));  // NRed1 and NRed2 of 0 name no status
+  EXPECT_TRUE(output::status_ready(48, false));
+  EXPECT_TRUE(output::status_ready(48, true));
+  EXPECT_FALSE(output::card_status_ready(48));  // the cards keep their own set
+  for (int s : {0, 16, 80, 88, 144}) EXPECT_TRUE(output::card_status_ready(static_cast<int16_t>(s))) << s;
+  EXPECT_TRUE(output::status_ready(0, true));  // NRed1 and NRed2 of 0 name no status
   sb.READYCODE[3] = 16;  // NRed1: never ready
-  EXPECT_FALSE(rep::status_ready(16, true));
-  EXPECT_TRUE(rep::status_ready(16, false));
+  EXPECT_FALSE(output::status_ready(16, true));
+  EXPECT_TRUE(output::status_ready(16, false));
 }
 
 struct Wait {
   test_support::RoutineRun run;
   double seconds = 0;
-  rep::PrinterWait result = rep::PrinterWait::kGoOn;
+  output::PrinterWait result = output::PrinterWait::kGoOn;
   bool index_result = false;
 };
 
@@ -123,7 +119,7 @@ Wait run_wait(const std::string& script, int status, const std::function<void(Wa
   Wait w;
   w.run = run_routine(script, [&] {
     sb = SharedBlock{};
-    words_wn(300);
+    sb.WORD = test_support::test_words(300);
     sb.PRTPORT = 1;
     sb.OUTDEV = "P";
     sb.READYCODE[3] = nred1;
@@ -137,81 +133,81 @@ Wait run_wait(const std::string& script, int status, const std::function<void(Wa
 TEST(PrinterWait, MenuWarnsAndGoesOn) {
   // 48 (paper out) is not ready: the status, two blanks and word 62, then a line.
   auto w = run_wait("{ENTER}", 48, [](Wait&) {
-    rep::menu_printer_check();
+    output::menu_printer_check();
     EXPECT_EQ(row_text(20), "");  // blanked after Enter
   });
   EXPECT_EQ(w.run.status, 0) << w.run.error;
   EXPECT_EQ(w.run.events_left, 0u);
-  auto shown = run_wait("", 48, [](Wait&) { rep::menu_printer_check(); });
+  auto shown = run_wait("", 48, [](Wait&) { output::menu_printer_check(); });
   EXPECT_EQ(shown.run.status, 3);
   EXPECT_EQ(cell_text(20, 15, 9), " 48   W62");
   // Ready, or taken as ready: nothing is asked.
-  auto ready = run_wait("", 16, [](Wait&) { rep::menu_printer_check(); });
+  auto ready = run_wait("", 16, [](Wait&) { output::menu_printer_check(); });
   EXPECT_EQ(ready.run.status, 0);
   auto redy = run_wait("", 48, [](Wait&) {
     sb.READYCODE[1] = 48;
-    rep::menu_printer_check();
+    output::menu_printer_check();
   });
   EXPECT_EQ(redy.run.status, 0);
 }
 
 TEST(PrinterWait, DescendantReports) {
-  using rep::PrinterWait;
+  using output::PrinterWait;
   // Ready at once.
-  auto ready = run_wait("", 16, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  auto ready = run_wait("", 16, [](Wait& w) { w.result = output::descendant_printer_wait(); });
   EXPECT_EQ(ready.run.status, 0);
   EXPECT_EQ(ready.result, PrinterWait::kGoOn);
   EXPECT_EQ(ready.seconds, 0);
 
   // Esc waiting before the first poll: the closing line is written.
-  auto early = run_wait("{NOW}{ESC}", 16, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  auto early = run_wait("{NOW}{ESC}", 16, [](Wait& w) { w.result = output::descendant_printer_wait(); });
   EXPECT_EQ(early.result, PrinterWait::kStopWithClosingLine);
 
   // Esc during the status polling: no closing line; the message was shown and is blanked.
-  auto esc = run_wait("{ESC}", 48, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  auto esc = run_wait("{ESC}", 48, [](Wait& w) { w.result = output::descendant_printer_wait(); });
   EXPECT_EQ(esc.result, PrinterWait::kStopWithoutClosingLine);
   EXPECT_EQ(row_text(24), "");
-  auto waiting = run_wait("", 48, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  auto waiting = run_wait("", 48, [](Wait& w) { w.result = output::descendant_printer_wait(); });
   EXPECT_EQ(waiting.run.status, 3);
   EXPECT_EQ(cell_text(24, 40, 36), " * * Waiting for printer.  Code 48  ");
 
   // Another key goes on with a printer that is still not ready, after 1 second.
-  auto key = run_wait("x", 48, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  auto key = run_wait("x", 48, [](Wait& w) { w.result = output::descendant_printer_wait(); });
   EXPECT_EQ(key.result, PrinterWait::kGoOn);
   EXPECT_EQ(key.seconds, 1);
 
   // A status of 0 is ready, also with NRed1 and NRed2 left at 0.
-  auto zero = run_wait("", 0, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  auto zero = run_wait("", 0, [](Wait& w) { w.result = output::descendant_printer_wait(); });
   EXPECT_EQ(zero.run.status, 0);
   EXPECT_EQ(zero.result, PrinterWait::kGoOn);
-  auto zero_index = run_wait("", 0, [](Wait& w) { w.index_result = rep::index_printer_wait(); });
+  auto zero_index = run_wait("", 0, [](Wait& w) { w.index_result = output::index_printer_wait(); });
   EXPECT_EQ(zero_index.run.status, 0);
 
   // NRed1 16: a ready printer is never taken; another key shows the hint for
   // 2 seconds and the wait starts again, until Esc.
-  auto nred = run_wait("x{ESC}", 16, [](Wait& w) { w.result = rep::descendant_printer_wait(); }, 16);
+  auto nred = run_wait("x{ESC}", 16, [](Wait& w) { w.result = output::descendant_printer_wait(); }, 16);
   EXPECT_EQ(nred.result, PrinterWait::kStopWithoutClosingLine);
   EXPECT_EQ(nred.seconds, 1 + 2 + 1);
-  auto hint = run_wait("x", 16, [](Wait& w) { w.result = rep::descendant_printer_wait(); }, 16);
+  auto hint = run_wait("x", 16, [](Wait& w) { w.result = output::descendant_printer_wait(); }, 16);
   EXPECT_EQ(hint.run.status, 3);
   EXPECT_EQ(cell_text(24, 40, 31), " * * Waiting for printer.  Code");  // waiting again
 
   // P during the polling keeps it waiting (the key is not "another key").
-  auto p = run_wait("pP{ESC}", 48, [](Wait& w) { w.result = rep::descendant_printer_wait(); });
+  auto p = run_wait("pP{ESC}", 48, [](Wait& w) { w.result = output::descendant_printer_wait(); });
   EXPECT_EQ(p.result, PrinterWait::kStopWithoutClosingLine);
 }
 
 TEST(PrinterWait, NameIndex) {
-  auto ready = run_wait("", 16, [](Wait& w) { w.index_result = rep::index_printer_wait(); });
+  auto ready = run_wait("", 16, [](Wait& w) { w.index_result = output::index_printer_wait(); });
   EXPECT_TRUE(ready.index_result);
-  auto key = run_wait("k", 48, [](Wait& w) { w.index_result = rep::index_printer_wait(); });
+  auto key = run_wait("k", 48, [](Wait& w) { w.index_result = output::index_printer_wait(); });
   EXPECT_TRUE(key.index_result);  // printing goes on
   EXPECT_EQ(row_text(24), "");
-  auto esc = run_wait("{ESC}", 48, [](Wait& w) { w.index_result = rep::index_printer_wait(); });
+  auto esc = run_wait("{ESC}", 48, [](Wait& w) { w.index_result = output::index_printer_wait(); });
   EXPECT_FALSE(esc.index_result);
   EXPECT_EQ(esc.seconds, 2);  // word 69 for 2 seconds
   EXPECT_NE(esc.run.screen.find("W69"), std::string::npos);
-  auto nred = run_wait("kk{ESC}", 16, [](Wait& w) { w.index_result = rep::index_printer_wait(); }, 16);
+  auto nred = run_wait("kk{ESC}", 16, [](Wait& w) { w.index_result = output::index_printer_wait(); }, 16);
   EXPECT_FALSE(nred.index_result);
   EXPECT_EQ(nred.run.events_left, 0u);
 }
@@ -219,14 +215,14 @@ TEST(PrinterWait, NameIndex) {
 TEST(PrinterWait, PersonCards) {
   auto waits = run_wait("7{ENTER}", 48, [](Wait&) {
     sb.PRTCODE[1][1] = 18;
-    rep::card_printer_wait();
+    output::card_printer_wait();
   });
   EXPECT_EQ(waits.run.status, 0);
   EXPECT_EQ(waits.run.events_left, 0u);
   EXPECT_EQ(row_text(20), "");
   auto shown = run_wait("", 48, [](Wait&) {
     sb.PRTCODE[1][1] = 18;
-    rep::card_printer_wait();
+    output::card_printer_wait();
   });
   EXPECT_EQ(shown.run.status, 3);
   EXPECT_EQ(row_text(20), "Error 48 PRINTER IS NOT READY Check printer and push enter when ready");
@@ -234,11 +230,11 @@ TEST(PrinterWait, PersonCards) {
   for (int status : {80, 88, 144}) {
     auto r = run_wait("", status, [](Wait&) {
       sb.PRTCODE[1][1] = 18;
-      rep::card_printer_wait();
+      output::card_printer_wait();
     });
     EXPECT_EQ(r.run.status, 0) << status;
   }
-  auto off = run_wait("", 48, [](Wait&) { rep::card_printer_wait(); });
+  auto off = run_wait("", 48, [](Wait&) { output::card_printer_wait(); });
   EXPECT_EQ(off.run.status, 0);
 }
 
@@ -249,12 +245,12 @@ namespace {
 // One text through the report output channel: two lines, a bold word
 // between the bold codes, a page end.
 void write_sample_text() {
-  rep::report_line("Line one");
+  output::report_line("Line one");
   PRINTMODE(3);
-  rep::report_write("Bold");
+  output::report_write("Bold");
   PRINTMODE(4);
-  rep::report_line();
-  rep::write_form_feed();
+  output::report_line();
+  output::write_form_feed();
 }
 
 std::string sample_bytes(const std::string& line_end, bool codes) {
@@ -273,11 +269,11 @@ class OutputFile : public ::testing::Test {
     unsetenv("RL_DRIVE_Q");
   }
   test_support::RoutineRun open_and_write(const std::string& script, const std::string& outdev,
-                                          int16_t lineendopt, rep::ReportKind kind = rep::ReportKind::kRegister) {
+                                          int16_t lineendopt, output::ReportKind kind = output::ReportKind::kRegister) {
     opened_ = false;
     return run_routine(script, [&] {
       sb = SharedBlock{};
-      words_wn(300);
+      sb.WORD = test_support::test_words(300);
       sb.OUTDEV = outdev;
       sb.PRTPORT = 1;
       sb.LINEENDOPT = lineendopt;
@@ -286,9 +282,9 @@ class OutputFile : public ::testing::Test {
       const int16_t codes[5][3] = {{}, {18, 0}, {15, 0}, {27, 69}, {27, 70}};
       for (int g = 1; g <= 4; ++g)
         for (int i = 1; i <= 2; ++i) sb.PRTCODE[g][i] = codes[g][i - 1];
-      opened_ = rep::open_report_output(kind);
+      opened_ = output::open_report_output(kind);
       if (opened_) write_sample_text();
-      rep::close_report_output();
+      output::close_report_output();
     });
   }
   TempDir dir_;
@@ -332,7 +328,7 @@ TEST_F(OutputFile, NulDiscardsForTheDescendantReportsOnly) {
   char here[4096];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-  auto r = open_and_write("{CTRL-F3}nul  {ENTER}", "A", 0, rep::ReportKind::kOutline);
+  auto r = open_and_write("{CTRL-F3}nul  {ENTER}", "A", 0, output::ReportKind::kOutline);
   EXPECT_EQ(r.status, 0) << r.error;
   EXPECT_TRUE(opened_);
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
@@ -343,7 +339,7 @@ TEST_F(OutputFile, BlankNameEndsTheReport) {
   auto r = open_and_write("{CTRL-F3}{ENTER}", "A", 0);
   EXPECT_EQ(r.status, 0);
   EXPECT_FALSE(opened_);
-  auto index = open_and_write("{CTRL-F3}{ENTER}", "B", 0, rep::ReportKind::kNameIndex);
+  auto index = open_and_write("{CTRL-F3}{ENTER}", "B", 0, output::ReportKind::kNameIndex);
   EXPECT_FALSE(opened_);
   EXPECT_NE(index.screen.find("W69"), std::string::npos);
 }
@@ -368,9 +364,9 @@ TEST_F(OutputFile, PrinterAndDisplay) {
       sb.LINEENDOPT = 1;
       SETLINEEND();
       sb.PRTCODE[3][1] = 27, sb.PRTCODE[3][2] = 69, sb.PRTCODE[4][1] = 27, sb.PRTCODE[4][2] = 70;
-      ASSERT_TRUE(rep::open_report_output(rep::ReportKind::kCards));
+      ASSERT_TRUE(output::open_report_output(output::ReportKind::kCards));
       write_sample_text();
-      rep::close_report_output();
+      output::close_report_output();
     });
     EXPECT_EQ(lpt.status, 0) << lpt.error;
     EXPECT_EQ(p.received(), sample_bytes("\n\r", true));
@@ -388,7 +384,7 @@ TEST_F(OutputFile, PrinterAndDisplay) {
 }
 
 TEST(LinesPerPage, DefaultsAndLowerBounds) {
-  using rep::ReportKind;
+  using output::ReportKind;
   sb = SharedBlock{};
   const struct {
     ReportKind kind;
@@ -401,8 +397,8 @@ TEST(LinesPerPage, DefaultsAndLowerBounds) {
                {ReportKind::kNameIndex, "D", 55, "5", 55},  {ReportKind::kNameIndex, "B", 55, "72", 72}};
   for (const auto& c : cases) {
     sb.OUTDEV = c.outdev;
-    EXPECT_EQ(rep::default_lines_per_page(c.kind), c.def) << c.outdev;
-    EXPECT_EQ(rep::lines_per_page_from_answer(c.kind, c.answer), c.value) << c.answer;
+    EXPECT_EQ(output::default_lines_per_page(c.kind), c.def) << c.outdev;
+    EXPECT_EQ(output::lines_per_page_from_answer(c.kind, c.answer), c.value) << c.answer;
   }
 }
 
@@ -420,7 +416,7 @@ Pause run_pause(const std::string& script, const std::function<bool()>& pause) {
   Pause p;
   p.run = run_routine(script, [&] {
     sb = SharedBlock{};
-    words_wn(400);
+    sb.WORD = test_support::test_words(400);
     sb.OUTDEV = "P";
     sb.PAGEPAUSE = 1;
     platform::locate(7, 12);
@@ -432,59 +428,59 @@ Pause run_pause(const std::string& script, const std::function<bool()>& pause) {
 }
 
 TEST(PageEnd, DisplayPauses) {
-  using rep::ReportKind;
-  auto reg = run_pause("x", [] { return rep::display_page_pause(ReportKind::kRegister); });
+  using output::ReportKind;
+  auto reg = run_pause("x", [] { return output::display_page_pause(ReportKind::kRegister); });
   EXPECT_TRUE(reg.result);
   EXPECT_EQ(row_text(25), "");
   EXPECT_EQ(reg.row, 7);
   EXPECT_EQ(reg.col, 12);
-  auto waiting = run_pause("", [] { return rep::display_page_pause(ReportKind::kOutline); });
+  auto waiting = run_pause("", [] { return output::display_page_pause(ReportKind::kOutline); });
   EXPECT_EQ(cell_text(25, 40, 3), "W74");
-  auto esc = run_pause("{ESC}", [] { return rep::display_page_pause(ReportKind::kRegister); });
+  auto esc = run_pause("{ESC}", [] { return output::display_page_pause(ReportKind::kRegister); });
   EXPECT_FALSE(esc.result);
-  auto cards = run_pause("", [] { return rep::display_page_pause(ReportKind::kCards); });
+  auto cards = run_pause("", [] { return output::display_page_pause(ReportKind::kCards); });
   EXPECT_EQ(cell_text(25, 35, 3), "W74");
-  auto index = run_pause("x{ENTER}", [] { return rep::display_page_pause(ReportKind::kNameIndex); });
+  auto index = run_pause("x{ENTER}", [] { return output::display_page_pause(ReportKind::kNameIndex); });
   EXPECT_TRUE(index.result);
   EXPECT_EQ(index.run.events_left, 0u);  // only Enter ends it
   EXPECT_NE(index.run.screen.find("W60"), std::string::npos);
 }
 
 TEST(PageEnd, PrinterPauseWithTheOption) {
-  using rep::ReportKind;
-  auto p_keys = run_pause("pPx", [] { return rep::printer_page_pause(ReportKind::kRegister); });
+  using output::ReportKind;
+  auto p_keys = run_pause("pPx", [] { return output::printer_page_pause(ReportKind::kRegister); });
   EXPECT_TRUE(p_keys.result);
   EXPECT_EQ(p_keys.run.events_left, 0u);
   EXPECT_EQ(cell_text(7, 12, 3), "W76");  // at the cursor
-  auto esc = run_pause("p{ESC}", [] { return rep::printer_page_pause(ReportKind::kOutline); });
+  auto esc = run_pause("p{ESC}", [] { return output::printer_page_pause(ReportKind::kOutline); });
   EXPECT_FALSE(esc.result);
-  auto index = run_pause("p", [] { return rep::printer_page_pause(ReportKind::kNameIndex); });
+  auto index = run_pause("p", [] { return output::printer_page_pause(ReportKind::kNameIndex); });
   EXPECT_TRUE(index.result);
   EXPECT_EQ(cell_text(24, 40, 3), "W76");
   auto off = run_pause("", [] {
     sb.PAGEPAUSE = 0;
-    return rep::printer_page_pause(ReportKind::kRegister);
+    return output::printer_page_pause(ReportKind::kRegister);
   });
   EXPECT_EQ(off.run.status, 0);
   EXPECT_TRUE(off.result);
 }
 
 TEST(PageEnd, EscStopsAndPPauses) {
-  auto none = run_pause("", [] { return rep::poll_output_keys(true) == rep::OutputKey::kStop; });
+  auto none = run_pause("", [] { return output::poll_output_keys(true) == output::OutputKey::kStop; });
   EXPECT_EQ(none.run.status, 0);
   EXPECT_FALSE(none.result);
-  auto esc = run_pause("{NOW}{ESC}", [] { return rep::poll_output_keys(false) == rep::OutputKey::kStop; });
+  auto esc = run_pause("{NOW}{ESC}", [] { return output::poll_output_keys(false) == output::OutputKey::kStop; });
   EXPECT_TRUE(esc.result);
   // P: word 371 on a new line until a key other than P; the line is blanked.
-  auto paused = run_pause("{NOW}pPpq", [] { return rep::poll_output_keys(true) == rep::OutputKey::kStop; });
+  auto paused = run_pause("{NOW}pPpq", [] { return output::poll_output_keys(true) == output::OutputKey::kStop; });
   EXPECT_FALSE(paused.result);
   EXPECT_EQ(paused.run.events_left, 0u);
   EXPECT_EQ(paused.row, 8);
   EXPECT_EQ(row_text(8), "");
-  auto shown = run_pause("{NOW}p", [] { return rep::poll_output_keys(true) == rep::OutputKey::kStop; });
+  auto shown = run_pause("{NOW}p", [] { return output::poll_output_keys(true) == output::OutputKey::kStop; });
   EXPECT_EQ(cell_text(8, 1, 4), "W371");
   // Without the pause key (the person cards, the name index) P is no key of theirs.
-  auto ignored = run_pause("{NOW}p", [] { return rep::poll_output_keys(false) == rep::OutputKey::kStop; });
+  auto ignored = run_pause("{NOW}p", [] { return output::poll_output_keys(false) == output::OutputKey::kStop; });
   EXPECT_EQ(ignored.run.status, 0);
 }
 

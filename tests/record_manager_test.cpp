@@ -17,9 +17,12 @@
 #include "data/record_codes.h"
 #include "data/records.h"
 #include "platform/host_io.h"
+#include "tests/support/fields.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
+using test_support::padded;
 
 namespace {
 
@@ -43,20 +46,14 @@ struct File {
 
 class RecordManagerTest : public ::testing::Test {
  protected:
-  fs::path dir;
-  void SetUp() override {
-    record_manager_restart();
-    char tmpl[] = "/tmp/rl_recman_XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override {
-    record_manager_restart();
-    fs::remove_all(dir);
-  }
+  test_support::TempDir tmp;
+  fs::path dir{tmp.path()};
+  void SetUp() override { record_manager_restart(); }
+  void TearDown() override { record_manager_restart(); }
   std::string name(int n) const { return (dir / kNames[n]).string() + " "; }
   void create(int n) {
     File f;
-    std::string block = CREATEBLOCK(n);
+    std::string block = create_block(n);
     f.kb = name(n);
     ASSERT_EQ(f.call(kOpCreate, block.data(), int16_t(block.size())), 0);
   }
@@ -112,12 +109,6 @@ std::string file_bytes(const fs::path& p) {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-std::string pad(const std::string& s, size_t n) {
-  std::string r = s.substr(0, std::min(s.size(), n));
-  r.resize(n, ' ');
-  return r;
-}
-
 // ---- The record files' own edge cases.
 
 TEST_F(RecordManagerTest, PlaceNamesDifferingInCaseCollideAndMatch) {
@@ -131,9 +122,9 @@ TEST_F(RecordManagerTest, PlaceNamesDifferingInCaseCollideAndMatch) {
   // A search in other letter case finds the stored name.
   LOCREC got;
   std::memset(&got, 'x', sizeof got);
-  EXPECT_EQ(f.call_kb(kOpGetEqual, &got, 47, pad("springfield, ohio", 40), 1), 0);
+  EXPECT_EQ(f.call_kb(kOpGetEqual, &got, 47, padded("springfield, ohio", 40), 1), 0);
   EXPECT_EQ(std::memcmp(&got, &a, 47), 0);
-  EXPECT_EQ(f.kb.substr(0, 40), pad("Springfield, Ohio", 40));  // the stored key comes back
+  EXPECT_EQ(f.kb.substr(0, 40), padded("Springfield, Ohio", 40));  // the stored key comes back
   // Accented letters are not folded.
   LOCREC c = location(3, "\x81""berlingen");
   LOCREC d = location(4, "\x9A""berlingen");
@@ -152,10 +143,10 @@ TEST_F(RecordManagerTest, BlankReferenceIsNotIndexed) {
   EXPECT_EQ(buf.code[0], 'x');  // buffer unchanged
   // The lowest reference is R17: Ann is not on key 3 at all.
   EXPECT_EQ(f.call_kb(kOpGetGreaterOrEqual, &buf, 992, std::string(15, ' '), 3), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 2);
+  EXPECT_EQ(record_number(buf.code), 2);
   EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 3), kStatusEndOfFile);
-  EXPECT_EQ(f.call_kb(kOpGetEqual, &buf, 992, pad("r17", 15), 3), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 2);
+  EXPECT_EQ(f.call_kb(kOpGetEqual, &buf, 992, padded("r17", 15), 3), 0);
+  EXPECT_EQ(record_number(buf.code), 2);
 }
 
 TEST_F(RecordManagerTest, DuplicatesKeepInsertionOrderAndUpdatedKeysMoveLast) {
@@ -171,7 +162,7 @@ TEST_F(RecordManagerTest, DuplicatesKeepInsertionOrderAndUpdatedKeysMoveLast) {
     PERSONREC buf;
     int st = f.call_kb(kOpGetGreaterOrEqual, &buf, 992, from, int16_t(key));
     while (st == 0) {
-      order.push_back(RECNUMBER(buf.code));
+      order.push_back(record_number(buf.code));
       st = f.call(kOpGetNext, &buf, 992, int16_t(key));
     }
     EXPECT_EQ(st, kStatusEndOfFile);
@@ -181,9 +172,9 @@ TEST_F(RecordManagerTest, DuplicatesKeepInsertionOrderAndUpdatedKeysMoveLast) {
   // Re-key record 2 to another name and back: it now follows 3 and 4.
   PERSONREC buf;
   ASSERT_EQ(f.call_kb(kOpGetEqual, &buf, 992, RECCODE(2), 0), 0);
-  std::memcpy(buf.name, pad("Zed", 40).data(), 40);
+  std::memcpy(buf.name, padded("Zed", 40).data(), 40);
   ASSERT_EQ(f.call_kb(kOpUpdate, &buf, 992, std::string(40, ' '), 0), 0);
-  std::memcpy(buf.name, pad("ann Smith", 40).data(), 40);
+  std::memcpy(buf.name, padded("ann Smith", 40).data(), 40);
   ASSERT_EQ(f.call_kb(kOpUpdate, &buf, 992, std::string(40, ' '), 0), 0);
   EXPECT_EQ(walk(2, std::string(40, ' ')), (std::vector<int>{3, 4, 2, 1}));
   // An unchanged key keeps its place.
@@ -210,7 +201,7 @@ TEST_F(RecordManagerTest, EmptyFileAndLastAndStat) {
     ASSERT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
   }
   EXPECT_EQ(f.call_kb(kOpGetLast, &buf, 992, std::string(40, ' '), 0), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 300);
+  EXPECT_EQ(record_number(buf.code), 300);
   EXPECT_EQ(count(f), 3);
   char st[345];
   f.kb.assign(64, ' ');
@@ -236,18 +227,18 @@ TEST_F(RecordManagerTest, PositionAndDirectAndDelete) {
     ASSERT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
   }
   PERSONREC buf;
-  ASSERT_EQ(f.call_kb(kOpGetEqual, &buf, 992, pad("SAME NAME", 40), 2), 0);
+  ASSERT_EQ(f.call_kb(kOpGetEqual, &buf, 992, padded("SAME NAME", 40), 2), 0);
   ASSERT_EQ(f.call(kOpGetNext, &buf, 992, 2), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 2);
+  EXPECT_EQ(record_number(buf.code), 2);
   ASSERT_EQ(f.call(kOpGetPosition, &buf, 992, 2), 0);
   std::string pos(buf.code, 4);
   ASSERT_EQ(f.call_kb(kOpGetLast, &buf, 992, std::string(40, ' '), 0), 0);
   std::memcpy(buf.code, pos.data(), 4);
   ASSERT_EQ(f.call_kb(kOpGetDirect, &buf, 992, std::string(40, ' '), 2), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 2);
+  EXPECT_EQ(record_number(buf.code), 2);
   // The direct read made record 2 current on key 2.
   EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 2), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 3);
+  EXPECT_EQ(record_number(buf.code), 3);
   EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 1), 7);  // another key than the position's
   // Delete record 2; get next from its place gives 3; its position is gone.
   std::memcpy(buf.code, pos.data(), 4);
@@ -256,7 +247,7 @@ TEST_F(RecordManagerTest, PositionAndDirectAndDelete) {
   EXPECT_EQ(f.call(kOpGetPosition, &buf, 992, 0), 8);
   EXPECT_EQ(f.call(kOpDelete, &buf, 992, 0), 8);
   EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 2), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 3);
+  EXPECT_EQ(record_number(buf.code), 3);
   std::memcpy(buf.code, pos.data(), 4);
   EXPECT_EQ(f.call(kOpGetDirect, &buf, 992, 2), 43);
 }
@@ -270,23 +261,23 @@ TEST_F(RecordManagerTest, TwoBlocksOnOneFileKeepTheirOwnPositions) {
   }
   PERSONREC buf;
   ASSERT_EQ(a.call_kb(kOpGetGreaterOrEqual, &buf, 992, std::string(40, ' '), 2), 0);
-  ASSERT_EQ(b.call_kb(kOpGetEqual, &buf, 992, pad("NAME 4", 40), 2), 0);
+  ASSERT_EQ(b.call_kb(kOpGetEqual, &buf, 992, padded("NAME 4", 40), 2), 0);
   std::vector<int> seen;
   for (int i = 0; i < 2; ++i) {
     ASSERT_EQ(a.call(kOpGetNext, &buf, 992, 2), 0);
-    seen.push_back(RECNUMBER(buf.code));
+    seen.push_back(record_number(buf.code));
     ASSERT_EQ(b.call(kOpGetNext, &buf, 992, 2), 0);
-    seen.push_back(RECNUMBER(buf.code));
+    seen.push_back(record_number(buf.code));
   }
   EXPECT_EQ(seen, (std::vector<int>{2, 5, 3, 6}));
   // A record inserted through one block is seen by the other's walk.
   PERSONREC p = person(7, "Name 35");
   ASSERT_EQ(b.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
   ASSERT_EQ(a.call(kOpGetNext, &buf, 992, 2), 0);
-  EXPECT_EQ(RECNUMBER(buf.code), 7);
+  EXPECT_EQ(record_number(buf.code), 7);
   EXPECT_EQ(a.call(kOpClose, nullptr, 0), 0);
   EXPECT_EQ(b.call(kOpGetLast, &buf, 992, 0), 0);  // the other block still works
-  EXPECT_EQ(RECNUMBER(buf.code), 7);
+  EXPECT_EQ(record_number(buf.code), 7);
 }
 
 TEST_F(RecordManagerTest, StopAnswers20UntilRestart) {
@@ -400,7 +391,7 @@ TEST_F(RecordManagerTest, CreateRejectsBadBlocksAndReplacesFiles) {
     File f = open(3);
     LOCREC l = location(1, "Here");
     ASSERT_EQ(f.call_kb(kOpInsert, &l, 47, std::string(40, ' '), 0), 0);
-    std::string block = CREATEBLOCK(3);
+    std::string block = create_block(3);
     File g;
     g.kb = name(3);
     EXPECT_NE(g.call(kOpCreate, block.data(), int16_t(block.size())), 0);  // open: refused
@@ -408,7 +399,7 @@ TEST_F(RecordManagerTest, CreateRejectsBadBlocksAndReplacesFiles) {
   }
   // A replacement that cannot be put in place leaves the old file whole.
   {
-    std::string block = CREATEBLOCK(3);
+    std::string block = create_block(3);
     File g;
     g.kb = name(3);
     host_io::fail(host_io::Op::kRename, 1, EACCES);
@@ -429,7 +420,7 @@ TEST_F(RecordManagerTest, CreateRejectsBadBlocksAndReplacesFiles) {
     b[at + 1] = char(v >> 8);
     return b;
   };
-  std::string good = CREATEBLOCK(1);
+  std::string good = create_block(1);
   struct Case {
     const char* what;
     std::string block;
@@ -671,7 +662,7 @@ TEST_F(RecordManagerTest, CreatesInATransactionLandTogether) {
     for (int n : {2, 3}) {
       File g;
       g.kb = name(n);
-      std::string block = CREATEBLOCK(n);
+      std::string block = create_block(n);
       EXPECT_EQ(g.call(kOpCreate, block.data(), int16_t(block.size())), 0) << n;
     }
   };
@@ -695,7 +686,7 @@ TEST_F(RecordManagerTest, CreatesInATransactionLandTogether) {
   ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
   File s;
   s.kb = (dir / "RLSOURCE.DT5").string() + " ";
-  std::string block = CREATEBLOCK(4);
+  std::string block = create_block(4);
   EXPECT_EQ(s.call(kOpCreate, block.data(), int16_t(block.size())), 25);
   EXPECT_EQ(t.call(kOpAbortTransaction, nullptr, 0), 0);
   fs::remove(dir / "RLSOURCE.DT5");
@@ -862,7 +853,7 @@ TEST_F(RecordManagerTest, KilledTransactionsLandInAllFiveFilesOrNone) {
     if (here > 0) {
       f.kb.assign(40, ' ');
       ASSERT_EQ(f.call(kOpGetLast, buf.data(), kRecLen[n], 0), 0);
-      EXPECT_EQ(RECNUMBER(buf.data()), here);
+      EXPECT_EQ(record_number(buf.data()), here);
       EXPECT_EQ(buf.back(), char('A' + here % 26));
     }
   }
@@ -942,7 +933,7 @@ TEST_F(RecordManagerTest, MatchesTheModelOverARandomRun) {
   const char* refs[] = {"", "", "", "R1", "r1", "R2", "A-7", "a-7", "               "};
   auto random_record = [&]() {
     PERSONREC p = person(1 + pick(60), names[pick(10)], refs[pick(9)]);
-    std::memcpy(p.namecode, pad(codes[pick(7)], 10).data(), 10);
+    std::memcpy(p.namecode, padded(codes[pick(7)], 10).data(), 10);
     for (int i = 0; i < 8; ++i) p.notes[0][i] = char(rng());
     return std::string(reinterpret_cast<const char*>(&p), 992);
   };

@@ -23,6 +23,7 @@
 #include "report/reports.h"
 #include "shared/options.h"
 #include "tests/support/headless.h"
+#include "tests/support/words.h"
 
 namespace {
 

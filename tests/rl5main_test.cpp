@@ -59,13 +59,13 @@ TEST(MainMenu, ChoosingAProgramReplacesTheMenu) {
   }
 }
 
-TEST(MainMenu, AProgramNotBuiltSaysSoAndTheMenuStays) {
+TEST(MainMenu, AProgramNotThereSaysSoAndTheMenuStays) {
   MenuDir m({"rlrep5"});
   ProgramOptions o;
   o.dir = m.dir.path();
   const auto run = run_headless(m.exe, "b", o);
   EXPECT_EQ(run.status, 3);  // still waiting in the menu
-  EXPECT_NE(run.screen.find("rlbox is not built yet."), std::string::npos);
+  EXPECT_NE(run.screen.find("rlbox is not there yet."), std::string::npos);
   const auto then_quit = run_headless(m.exe, "bq", o);
   EXPECT_EQ(then_quit.status, 0);
   EXPECT_EQ(then_quit.last_err_line(), "");

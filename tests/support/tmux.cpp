@@ -7,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include "data/text.h"
+
 namespace test_support {
 
 std::string shell_quoted(const std::string& s) {
@@ -31,10 +33,7 @@ bool have_tmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 std::vector<std::string> pane_lines(const std::string& text, size_t rows) {
   std::vector<std::string> lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(line);
-  }
+  for (std::string line; std::getline(in, line);) lines.push_back(text::rtrim(line));
   if (rows > 0) lines.resize(rows);
   return lines;
 }

@@ -3,26 +3,21 @@
 // the bar's text is read back from the screen, shown highlighted, and the
 // keyboard and the mouse are polled until an event the caller must handle.
 // F9 changes the output device without ending the call.
-#include "report/menu_bar.h"
+#include "shared/menu_bar.h"
 
 #include <cstdint>
 #include <string>
 
 #include "data/block.h"
+#include "data/text.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "report/report_text.h"
 #include "shared/low_level.h"
 
-namespace rep {
-
-void print_at(int row, int col, std::string_view text) {
-  platform::locate(row, col);
-  platform::print(text);
-}
-
-}  // namespace rep
+using platform::print_at;
+using text::blanks;
+using text::word;
 
 namespace {
 
@@ -31,15 +26,15 @@ constexpr int kBarWidth = 26;
 // Rows 22-24 at the right: the device the reports will write to.
 void show_device_panel() {
   platform::color(sb.FORMF, sb.FORMB);
-  rep::print_at(22, 53, rep::word(2));
-  rep::print_at(23, 50, rep::blanks(30));
+  print_at(22, 53, word(2));
+  print_at(23, 50, blanks(30));
   int n = 4;  // "P" and any letter the cycle does not know
   if (sb.OUTDEV == "D") n = 5;
   else if (sb.OUTDEV == "A") n = 6;
   else if (sb.OUTDEV == "B") n = 7;
-  rep::print_at(23, 55, rep::word(n));
-  rep::print_at(24, 51, rep::word(3));
-  sb.DEVICENAME = rep::word(sb.OUTDEV == "D" ? 72 : 71);
+  print_at(23, 55, word(n));
+  print_at(24, 51, word(3));
+  sb.DEVICENAME = word(sb.OUTDEV == "D" ? 72 : 71);
 }
 
 void next_device() {
@@ -80,7 +75,7 @@ void MENUCHOICE() {
   }
 
   platform::color(7, 0);
-  rep::print_at(sb.FIELDROW, sb.FIELDCOL, bar);
+  print_at(sb.FIELDROW, sb.FIELDCOL, bar);
   platform::color(0, 7);
 
   // The pointer goes to a fixed place; a button still held from the last
@@ -143,10 +138,10 @@ void MENUCHOICE() {
   }
 
   platform::color(0, 7);
-  rep::print_at(sb.FIELDROW, sb.FIELDCOL, bar);
+  print_at(sb.FIELDROW, sb.FIELDCOL, bar);
   if (hot > 0 && sb.FORMB > 0) {
     platform::color(4, 7);
-    rep::print_at(sb.FIELDROW, sb.FIELDCOL + hot - 1, bar.substr(static_cast<size_t>(hot - 1), 1));
+    print_at(sb.FIELDROW, sb.FIELDCOL + hot - 1, bar.substr(static_cast<size_t>(hot - 1), 1));
     platform::color(0, 7);
   }
   // A two-character key leaves its scan code.

@@ -4,17 +4,23 @@
 #include <string>
 
 #include "data/block.h"
+#include "data/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
-#include "report/output_device.h"
-#include "report/report_text.h"
 #include "shared/dos_file.h"
 #include "shared/field_editor.h"
+#include "shared/output_device.h"
 #include "shared/printer_codes.h"
 
-namespace rep {
+using platform::print_at;
+using text::rtrim;
+using text::trim;
+using text::upper;
+using text::word;
+
+namespace output {
 
 bool ask_output_file(ReportKind kind) {
   for (;;) {
@@ -88,4 +94,4 @@ bool open_report_output(ReportKind kind) {
   return true;
 }
 
-}  // namespace rep
+}  // namespace output

@@ -1,5 +1,6 @@
 // Output devices (P printer, D display, A file with printer codes, B plain
-// file), line ends and the printer status.
+// file), line ends and the printer status, for the report, box chart and
+// utilities programs.
 //
 // Every report writes on one channel, the report output channel
 // (kReportChannel of shared/printer_codes.h), which it opens itself at its
@@ -18,7 +19,7 @@ void SETLINEEND();
 // The status of printer `printer` (1 = LPT1): 16 ready, 2 no port, ...
 void PRINTERREADY(int16_t printer, int16_t& status);
 
-namespace rep {
+namespace output {
 
 // The reports, where the device rules differ between them.
 enum class ReportKind { kRegister, kOutline, kNameIndex, kCards };
@@ -109,4 +110,4 @@ bool index_printer_wait();
 // READY" at row 20 column 1, a typed number (ignored), row 20 blanked.
 void card_printer_wait();
 
-}  // namespace rep
+}  // namespace output

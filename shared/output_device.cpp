@@ -1,11 +1,12 @@
 // The output devices of the reports, the line end, page ends, the stop and
 // pause keys, and the printer status with the three printer waits.
-#include "report/output_device.h"
+#include "shared/output_device.h"
 
 #include <cstdint>
 #include <string>
 
 #include "data/block.h"
+#include "data/text.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -13,7 +14,6 @@
 #include "platform/printer.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
-#include "report/report_text.h"
 #include "shared/printer_codes.h"
 
 void SETLINEEND() {
@@ -39,7 +39,11 @@ void PRINTERREADY(int16_t printer, int16_t& status) {
   status = static_cast<int16_t>((byte & 0xF8) ^ 0xC8);
 }
 
-namespace rep {
+using platform::print_at;
+using text::blanks;
+using text::word;
+
+namespace output {
 
 void open_report_channel(const std::string& name, platform::FileMode mode) {
   platform::file_close(kReportChannel);
@@ -256,4 +260,4 @@ void card_printer_wait() {
   print_at(20, 1, blanks(80));
 }
 
-}  // namespace rep
+}  // namespace output
