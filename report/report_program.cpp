@@ -111,8 +111,8 @@ void options_probe() {
   }
 }
 
-// Step 8: a whole options file (the first-run questions write one), then the
-// options themselves.
+// The restart point: a whole options file (the first-run questions write
+// one), then the options themselves, the mouse and the line end.
 void read_options() {
   for (;;) {
     const int ch = platform::free_channel();
@@ -130,7 +130,9 @@ void read_options() {
   SETLINEEND();
 }
 
-// Step 9.
+// The output device the menu starts with and its name, the replacement of
+// word 7, the month names, and the default report file name: day, month and
+// year of today, ".TXT" and ten blanks (the reports' 21-character field).
 void set_device_and_file_name() {
   sb.DEVICENAME = word(71);
   if (rtrim(sb.OUTDEV).empty() && sb.OUTDEFAULT == 2) sb.OUTDEV = "D";
@@ -150,8 +152,9 @@ void set_device_and_file_name() {
   sb.OUTFILE = std::string(head) + upper(month) + year + ".TXT" + blanks(10);
 }
 
-// Step 10: false when the data directory holds no person file (the option
-// screens have then run, and the restart point comes again).
+// The data directory of the options, checked for a person file: false when
+// it holds none (the option screens have then run, and the restart point
+// comes again).
 bool check_data_directory() {
   sb.DATAPATH = upper(rtrim(sb.PATHOPT));
   if (sb.DATAPATH.empty()) return true;
@@ -343,7 +346,7 @@ void build_hot_keys() {
 }
 
 void start_screen_and_words() {
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   dimension_pageof(kPageOfStartRows);
   sb.FORMF = 7;
   sb.FORMB = 0;
@@ -370,7 +373,7 @@ void restart_point() {
     set_device_and_file_name();
     if (!check_data_directory()) continue;
     OPENFILES();
-    SETNEXTRECORDS();
+    set_next_records();
     print_at(25, 34, word(44) + blanks(15));
     LOADALTKEYS();
     set_palette();
@@ -402,9 +405,11 @@ void paint_menu() {
   print_at(18, 10, word(201));
   print_at(19, 10, word(202));
   print_at(22, 4, sb.DATAPATH);
+  // A count that cannot be read shows the record manager's message in its
+  // place, kept left of the device panel (column 50 on).
   COUNTPERSONS();
-  print_at(23, 3, platform::number_text(sb.XCODE) + word(45));
-  print_at(24, 3, platform::number_text(sb.NEXTREC[2] - 1) + word(46));
+  print_at(23, 3, count_text(sb.XCODE, sb.STAT, word(45)).substr(0, 47));
+  print_at(24, 3, count_text(sb.NEXTREC[2] - 1, sb.nextrec_status[2], word(46)).substr(0, 47));
 }
 
 void report_program() {

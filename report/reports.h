@@ -27,8 +27,9 @@ extern ReportProgram prog;
 // caller has reset the shared block and installed the hooks.
 void report_program();
 
-// Start-up steps 1-7 (screen, word file and its corrections, options probe);
-// the restart point and menu set-up (steps 8-14); the menu display.
+// The start-up (screen, word file and its corrections, options probe); the
+// restart point and menu set-up (options, device, data directory, record
+// files, palette, hot keys); the menu display.
 void start_screen_and_words();
 void restart_point();
 void paint_menu();

@@ -60,8 +60,8 @@ void find_marks(const std::string& s, int& p1, int& p2) {
   p2 = instr(s, mark_close(), from);
 }
 
-// The last surname word of `a`, found from position f backwards (the name
-// code's rule; FITNAME and SURNAMEFIRST pass over words from position 3 on). On return f is the
+// The last surname word of `a`, found from position f backwards (for NAMECODE,
+// and for FITNAME and SURNAMEFIRST with their own threshold). On return f is the
 // blank before the surname (or 1 when there is none) and e its last character.
 // A word ending in "." and a title or suffix (words 25-33, three characters)
 // are passed over when the blank before them is at `min_start` or later; a

@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/block.h"
+#include "data/text.h"
 #include "platform/files.h"
 #include "platform/host_io.h"
 #include "platform/program_end.h"
@@ -28,14 +26,7 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
-std::string blanks(size_t n) { return std::string(n, ' '); }
-
-std::string read_host(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using text::blanks;
 
 class NameIndex : public ::testing::Test {
  protected:
@@ -48,8 +39,8 @@ class NameIndex : public ::testing::Test {
   }
   void TearDown() override { platform::host_io::reset(); }
 
-  void persons(const std::vector<person_db::Person>& list) {
-    for (const auto& p : list) ASSERT_EQ(person_db::insert_person(p), 0) << p.name;
+  void persons(const std::vector<record_db::Person>& list) {
+    for (const auto& p : list) ASSERT_EQ(record_db::insert_person(p), 0) << p.name;
     sb.NEXTREC[1] = list.back().number + 1;
   }
 
@@ -82,7 +73,7 @@ class NameIndex : public ::testing::Test {
     db.write("RLINDEX2.DTA", bytes);
   }
 
-  std::string read(const std::string& name) const { return read_host(db.path(name)); }
+  std::string read(const std::string& name) const { return db.read(name); }
   bool exists(const std::string& name) const { return std::filesystem::exists(db.path(name)); }
 
   record_db::Database db;

@@ -8,9 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +16,7 @@
 #include "data/record_io.h"
 #include "report/reports.h"
 #include "shared/output_device.h"
+#include "tests/support/fields.h"
 #include "tests/support/headless.h"
 #include "tests/support/person_db.h"
 #include "tests/support/record_db.h"
@@ -30,20 +28,9 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
-std::string pad(const std::string& s, size_t n) {
-  std::string out = s;
-  out.resize(n, ' ');
-  return out;
-}
+using test_support::padded;
 
-std::string read_host(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void put_text(char* field, size_t n, const std::string& s) { std::memcpy(field, pad(s, n).data(), n); }
+void put_text(char* field, size_t n, const std::string& s) { std::memcpy(field, padded(s, n).data(), n); }
 void put_code(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
 
 struct Person {
@@ -65,7 +52,7 @@ struct Marriage {
 };
 
 void add(const Person& p) {
-  PERSONREC& r = sb.PERSON;
+  PERSONREC r;
   std::memset(&r, ' ', sizeof r);
   put_text(r.name, sizeof r.name, p.name);
   put_text(r.reference, sizeof r.reference, p.reference);
@@ -81,9 +68,7 @@ void add(const Person& p) {
   put_code(r.mail, 0);
   put_code(r.parents2, 0);
   r.endbyte[0] = '*';
-  sb.XCODE = p.number;
-  INSERTPERSON();
-  ASSERT_EQ(sb.STAT, 0) << p.name;
+  ASSERT_EQ(record_db::insert_person(p.number, r), 0) << p.name;
   if (p.number >= sb.NEXTREC[1]) sb.NEXTREC[1] = p.number + 1;
 }
 
@@ -120,7 +105,7 @@ class PersonCards : public ::testing::Test {
     sb.LINEEND = kCrLf;
     sb.NUMBERCHAR = '#';
     sb.OTHERTEXT[4] = "Ref.";
-    sb.OUTFILE = pad("Q:\\CARDS.TXT", 21);
+    sb.OUTFILE = padded("Q:\\CARDS.TXT", 21);
     sb.DEVICENAME = "W71";
   }
   void TearDown() override {
@@ -152,7 +137,7 @@ class PersonCards : public ::testing::Test {
     });
   }
 
-  std::string written() const { return read_host(db.path("CARDS.TXT")); }
+  std::string written() const { return db.read("CARDS.TXT"); }
 
   // The name on line 1 of every card in the output: after four blanks, in
   // capitals up to its comma (a mother's line has no capitals there).
@@ -181,16 +166,16 @@ std::string karls_card(const std::string& name) {
   const std::string m = "  ";
   std::string c;
   c += m + "    " + name + "  #1  [R-1]" + kCrLf;
-  c += m + "W78 " + pad("1 Jan 1900", 15) + kCrLf;
-  c += m + "W251" + pad("Uppsala", 40) + kCrLf;
-  c += m + "W79 " + pad("1970", 15) + kCrLf;
-  c += m + "W252" + pad("Stockholm", 40) + kCrLf;
+  c += m + "W78 " + padded("1 Jan 1900", 15) + kCrLf;
+  c += m + "W251" + padded("Uppsala", 40) + kCrLf;
+  c += m + "W79 " + padded("1970", 15) + kCrLf;
+  c += m + "W252" + padded("Stockholm", 40) + kCrLf;
   c += m + "W253" + "Weber, Olof  #4  " + kCrLf;
   c += m + "    " + "Lind, Greta  #5  " + kCrLf;
   c += kCrLf;
   c += m + "W86 " + "Berg, Anna  #2  " + kCrLf;
-  c += m + "W86 " + pad("5 May 1925", 15) + kCrLf;
-  c += m + "W254" + pad("Uppsala", 40) + kCrLf;
+  c += m + "W86 " + padded("5 May 1925", 15) + kCrLf;
+  c += m + "W254" + padded("Uppsala", 40) + kCrLf;
   // The spouse's father after both labels; no mother: one blank, no number.
   c += m + "W256" + "W253" + "Berg, Nils  #6  " + kCrLf;
   c += m + " " + "    " + " " + kCrLf;
@@ -249,10 +234,10 @@ TEST_F(PersonCards, PersonWithoutMarriage) {
   ASSERT_EQ(run.status, 0) << run.error;
   std::string c;
   c += "    WEBER, Erik  " + kCrLf;
-  c += "W78 " + pad("", 15) + kCrLf;
-  c += "W251" + pad("", 40) + kCrLf;
-  c += "W79 " + pad("", 15) + kCrLf;
-  c += "W252" + pad("", 40) + kCrLf;
+  c += "W78 " + padded("", 15) + kCrLf;
+  c += "W251" + padded("", 40) + kCrLf;
+  c += "W79 " + padded("", 15) + kCrLf;
+  c += "W252" + padded("", 40) + kCrLf;
   c += "W253Weber, Karl  " + kCrLf;
   c += "    Berg, Anna  " + kCrLf;
   for (int i = 0; i < 6; ++i) c += kCrLf;  // where the marriage part would be
@@ -303,6 +288,7 @@ TEST_F(PersonCards, RangeWithTheCouplesOption) {
     const char* what;
     std::string answers;  // couples, first, last
     std::vector<std::string> printed;
+    int beeps = 0;
   } cases[] = {
       {"couples once, on the card of the first", "11{ENTER}{ENTER}", {"CEDAR, Per", "ELM, Karl", "FIR, Olof"}},
       {"a spouse before the range does not count", "17{ENTER}{ENTER}",
@@ -310,8 +296,8 @@ TEST_F(PersonCards, RangeWithTheCouplesOption) {
       {"couples option 0: everyone", "01{ENTER}{ENTER}",
        {"CEDAR, Per", "ELM, Karl", "FIR, Olof", "ELM, Anna", "OAK, Nils", "CEDAR, Greta"}},
       {"a last number one past the file is taken", "11{ENTER}15{ENTER}", {"CEDAR, Per", "ELM, Karl", "FIR, Olof"}},
-      {"a last number beyond that is refused", "11{ENTER}16{ENTER}", {}},
-      {"a first number below the last is refused", "19{ENTER}8{ENTER}", {}},
+      {"a last number beyond that is refused", "11{ENTER}16{ENTER}", {}, 1},
+      {"a last number below the first is refused", "19{ENTER}8{ENTER}", {}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -321,6 +307,7 @@ TEST_F(PersonCards, RangeWithTheCouplesOption) {
     ASSERT_EQ(run.status, 0) << run.error;
     EXPECT_EQ(run.events_left, 0u);
     EXPECT_EQ(card_names(written()), c.printed);
+    EXPECT_EQ(test_support::beeps(run), c.beeps);
   }
 }
 
@@ -366,8 +353,8 @@ TEST_F(PersonCards, SingleSheetPauseAndClosingLinesOnThePrinter) {
   sb.PRTPORT = 1;
   add(Person{.number = 1, .name = "Karl Elm"});
   add(Person{.number = 2, .name = "Olof Fir"});
-  std::string card1 = "    ELM, Karl  " + kCrLf + "W78 " + pad("", 15) + kCrLf + "W251" + pad("", 40) + kCrLf +
-                      "W79 " + pad("", 15) + kCrLf + "W252" + pad("", 40) + kCrLf + "W253" + kCrLf + kCrLf;
+  std::string card1 = "    ELM, Karl  " + kCrLf + "W78 " + padded("", 15) + kCrLf + "W251" + padded("", 40) + kCrLf +
+                      "W79 " + padded("", 15) + kCrLf + "W252" + padded("", 40) + kCrLf + "W253" + kCrLf + kCrLf;
   for (int i = 0; i < 6 + 5; ++i) card1 += kCrLf;
   struct Case {
     const char* what;
@@ -387,7 +374,7 @@ TEST_F(PersonCards, SingleSheetPauseAndClosingLinesOnThePrinter) {
     const RoutineRun run = cards("{ENTER}NNR{ENTER}1{ENTER}{ENTER}" + c.at_pause);
     ASSERT_EQ(run.status, 0) << run.error;
     EXPECT_EQ(run.events_left, 0u);
-    const std::string out = read_host(sink);
+    const std::string out = db.read("LPT1.OUT");
     EXPECT_EQ(card_names(out).size(), c.cards);
     EXPECT_EQ(out.substr(0, card1.size()), card1);
     const std::string closing = kCrLf + "W69" + kCrLf + "\f";
