@@ -250,6 +250,19 @@ TEST_F(NameIndex, ThreeColumnsInCompressedPrint) {
   EXPECT_EQ(read("INDEX.TXT"), expected);
 }
 
+TEST_F(NameIndex, PageEndOnTheDisplayWaitsForEnter) {
+  sb.OUTDEV = "D";
+  sorted_file({"Berg, Anna  . . . . . . . . . . . 3"});
+  // No file question on the display; 10 lines a page; Enter at the page end.
+  const RoutineRun run = print_only("Y10{ENTER}{ENTER}{ENTER}");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.events_left, 0u);
+  EXPECT_NE(run.screen.find(blanks(6) + "Berg, Anna  . . . . . . . . . . . 3"), std::string::npos) << run.screen;
+  EXPECT_NE(run.screen.find("W60"), std::string::npos) << run.screen;
+  // Without the Enter the page end is still waiting.
+  EXPECT_EQ(print_only("Y10{ENTER}{ENTER}").status, platform::kExitScriptExhausted);
+}
+
 TEST_F(NameIndex, PrintingOnlyAndItsStops) {
   const std::string top = kCrLf + kCrLf + kCrLf + kCrLf;
   const std::string empty_row = blanks(6) + blanks(35) + blanks(3) + blanks(35) + kCrLf;
