@@ -347,6 +347,7 @@ void build_hot_keys() {
 
 void start_screen_and_words() {
   set_record_parameters();
+  dimension_pageof(kPageOfStartRows);
   sb.FORMF = 7;
   sb.FORMB = 0;
   sb.DATAF = 7;

@@ -158,6 +158,34 @@ TEST_F(Names, FitNameOfOneLongWord) {
   EXPECT_EQ(out, std::string(10, 'X'));
 }
 
+TEST_F(Names, SurnameFirst) {
+  struct Case { std::string name; const char* out; } cases[] = {
+      {"Anna [Berg] Sr", "Berg, Anna Sr"},         // marks inside: the blank after "]" goes
+      {"[Berg] Anna", "Berg, Anna"},               // opening mark first
+      {"Anna" + std::string(30, ' ') + "[Berg]", "Berg, Anna"},  // closing mark at 40
+      {"[Lindqvist" + std::string(29, ' ') + "]", "Lindqvist"},  // both at the ends
+      {"Karl Weber Jr.", "Weber, Karl Jr."},       // a word ending in "." is passed over
+      {"John Smith PhD", "Smith, John PhD"},       // so is a title word
+      {"Karl Weber, Jr.", "Weber, Karl, Jr."},     // the comma stays behind the given names
+      {"Jan van Dyke", "van Dyke, Jan"},           // one particle joins the surname
+      {"Van Dyke", "Dyke, Van"},                   // the first word is never a particle
+      {"A Berg", "Berg, A"},                       // a surname from column 3
+      {"Anna", "Anna"},                            // a single word is unchanged
+      {"", ","},                                   // an all-blank name
+      {"Peter ]Moss[ Jones", "Jones, Peter ]Moss["},        // marks out of order
+      {"Anna" + std::string(34, ' ') + "[X", "[X, Anna"},   // an opening mark at 39
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    SURNAMEFIRST(padded(c.name, 40), out);
+    EXPECT_EQ(rtrim(out), c.out) << c.name;
+  }
+  // The last-word form keeps every character of the name and one more.
+  std::string out;
+  SURNAMEFIRST(padded("Karl Weber Jr.", 40), out);
+  EXPECT_EQ(out, "Weber, Karl Jr." + std::string(26, ' '));
+}
+
 // RL_TODAY fixes the date the clock gives.
 class TodayDate : public ::testing::Test {
  protected:
