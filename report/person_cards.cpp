@@ -21,6 +21,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
+#include "report/report_records.h"
 #include "report/reports.h"
 #include "shared/field_editor.h"
 #include "shared/names.h"
@@ -65,45 +66,7 @@ struct CardPerson {
   int32_t parents = 0;
 };
 
-template <size_t N>
-std::string field(const char (&f)[N]) {
-  return std::string(f, N);
-}
-
-bool is_word(const std::string& answer, int n) { return upper(answer) == word(n); }
-
-bool deleted(const std::string& name) { return upper(left(name, 10)) == word(65); }
-
-int32_t whole_number(const std::string& text) {
-  double v = platform::round_half_even(platform::parse_number(text));
-  v = std::clamp(v, -2147483648.0, 2147483647.0);
-  return static_cast<int32_t>(v);
-}
-
 int32_t highest_person() { return sb.NEXTREC[1] - 1; }
-
-// Reads by number; false (absent) for no number or a status other than 0.
-bool read_person(int32_t n) {
-  if (n < 1) return false;
-  sb.XCODE = n;
-  BREADCODE();
-  return sb.STAT == 0;
-}
-
-bool read_marriage(int32_t n) {
-  if (n < 1) return false;
-  sb.XCODE = n;
-  GETMARR();
-  return sb.STAT == 0;
-}
-
-std::string place_name(const char* code) {
-  const int32_t n = record_number(code);
-  if (n < 1) return blanks(40);
-  sb.XCODE = n;
-  GETLOC();
-  return sb.STAT == 0 ? field(sb.LOC.name) : blanks(40);
-}
 
 // The person in the record buffer as the card shows it (the places are read).
 CardPerson person_in_buffer(int32_t number) {
@@ -121,22 +84,10 @@ CardPerson person_in_buffer(int32_t number) {
   return p;
 }
 
-bool male(const PERSONREC& p) {
-  const std::string sex(1, p.sex[0]);
-  return sex == word(48) || sex == "1";
-}
-
 std::array<int32_t, 8> families_in_buffer() {
   std::array<int32_t, 8> f{};
   for (size_t i = 0; i < f.size(); ++i) f[i] = record_number(sb.PERSON.families[i]);
   return f;
-}
-
-std::string surname_first(const std::string& name) {
-  sb.NAMETEXT = name;
-  std::string out;
-  SURNAMEFIRST(sb.NAMETEXT, out);
-  return rtrim(out);
 }
 
 // A word as a card label: blank-padded or cut to 4 characters.

@@ -1,0 +1,64 @@
+#include "report/report_records.h"
+
+#include <algorithm>
+
+#include "data/block.h"
+#include "data/record_codes.h"
+#include "data/record_io.h"
+#include "data/text.h"
+#include "platform/console.h"
+#include "shared/names.h"
+
+using text::blanks;
+using text::left;
+using text::pad;
+using text::rtrim;
+using text::upper;
+using text::word;
+
+namespace rep {
+
+namespace {
+
+bool read_by_number(int32_t n, void (*read)()) {
+  if (n < 1) return false;
+  sb.XCODE = n;
+  read();
+  return sb.STAT == 0;
+}
+
+}  // namespace
+
+bool read_person(int32_t n) { return read_by_number(n, BREADCODE); }
+bool read_marriage(int32_t n) { return read_by_number(n, GETMARR); }
+bool read_source(int32_t n) { return read_by_number(n, GETSOURCE); }
+
+std::string place_name(const char* code) {
+  return read_by_number(record_number(code), GETLOC) ? field(sb.LOC.name) : blanks(40);
+}
+
+bool deleted(const std::string& name) { return upper(left(name, 10)) == word(65); }
+
+bool usable_name(const std::string& name) { return !deleted(name) && !text::all_blank(name); }
+
+bool male(const PERSONREC& p) {
+  const std::string sex(1, p.sex[0]);
+  return sex == word(48) || sex == "1";
+}
+
+bool is_word(const std::string& answer, int n) { return upper(answer) == word(n); }
+
+int32_t whole_number(const std::string& text) {
+  double v = platform::round_half_even(platform::parse_number(text));
+  v = std::clamp(v, -2147483648.0, 2147483647.0);
+  return static_cast<int32_t>(v);
+}
+
+std::string surname_first(const std::string& name) {
+  sb.NAMETEXT = pad(name, 40);
+  std::string out;
+  SURNAMEFIRST(sb.NAMETEXT, out);
+  return rtrim(out);
+}
+
+}  // namespace rep

@@ -1,0 +1,44 @@
+// The record reads and small answers every report of the report program
+// shares: a read that does not return status 0 counts as absent, so that a
+// report never shows what the buffer held from the record before.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "data/records.h"
+
+namespace rep {
+
+// A fixed-length record field as a text of its full width.
+template <size_t N>
+std::string field(const char (&f)[N]) {
+  return std::string(f, N);
+}
+
+// Reads person, marriage or source n into its buffer; false (absent) for no
+// number or a status other than 0.
+bool read_person(int32_t n);
+bool read_marriage(int32_t n);
+bool read_source(int32_t n);
+// The 40-character name of the location a place field links to; 40 blanks
+// for an empty link or a location that cannot be read.
+std::string place_name(const char* code);
+
+// The name's mark of a deleted person: its first 10 characters, upper-cased,
+// equal word 65.
+bool deleted(const std::string& name);
+// A person who is there for a report: not deleted and not nameless.
+bool usable_name(const std::string& name);
+// Sex word 48 or "1".
+bool male(const PERSONREC& p);
+
+// A one-letter answer equal to word n (the answer upper-cased).
+bool is_word(const std::string& answer, int n);
+// The rounded value of a typed number (half to even), kept within 32 bits.
+int32_t whole_number(const std::string& text);
+
+// The surname-first form of a stored name (SURNAMEFIRST), trimmed on the right.
+std::string surname_first(const std::string& name);
+
+}  // namespace rep
