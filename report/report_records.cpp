@@ -54,6 +54,12 @@ int32_t whole_number(const std::string& text) {
   return static_cast<int32_t>(v);
 }
 
+std::string fitted_name(const std::string& stored) {
+  std::string copy = stored, out;
+  FITNAME(copy, out, 40);
+  return out;
+}
+
 std::string surname_first(const std::string& name) {
   sb.NAMETEXT = pad(name, 40);
   std::string out;

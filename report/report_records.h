@@ -38,6 +38,9 @@ bool is_word(const std::string& answer, int n);
 // The rounded value of a typed number (half to even), kept within 32 bits.
 int32_t whole_number(const std::string& text);
 
+// A stored name fitted to 40 characters (FITNAME): the surname marks removed.
+std::string fitted_name(const std::string& stored);
+
 // The surname-first form of a stored name (SURNAMEFIRST), trimmed on the right.
 std::string surname_first(const std::string& name);
 
