@@ -1,0 +1,319 @@
+// The register report on small families built with the record layer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/block.h"
+#include "report/reports.h"
+#include "shared/output_device.h"
+#include "tests/support/family_db.h"
+#include "tests/support/fields.h"
+#include "tests/support/headless.h"
+#include "tests/support/person_db.h"
+#include "tests/support/record_db.h"
+#include "tests/support/words.h"
+
+using family_db::add;
+using family_db::add_place;
+using family_db::add_source;
+using family_db::Marriage;
+using family_db::Person;
+using test_support::padded;
+using test_support::RoutineRun;
+
+namespace {
+
+const std::string kCrLf = "\r\n";
+
+std::map<int, std::string> register_words() {
+  std::map<int, std::string> w = {
+      {48, "M"},        {49, "F"},     {63, "Y"},          {64, "N"},       {65, "DELETED   "},
+      {69, "*** Report stopped ***"},  {78, "b."},         {79, "d."},      {80, "Born"},
+      {81, "Died"},     {86, "m."},    {87, "in"},         {189, "Missing: "}, {219, "bur."},
+      {220, "Buried"},  {235, "Next"}, {236, "Generation"}, {237, "(see"},   {238, "daughter"},
+      {239, "son"},     {240, "of"},   {241, "and"},       {242, "Children:"}, {258, "married"},
+      {261, "Children with"}, {296, "Use the R/M numbering"}};
+  const char* ordinals[] = {"First",      "Second",    "Third",      "Fourth",     "Fifth",
+                            "Sixth",      "Seventh",   "Eighth",     "Ninth",      "Tenth",
+                            "Eleventh",   "Twelfth",   "Thirteenth", "Fourteenth", "Fifteenth",
+                            "Sixteenth",  "Seventeenth", "Eighteenth", "Nineteenth", "Twentieth"};
+  for (int g = 1; g <= 20; ++g) w[261 + g] = ordinals[g - 1];
+  return w;
+}
+
+class RegisterReport : public ::testing::Test {
+ protected:
+  void SetUp() override { fresh_database(); }
+
+  // A new empty database with the report's options: the labels make the
+  // burial and fifth-event questions not asked, the superscript codes are
+  // the options' defaults, printer code groups regular 18 and compressed 15.
+  void fresh_database() {
+    db.reset();
+    db = std::make_unique<record_db::Database>();
+    person_db::open_for_names(*db);
+    ASSERT_EQ(sb.OPENERR, 0);
+    sb.WORD = test_support::test_words(400, register_words());
+    sb.LINEEND = kCrLf;
+    sb.NUMBERCHAR = '#';
+    sb.PRIVATENOTE = "#";
+    const char* labels[] = {"", "Baptism", "Burial", "Other", "Ref.", "Occupation", "Marr."};
+    for (int i = 1; i <= 6; ++i) sb.OTHERTEXT[i] = labels[i];
+    const int16_t sup[15] = {0, 27, 83, 0, 0, 0, 0, 0, 27, 84, 0, 0, 0, 0, 0};
+    for (int i = 1; i <= 14; ++i) sb.SUPCODE[i] = sup[i];
+    sb.PRTCODE[1][1] = 18;
+    sb.PRTCODE[2][1] = 15;
+    sb.OUTFILE = padded("Q:\\REG.TXT", 21);
+    sb.DEVICENAME = "File";
+    sb.REPKIND = "R";
+  }
+
+  static RoutineRun report(const std::string& script) {
+    return test_support::run_routine(script, [] {
+      rep::REGISTERREPORT();
+      output::close_report_output();
+    });
+  }
+  std::string written() const { return db->read("REG.TXT"); }
+
+  std::unique_ptr<record_db::Database> db;
+};
+
+// The Weber family: Karl (1) with two wives, Anna (2) and Maria (3), and a
+// daughter Lisa (5) in both marriages; his sons Erik (4) and Olle (6), whose
+// children Nils (8) and Eva (10) married each other (marriage `couple`) and
+// have Jan (11). Anna's father Per (12). Karl's birth and death cite source 1
+// on page 12, his first marriage the same source on page 40.
+void weber_family(int32_t couple = 5) {
+  add_place(1, "Uppsala");
+  add_source(1, {"Parish book of Uppsala", "", ""});
+  add(Person{.number = 1, .name = "Karl Weber", .families = {1, 2}, .birth = "1 Jan 1850", .death = "1920",
+             .birth_place = 1, .sources = {1, 0, 1}, .citations = {"p. 12", "", "p. 12"}});
+  add(Person{.number = 2, .name = "Anna Berg", .sex = 'F', .parents = 6, .families = {1}, .birth = "1852"});
+  add(Person{.number = 3, .name = "Maria Lind", .sex = 'F', .families = {2}});
+  add(Person{.number = 4, .name = "Erik Weber", .parents = 1, .families = {3}, .birth = "1876"});
+  add(Person{.number = 5, .name = "Lisa Weber", .sex = 'F', .parents = 1, .birth = "1878"});
+  add(Person{.number = 6, .name = "Olle Weber", .parents = 2, .families = {4}});
+  add(Person{.number = 7, .name = "Sara Holm", .sex = 'F', .families = {3}});
+  add(Person{.number = 8, .name = "Nils Weber", .parents = 3, .families = {couple}});
+  add(Person{.number = 9, .name = "Greta Ek", .sex = 'F', .families = {4}});
+  add(Person{.number = 10, .name = "Eva Weber", .sex = 'F', .parents = 4, .families = {couple}});
+  add(Person{.number = 11, .name = "Jan Weber", .parents = couple});
+  add(Person{.number = 12, .name = "Per Berg", .families = {6}});
+  add(Marriage{.number = 1, .husband = 1, .wife = 2, .children = {4, 5}, .date = "1875", .place = 1, .source = 1,
+               .citation = "p. 40"});
+  add(Marriage{.number = 2, .husband = 1, .wife = 3, .children = {5, 6}, .date = "1890"});
+  add(Marriage{.number = 3, .husband = 4, .wife = 7, .children = {8}});
+  add(Marriage{.number = 4, .husband = 6, .wife = 9, .children = {10}});
+  add(Marriage{.number = couple, .husband = 8, .wife = 10, .children = {11}});
+  add(Marriage{.number = 6, .husband = 12, .children = {2}});
+}
+
+// The questions after the start person, in their order. With the labels of
+// the fixture (2 "Burial", 3 "Other") the burial and fifth-event questions
+// are not asked.
+enum Q {
+  kGenerations, kNames, kWords, kNotes, kSpouseNotes, kHeadings, kPitch, kMargin, kWidth, kLines, kIndex,
+  kFirstPage, kNumbers, kChristening, kChristeningLabel, kDivorce, kReference, kReferenceLabel, kTitle,
+  kTitleLabel, kSpouseHeadings, kNumbering, kFootnotes, kPageTitle, kTopLines, kQuestions
+};
+
+// The keys of a report from the file question (Enter: the preset name) or
+// the start person on: `answers[q]` for question q where given, else Enter,
+// for the questions the answers and the device let the report ask.
+std::string script_for(int32_t start, const std::map<int, std::string>& answers) {
+  auto answer = [&](int q) -> std::string {
+    const auto a = answers.find(q);
+    return a == answers.end() ? "" : a->second;
+  };
+  auto is = [&](int q, const std::string& letters) {
+    const std::string a = answer(q);
+    return !a.empty() && letters.find(a[0]) != std::string::npos;
+  };
+  const bool display = sb.OUTDEV == "D";
+  const bool index = !display && (answer(kIndex).empty() ? sb.OUTDEV != "B" : is(kIndex, "Y"));
+  std::string s = (sb.OUTDEV == "A" || sb.OUTDEV == "B" ? "{ENTER}" : "") + std::to_string(start) + "{ENTER}";
+  for (int q = 0; q < kQuestions; ++q) {
+    if (q == kSpouseNotes && !is(kNotes, "AY*U")) continue;
+    if (q == kFirstPage && !index) continue;
+    if (q == kChristeningLabel && !is(kChristening, "YIi3")) continue;
+    if (q == kReferenceLabel && !is(kReference, "Y")) continue;
+    if (q == kTitleLabel && !is(kTitle, "Y")) continue;
+    if (display && (q == kPitch || q == kIndex || q == kFootnotes || q == kPageTitle || q == kTopLines)) continue;
+    s += answer(q).empty() ? "{ENTER}" : answer(q);
+  }
+  return s;
+}
+
+TEST_F(RegisterReport, WeberFamilyOnAPlainFile) {
+  // Device B: width 9999, so each paragraph is one line; no page ends.
+  const std::string register_numbering =
+      " " + kCrLf +
+      "1. Karl Weber b. 1 Jan 1850, Uppsala, m. (1) 1875, in Uppsala, Anna Berg, b. 1852, (daughter of Per Berg) "
+      "m. (2) 1890, Maria Lind.  Karl died 1920." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t2.\ti\tErik b. 1876." + kCrLf +
+      "\t\t\tii\tLisa Weber b. 1878." + kCrLf +
+      "\t\t3.\tiii\tOlle." + kCrLf +
+      kCrLf +
+      "Second Generation" + kCrLf + kCrLf +
+      "2. Erik Weber b. 1876, m. Sara Holm." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t4.\ti\tNils." + kCrLf +
+      kCrLf +
+      "3. Olle Weber m. Greta Ek." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t5.\ti\tEva." + kCrLf +
+      kCrLf +
+      "Third Generation" + kCrLf + kCrLf +
+      "4. Nils Weber m. Eva Weber, (daughter of Olle Weber and Greta Ek)." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t\ti\tJan Weber." + kCrLf +
+      kCrLf +
+      // Eva's one marriage had its children listed under paragraph 4.
+      "5. Eva Weber (see 4.)." + kCrLf +
+      kCrLf;
+  const std::string modified_numbering =
+      " " + kCrLf +
+      "1. Karl Weber b. 1 Jan 1850, Uppsala, m. (1) 1875, in Uppsala, Anna Berg, b. 1852, (daughter of Per Berg) "
+      "m. (2) 1890, Maria Lind.  Karl died 1920." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t+   2.\ti\tErik b. 1876." + kCrLf +
+      "\t\t3.\tii\tLisa Weber b. 1878." + kCrLf +
+      "\t\t+   4.\tiii\tOlle." + kCrLf +
+      kCrLf +
+      "Second Generation" + kCrLf + kCrLf +
+      "2. Erik Weber b. 1876, m. Sara Holm." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t+   5.\ti\tNils." + kCrLf +
+      kCrLf +
+      "4. Olle Weber m. Greta Ek." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t+   6.\ti\tEva." + kCrLf +
+      kCrLf +
+      "Third Generation" + kCrLf + kCrLf +
+      "5. Nils Weber m. Eva Weber, (daughter of Olle Weber and Greta Ek)." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t7.\ti\tJan Weber." + kCrLf +
+      kCrLf +
+      "6. Eva Weber (see 5.)." + kCrLf +
+      kCrLf;
+  const struct {
+    const char* what;
+    int32_t couple;
+    std::string numbering;
+    std::string expected;
+  } cases[] = {
+      {"register numbering", 5, "{ENTER}", register_numbering},
+      {"modified numbering", 5, "M", modified_numbering},
+      // A marriage number far above the persons' count is cross-referenced
+      // all the same: Nils and Eva's children are listed once.
+      {"a high marriage number", 50000, "{ENTER}", register_numbering},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_database();
+    weber_family(c.couple);
+    sb.OUTDEV = "B";
+    const RoutineRun run = report(script_for(1, {{kNumbering, c.numbering}}));
+    ASSERT_EQ(run.status, 0) << run.error << run.screen;
+    EXPECT_EQ(run.events_left, 0u);
+    EXPECT_EQ(written(), c.expected);
+  }
+}
+
+TEST_F(RegisterReport, WeberFamilyOnAFileWithPrinterCodesFootnotesAndIndex) {
+  weber_family();
+  sb.OUTDEV = "A";
+  // Compressed print (code 15), margin 2, width 40, 20 lines a page, the
+  // index from page 1, footnotes, the title WEBER, one top line; then the
+  // index: built, sorted, 55 lines a page in two columns.
+  const std::string script = script_for(1, {{kMargin, "2{ENTER}"},
+                                            {kWidth, "{CTRL-F3}40{ENTER}"},
+                                            {kLines, "{CTRL-F3}20{ENTER}"},
+                                            {kFootnotes, "Y"},
+                                            {kPageTitle, "WEBER{ENTER}"}}) +
+                             "YY{ENTER}{ENTER}";
+  const std::string nuls(6, '\0');
+  const std::string on = "\x1bS" + std::string(5, '\0'), off = "\x1bT" + std::string(5, '\0');
+  const std::string m = "  ";
+  // A page end: an empty line, the page number between two "-" after
+  // 40 / 2 - 2 = 18 blanks and a lone CR, the line end and a form feed.
+  auto page_end = [&](int page) { return kCrLf + m + std::string(18, ' ') + "-" + std::to_string(page) + "-\r" + kCrLf + "\f"; };
+  // The page top: one top line, the title after (40 - 2 - 5) / 2 = 16.5,
+  // rounded to 16, blanks, and two line ends.
+  const std::string top = " " + kCrLf + m + std::string(16, ' ') + "WEBER" + kCrLf + kCrLf + kCrLf;
+  const std::string children = m + std::string(13, ' ') + "Children:" + kCrLf;
+  std::string e = "\x0f" + nuls + top;
+  // Karl's paragraph wrapped at 40 (footnote 1 twice, footnote 2 for the
+  // marriage); each footnote number between the codes and before a blank.
+  e += m + "1. Karl Weber b. 1 Jan 1850, Uppsala," + on + "1" + off + " " + kCrLf;
+  e += m + "m. (1) 1875, in Uppsala," + on + "2" + off + " " + "Anna Berg, b." + kCrLf;
+  e += m + "1852, (daughter of Per Berg) m. (2)" + kCrLf;
+  e += m + "1890, Maria Lind.  Karl died 1920." + on + "1" + off + " " + kCrLf;
+  e += children;
+  e += m + "    2.     i Erik b. 1876." + kCrLf;
+  e += m + std::string(6, ' ') + "    ii Lisa Weber b. 1878." + kCrLf;
+  e += m + "    3.   iii Olle." + kCrLf;
+  e += kCrLf;
+  // (40 - 17) / 2 = 11.5 gives 12 blanks.
+  e += m + std::string(12, ' ') + "Second Generation" + kCrLf + kCrLf;
+  e += m + "2. Erik Weber b. 1876, m. Sara Holm." + kCrLf;
+  e += children;
+  e += m + "    4.     i Nils." + kCrLf;
+  e += kCrLf;
+  e += m + "3. Olle Weber m. Greta Ek." + kCrLf;  // line 20 of page 1
+  e += page_end(1) + top;
+  e += children;
+  e += m + "    5.     i Eva." + kCrLf;
+  e += kCrLf;
+  e += m + std::string(12, ' ') + "Third Generation" + kCrLf + kCrLf;
+  e += m + "4. Nils Weber m. Eva Weber, (daughter of" + kCrLf;
+  e += m + "Olle Weber and Greta Ek)." + kCrLf;
+  e += children;
+  e += m + std::string(6, ' ') + "     i Jan Weber." + kCrLf;
+  e += kCrLf;
+  e += m + "5. Eva Weber (see 4.)." + kCrLf;
+  e += kCrLf;  // line 16 of page 2
+  // The page is filled to 20 lines and ends without a title or top lines.
+  for (int i = 0; i < 4; ++i) e += kCrLf;
+  e += page_end(2);
+  // The footnote list after the top line set aside; each footnote after a
+  // line of one blank, the source's three lines (two of them blank) joined
+  // by blanks, a blank and the page.
+  e += kCrLf;
+  e += " " + kCrLf + on + m + "1 " + off + "Parish book of Uppsala   p. 12" + kCrLf;
+  e += " " + kCrLf + on + m + "2 " + off + "Parish book of Uppsala   p. 40" + kCrLf;
+  for (int i = 0; i < 15; ++i) e += kCrLf;
+  e += page_end(3);
+  // The name index: regular print, and again for layout R, then four empty
+  // lines and 55 lines of two columns.
+  e += "\x12" + nuls + "\x12" + nuls;
+  for (int i = 0; i < 4; ++i) e += kCrLf;
+  const std::string dots11 = ". . . . . . . . . . .", dots12 = dots11 + " .";
+  const std::vector<std::string> index = {
+      "Berg, Anna  " + dots11 + " 1",        "Berg, Per " + dots12 + " 1",
+      "Ek, Greta . . . . . . . . . .  1, 2",  "Holm, Sara  " + dots11 + " 1",
+      "Lind, Maria " + dots11 + " 1",         "Weber, Erik " + dots11 + " 1",
+      "Weber, Eva  " + dots11 + " 2",         "Weber, Jan  " + dots11 + " 2",
+      "Weber, Karl " + dots11 + " 1",         "Weber, Lisa " + dots11 + " 1",
+      "Weber, Nils . . . . . . . . .  1, 2",  "Weber, Olle . . . . . . . . .  1, 2"};
+  for (size_t j = 0; j < 55; ++j)
+    e += std::string(6, ' ') + (j < index.size() ? index[j] : std::string(35, ' ')) + std::string(3, ' ') +
+         std::string(35, ' ') + kCrLf;
+  e += "\f";
+
+  const RoutineRun run = report(script);
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_EQ(run.events_left, 0u);
+  EXPECT_EQ(written(), e);
+  // The footnote file is gone after the list.
+  EXPECT_EQ(db->read("RL_FOOT.DTA"), "");
+  EXPECT_FALSE(std::filesystem::exists(db->path("RL_FOOT.DTA")));
+}
+
+}  // namespace
