@@ -1,6 +1,7 @@
 // The register report on small families built with the record layer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -88,7 +89,13 @@ class RegisterReport : public ::testing::Test {
 // children Nils (8) and Eva (10) married each other (marriage `couple`) and
 // have Jan (11). Anna's father Per (12). Karl's birth and death cite source 1
 // on page 12, his first marriage the same source on page 40.
-void weber_family(int32_t couple = 5) {
+struct WeberVariant {
+  int32_t couple = 5;                       // Nils and Eva's marriage
+  std::vector<int32_t> olle_families = {4};
+  std::vector<int32_t> erik_children = {8};
+};
+void weber_family(const WeberVariant& v = {}) {
+  const int32_t couple = v.couple;
   add_place(1, "Uppsala");
   add_source(1, {"Parish book of Uppsala", "", ""});
   add(Person{.number = 1, .name = "Karl Weber", .families = {1, 2}, .birth = "1 Jan 1850", .death = "1920",
@@ -97,7 +104,7 @@ void weber_family(int32_t couple = 5) {
   add(Person{.number = 3, .name = "Maria Lind", .sex = 'F', .families = {2}});
   add(Person{.number = 4, .name = "Erik Weber", .parents = 1, .families = {3}, .birth = "1876"});
   add(Person{.number = 5, .name = "Lisa Weber", .sex = 'F', .parents = 1, .birth = "1878"});
-  add(Person{.number = 6, .name = "Olle Weber", .parents = 2, .families = {4}});
+  add(Person{.number = 6, .name = "Olle Weber", .parents = 2, .families = v.olle_families});
   add(Person{.number = 7, .name = "Sara Holm", .sex = 'F', .families = {3}});
   add(Person{.number = 8, .name = "Nils Weber", .parents = 3, .families = {couple}});
   add(Person{.number = 9, .name = "Greta Ek", .sex = 'F', .families = {4}});
@@ -107,7 +114,7 @@ void weber_family(int32_t couple = 5) {
   add(Marriage{.number = 1, .husband = 1, .wife = 2, .children = {4, 5}, .date = "1875", .place = 1, .source = 1,
                .citation = "p. 40"});
   add(Marriage{.number = 2, .husband = 1, .wife = 3, .children = {5, 6}, .date = "1890"});
-  add(Marriage{.number = 3, .husband = 4, .wife = 7, .children = {8}});
+  add(Marriage{.number = 3, .husband = 4, .wife = 7, .children = v.erik_children});
   add(Marriage{.number = 4, .husband = 6, .wife = 9, .children = {10}});
   add(Marriage{.number = couple, .husband = 8, .wife = 10, .children = {11}});
   add(Marriage{.number = 6, .husband = 12, .children = {2}});
@@ -202,22 +209,48 @@ TEST_F(RegisterReport, WeberFamilyOnAPlainFile) {
       kCrLf +
       "6. Eva Weber (see 5.)." + kCrLf +
       kCrLf;
+  // Erik's marriage lists Nils in its second child slot after an empty
+  // first: Erik's children list ends at the empty slot, so Erik has no
+  // descendants to number and the numbers that follow stay true.
+  const std::string erik_without_descendants =
+      " " + kCrLf +
+      "1. Karl Weber b. 1 Jan 1850, Uppsala, m. (1) 1875, in Uppsala, Anna Berg, b. 1852, (daughter of Per Berg) "
+      "m. (2) 1890, Maria Lind.  Karl died 1920." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t\ti\tErik Weber b. 1876, m. Sara Holm." + kCrLf +
+      "\t\t\tii\tLisa Weber b. 1878." + kCrLf +
+      "\t\t2.\tiii\tOlle." + kCrLf +
+      kCrLf +
+      "Second Generation" + kCrLf + kCrLf +
+      "2. Olle Weber m. Greta Ek." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t3.\ti\tEva." + kCrLf +
+      kCrLf +
+      "Third Generation" + kCrLf + kCrLf +
+      "3. Eva Weber m. Nils Weber, (son of Erik Weber and Sara Holm)." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t\ti\tJan Weber." + kCrLf +
+      kCrLf;
   const struct {
     const char* what;
-    int32_t couple;
+    WeberVariant family;
     std::string numbering;
     std::string expected;
   } cases[] = {
-      {"register numbering", 5, "{ENTER}", register_numbering},
-      {"modified numbering", 5, "M", modified_numbering},
+      {"register numbering", {}, "{ENTER}", register_numbering},
+      {"modified numbering", {}, "M", modified_numbering},
       // A marriage number far above the persons' count is cross-referenced
       // all the same: Nils and Eva's children are listed once.
-      {"a high marriage number", 50000, "{ENTER}", register_numbering},
+      {"a high marriage number", {.couple = 50000}, "{ENTER}", register_numbering},
+      // Olle's first marriage cannot be read: it is left out, and the
+      // marriage read before it (Nils and Eva's) lends it no children.
+      {"a marriage that cannot be read", {.olle_families = {77, 4}}, "{ENTER}", register_numbering},
+      {"an empty first child slot", {.erik_children = {0, 8}}, "{ENTER}", erik_without_descendants},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fresh_database();
-    weber_family(c.couple);
+    weber_family(c.family);
     sb.OUTDEV = "B";
     const RoutineRun run = report(script_for(1, {{kNumbering, c.numbering}}));
     ASSERT_EQ(run.status, 0) << run.error << run.screen;
@@ -314,6 +347,68 @@ TEST_F(RegisterReport, WeberFamilyOnAFileWithPrinterCodesFootnotesAndIndex) {
   // The footnote file is gone after the list.
   EXPECT_EQ(db->read("RL_FOOT.DTA"), "");
   EXPECT_FALSE(std::filesystem::exists(db->path("RL_FOOT.DTA")));
+}
+
+TEST_F(RegisterReport, NoteFileSpillsIntoTheWorkFileAndIsPrintedWhole) {
+  // Karl's notes: a note text file of 60 lines of 79 characters after an
+  // empty line, with two private lines; a picture, which is passed over; a
+  // file that is not there; and a line of text.
+  add(Person{.number = 1, .name = "Karl Weber", .families = {1},
+             .notes = {"$$Q:\\KARL.TXT", "$$picture.pcx", "$$Q:\\MISSING.TXT", "After the file"}});
+  add(Person{.number = 2, .name = "Anna Berg", .sex = 'F', .families = {1}});
+  add(Person{.number = 3, .name = "Erik Weber", .parents = 1});
+  add(Marriage{.number = 1, .husband = 1, .wife = 2, .children = {3}});
+  std::vector<std::string> lines;
+  std::string file = kCrLf;
+  for (int k = 1; k <= 60; ++k) {
+    char head[16];
+    std::snprintf(head, sizeof head, "Line %02d ", k);
+    lines.push_back(head + std::string(71, 'x'));
+    file += lines.back() + kCrLf;
+    if (k == 10 || k == 50) file += "#private" + kCrLf;
+  }
+  db->write("KARL.TXT", file);
+  sb.OUTDEV = "B";
+  const RoutineRun run = report(script_for(1, {{kNotes, "A"}, {kWidth, "{CTRL-F3}80{ENTER}"}}));
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_EQ(run.events_left, 0u);
+
+  // The paragraph's text before the file's empty line (with the two blanks
+  // after its last period), the empty line, then the file's lines: a break
+  // at the blank after each. Lines 39 on went to the spill file (the write
+  // position was past column 3000) and come back in order.
+  std::string e = " " + kCrLf + "1. Karl Weber m. Anna Berg.  " + kCrLf + kCrLf;
+  for (const std::string& line : lines) e += line + kCrLf;
+  e += "After the file" + kCrLf;
+  e += "\t\t\t\tChildren:" + kCrLf + "\t\t\ti\tErik Weber." + kCrLf + kCrLf;
+  EXPECT_EQ(written(), e);
+  EXPECT_NE(run.screen.find("Missing: Q:\\MISSING.TXT"), std::string::npos) << run.screen;
+  EXPECT_EQ(test_support::beeps(run), 1);
+  EXPECT_FALSE(std::filesystem::exists(db->path("RL_TEMP.REG")));
+}
+
+TEST_F(RegisterReport, EscBetweenPersonsWritesTheClosingLine) {
+  weber_family();
+  sb.OUTDEV = "B";
+  // A key at the first person's key check goes unnoticed; Esc at the
+  // second's stops the report.
+  const RoutineRun run = report(script_for(1, {{kFootnotes, "Y"}}) + "{NOW}x{NOW}{ESC}");
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_EQ(run.events_left, 0u);
+  // On device B the footnote numbers follow the comma directly, each with
+  // a blank after it.
+  const std::string e =
+      " " + kCrLf +
+      "1. Karl Weber b. 1 Jan 1850, Uppsala,1 m. (1) 1875, in Uppsala,2 Anna Berg, b. 1852, (daughter of Per "
+      "Berg) m. (2) 1890, Maria Lind.  Karl died 1920.1 " + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf + "\t\t2.\ti\tErik b. 1876." + kCrLf + "\t\t\tii\tLisa Weber b. 1878." + kCrLf +
+      "\t\t3.\tiii\tOlle." + kCrLf + kCrLf + "Second Generation" + kCrLf + kCrLf +
+      // The closing line.
+      kCrLf + "\r\n" + "*** Report stopped ***" + kCrLf;
+  EXPECT_EQ(written(), e);
+  // No footnote list: the footnote file keeps its two records for the next
+  // report to overwrite.
+  EXPECT_EQ(db->read("RL_FOOT.DTA"), padded(" 1", 7) + padded("p. 12", 18) + padded(" 1", 7) + padded("p. 40", 18));
 }
 
 }  // namespace
