@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "data/block.h"
+#include "data/record_io.h"
+#include "report/register_state.h"
+#include "report/report_records.h"
 #include "report/reports.h"
 #include "shared/output_device.h"
 #include "tests/support/family_db.h"
@@ -409,6 +412,119 @@ TEST_F(RegisterReport, EscBetweenPersonsWritesTheClosingLine) {
   // No footnote list: the footnote file keeps its two records for the next
   // report to overwrite.
   EXPECT_EQ(db->read("RL_FOOT.DTA"), padded(" 1", 7) + padded("p. 12", 18) + padded(" 1", 7) + padded("p. 40", 18));
+}
+
+// The abbreviated event words, as the word-style question sets them.
+void abbreviated(rep::reg::Settings& s) {
+  s.birth = {"b.", 3};
+  s.death = {"d.", 3};
+  s.full_death = {"died", 5};
+  s.burial = {"bur.", 5};
+}
+
+TEST_F(RegisterReport, ParagraphPieces) {
+  using rep::reg::Settings;
+  const struct {
+    const char* what;
+    void (*family)();
+    void (*settings)(Settings&);
+    std::string text;
+  } cases[] = {
+      {"a birth place without a date",
+       [] {
+         add_place(1, "Uppsala");
+         add(Person{.number = 1, .name = "Karl Weber", .birth_place = 1});
+       },
+       [](Settings&) {}, "Karl Weber b. Uppsala,"},
+      {"a christening only without birth data: the spouse's, not the person's",
+       [] {
+         add(Person{.number = 1, .name = "Karl Weber", .families = {1}, .birth = "1850", .christening = "1851"});
+         add(Person{.number = 2, .name = "Anna Berg", .sex = 'F', .families = {1}, .christening = "1853"});
+         add(Marriage{.number = 1, .husband = 1, .wife = 2});
+       },
+       [](Settings& s) {
+         s.christening_mode = 2;
+         s.christening_label = "bapt.";
+       },
+       "Karl Weber b. 1850, m. Anna Berg, bapt. 1853,"},
+      {"a reference with an empty label",
+       [] { add(Person{.number = 1, .name = "Karl Weber", .birth = "1850", .reference = "R-1"}); },
+       [](Settings& s) { s.reference_mode = 1; }, "Karl Weber b. 1850, R-1,"},
+      {"a first marriage whose spouse is not there: no ordinals",
+       [] {
+         add(Person{.number = 1, .name = "Karl Weber", .families = {1, 2}});
+         add(Person{.number = 3, .name = "Maria Lind", .sex = 'F', .families = {2}});
+         add(Marriage{.number = 1, .husband = 1, .wife = 99});
+         add(Marriage{.number = 2, .husband = 1, .wife = 3, .date = "1890"});
+       },
+       [](Settings&) {}, "Karl Weber m. 1890, Maria Lind,"},
+      {"a couple not married: word 241, and no ordinal for it or later marriages",
+       [] {
+         add(Person{.number = 1, .name = "Karl Weber", .families = {1, 2}});
+         add(Person{.number = 2, .name = "Anna Berg", .sex = 'F', .families = {1}});
+         add(Person{.number = 3, .name = "Maria Lind", .sex = 'F', .families = {2}});
+         add(Marriage{.number = 1, .husband = 1, .wife = 2, .married = 'N'});
+         add(Marriage{.number = 2, .husband = 1, .wife = 3, .date = "1890"});
+       },
+       [](Settings&) {}, "Karl Weber and Anna Berg, m. 1890, Maria Lind,"},
+      {"an annulment (end letter 2) with its year",
+       [] {
+         add(Person{.number = 1, .name = "Karl Weber", .families = {1}});
+         add(Person{.number = 2, .name = "Anna Berg", .sex = 'F', .families = {1}});
+         add(Marriage{.number = 1, .husband = 1, .wife = 2, .date = "1875", .endkind = '2', .endyear = "1950"});
+       },
+       [](Settings& s) { s.divorce_texts = true; }, "Karl Weber m. 1875, annulled 1950, Anna Berg,"},
+      {"record numbers of the person, the spouse and the spouse's parents",
+       [] {
+         add(Person{.number = 1, .name = "Karl Weber", .families = {1}});
+         add(Person{.number = 2, .name = "Anna Berg", .sex = 'F', .parents = 5, .families = {1}});
+         add(Person{.number = 12, .name = "Per Berg", .families = {5}});
+         add(Person{.number = 13, .name = "Eva Ek", .sex = 'F', .families = {5}});
+         add(Marriage{.number = 1, .husband = 1, .wife = 2});
+         add(Marriage{.number = 5, .husband = 12, .wife = 13, .children = {2}});
+       },
+       [](Settings& s) { s.record_numbers = true; },
+       "Karl Weber #1 m. Anna Berg #2, (daughter of Per Berg #12 and Eva Ek #13)"},
+      {"a husband's parents, the mother alone, and the bracketed references",
+       [] {
+         add(Person{.number = 1, .name = "Anna Berg", .sex = 'F', .families = {1}, .reference = "A1"});
+         add(Person{.number = 2, .name = "Karl Weber", .parents = 5, .families = {1}, .reference = "K2"});
+         add(Person{.number = 13, .name = "Eva Ek", .sex = 'F', .families = {5}});
+         add(Marriage{.number = 1, .husband = 2, .wife = 1});
+         add(Marriage{.number = 5, .husband = 0, .wife = 13, .children = {2}});
+       },
+       [](Settings& s) { s.reference_mode = 2; }, "Anna Berg [A1] m. Karl Weber, [K2] (son of Eva Ek)"},
+      {"links to a location and a source that are not there",
+       [] {
+         add_place(1, "Uppsala");
+         add_source(1, {"Parish book", "", ""});
+         add(Person{.number = 1, .name = "Karl Weber", .birth = "1850", .death = "1920", .birth_place = 55,
+                    .death_place = 1, .sources = {9, 0, 1}, .citations = {"p. 1", "", "p. 2"}});
+       },
+       [](Settings& s) { s.footnotes = true; }, "Karl Weber b. 1850, d. 1920, Uppsala,\xF9" "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_database();
+    c.family();
+    rep::prog.DIVORCED[1] = "divorced";
+    rep::prog.DIVORCED[2] = "annulled";
+    rep::prog.DIVORCED[3] = "separated";
+    test_support::run_routine("", [&] {
+      rep::reg::Report r;
+      abbreviated(r.set);
+      c.settings(r.set);
+      if (r.set.footnotes) r.footnotes.open();
+      // The buffers hold other records first: a link that cannot be read
+      // must not show them.
+      sb.XCODE = 1;
+      GETLOC();
+      GETMARR();
+      ASSERT_EQ(rep::read_person(1), true);
+      rep::reg::build_paragraph(r, 1, false);
+      EXPECT_EQ(r.work.text(), c.text);
+    });
+  }
 }
 
 }  // namespace
