@@ -12,6 +12,7 @@
 #include "data/record_io.h"
 #include "report/register_state.h"
 #include "report/report_records.h"
+#include "platform/files.h"
 #include "report/reports.h"
 #include "shared/output_device.h"
 #include "tests/support/family_db.h"
@@ -132,10 +133,11 @@ enum Q {
   kTitleLabel, kSpouseHeadings, kNumbering, kFootnotes, kPageTitle, kTopLines, kQuestions
 };
 
-// The keys of a report from the file question (Enter: the preset name) or
-// the start person on: `answers[q]` for question q where given, else Enter,
-// for the questions the answers and the device let the report ask.
-std::string script_for(int32_t start, const std::map<int, std::string>& answers) {
+// The keys of the questions: `answers[q]` for question q where given, else
+// Enter, for the questions the answers and the device let the report ask;
+// with script_for, from the file question (Enter: the preset name) or the
+// start person on.
+std::string answers_for(const std::map<int, std::string>& answers) {
   auto answer = [&](int q) -> std::string {
     const auto a = answers.find(q);
     return a == answers.end() ? "" : a->second;
@@ -146,7 +148,7 @@ std::string script_for(int32_t start, const std::map<int, std::string>& answers)
   };
   const bool display = sb.OUTDEV == "D";
   const bool index = !display && (answer(kIndex).empty() ? sb.OUTDEV != "B" : is(kIndex, "Y"));
-  std::string s = (sb.OUTDEV == "A" || sb.OUTDEV == "B" ? "{ENTER}" : "") + std::to_string(start) + "{ENTER}";
+  std::string s;
   for (int q = 0; q < kQuestions; ++q) {
     if (q == kSpouseNotes && !is(kNotes, "AY*U")) continue;
     if (q == kFirstPage && !index) continue;
@@ -157,6 +159,10 @@ std::string script_for(int32_t start, const std::map<int, std::string>& answers)
     s += answer(q).empty() ? "{ENTER}" : answer(q);
   }
   return s;
+}
+std::string script_for(int32_t start, const std::map<int, std::string>& answers) {
+  return (sb.OUTDEV == "A" || sb.OUTDEV == "B" ? "{ENTER}" : "") + std::to_string(start) + "{ENTER}" +
+         answers_for(answers);
 }
 
 TEST_F(RegisterReport, WeberFamilyOnAPlainFile) {
@@ -525,6 +531,177 @@ TEST_F(RegisterReport, ParagraphPieces) {
       EXPECT_EQ(r.work.text(), c.text);
     });
   }
+}
+
+TEST_F(RegisterReport, Questions) {
+  using rep::reg::Report;
+  const struct {
+    const char* what;
+    const char* device;
+    std::map<int, std::string> answers;
+    bool (*check)(const Report&);
+  } cases[] = {
+      {"defaults on a file with codes", "A", {},
+       [](const Report& r) {
+         return r.set.generations == 20 && r.set.name_style == 2 && r.pages.margin == "     " &&
+                r.pages.width == 127 && sb.LINESPERPAGE == 57 && r.pages.index_wanted && r.pages.top_lines == 1 &&
+                r.set.burial_included && !r.set.fifth_included;
+       }},
+      {"5 generations", "B", {{kGenerations, "{CTRL-F3}5{ENTER}"}},
+       [](const Report& r) { return r.set.generations == 5; }},
+      {"1 generation gives 20", "B", {{kGenerations, "{CTRL-F3}1{ENTER}"}},
+       [](const Report& r) { return r.set.generations == 20; }},
+      {"25 generations give 20", "B", {{kGenerations, "{CTRL-F3}25{ENTER}"}},
+       [](const Report& r) { return r.set.generations == 20; }},
+      {"regular print and a margin of 5: width 75", "A", {{kPitch, "R"}},
+       [](const Report& r) { return r.pages.width == 75 && r.pages.margin.size() == 5; }},
+      {"width 15 gives 80, 5 lines give 60", "B",
+       {{kWidth, "{CTRL-F3}15{ENTER}"}, {kLines, "{CTRL-F3}5{ENTER}"}},
+       [](const Report& r) { return r.pages.width == 80 && sb.LINESPERPAGE == 60; }},
+      {"width 4000 gives 3000", "B", {{kWidth, "{CTRL-F3}4000{ENTER}"}},
+       [](const Report& r) { return r.pages.width == 3000; }},
+      {"notes under the paragraph, spouse notes on new lines, whole words", "B",
+       {{kNotes, "U"}, {kSpouseNotes, "3"}, {kWords, "W"}},
+       [](const Report& r) {
+         return r.set.notes_mode == 3 && r.set.spouse_notes && r.set.spouse_notes_new_line &&
+                r.set.birth.text == "born" && r.set.birth.advance == 5 && r.set.burial.text == "buried" &&
+                r.set.full_death.text == "died";
+       }},
+      {"christening only without a birth, with its label", "B",
+       {{kChristening, "I"}, {kChristeningLabel, "chr.{ENTER}"}},
+       [](const Report& r) { return r.set.christening_mode == 2 && r.set.christening_label == "chr."; }},
+      {"the display: no pitch, index, footnote, title or top-line questions", "D", {},
+       [](const Report& r) {
+         return r.pages.width == 79 && r.pages.margin.empty() && sb.LINESPERPAGE == 20 && !r.pages.index_wanted &&
+                !r.set.footnotes && r.pages.top_lines == 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sb.OUTDEV = c.device;
+    sb.NEXTREC[1] = 13;
+    Report r;
+    bool asked = false;
+    const RoutineRun run = test_support::run_routine(answers_for(c.answers), [&] {
+      output::open_report_channel("NUL", platform::FileMode::kOutput);
+      asked = rep::reg::ask_questions(r);
+      output::close_report_output();
+    });
+    ASSERT_EQ(run.status, 0) << run.error << run.screen;
+    EXPECT_EQ(run.events_left, 0u);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(c.check(r));
+  }
+  // F7 at any question ends the report.
+  Report r;
+  bool asked = true;
+  sb.OUTDEV = "B";
+  test_support::run_routine("{ENTER}{ENTER}{F7}", [&] { asked = rep::reg::ask_questions(r); });
+  EXPECT_FALSE(asked);
+}
+
+TEST_F(RegisterReport, ShownOnTheDisplay) {
+  weber_family();
+  sb.OUTDEV = "D";
+  // Ten lines a page: two page ends, each waiting for a key, and Enter at
+  // the end of the report.
+  const RoutineRun run = report(script_for(1, {{kLines, "{CTRL-F3}10{ENTER}"}}) + "xx{ENTER}");
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_EQ(run.events_left, 0u);
+  EXPECT_EQ(test_support::cell_text(25, 65, 3), "W60");
+  EXPECT_EQ(rep::page_of(1, 1), 0);
+}
+
+TEST_F(RegisterReport, NameIndexOnlyAfterAPageEnded) {
+  const struct {
+    const char* what;
+    std::string lines;
+    bool index;
+  } cases[] = {
+      // Pages of 9999 lines from page 5: no page ends, no index.
+      {"no page ended", "{ENTER}", false},
+      {"pages of 10 lines", "{CTRL-F3}10{ENTER}", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_database();
+    weber_family();
+    sb.OUTDEV = "B";
+    const std::string script =
+        script_for(1, {{kIndex, "Y"}, {kFirstPage, "{CTRL-F3}5{ENTER}"}, {kLines, c.lines}}) + (c.index ? "N" : "");
+    const RoutineRun run = report(script);
+    ASSERT_EQ(run.status, 0) << run.error << run.screen;
+    EXPECT_EQ(run.events_left, 0u);
+    EXPECT_EQ(run.screen.find("W206") != std::string::npos, c.index);
+    if (!c.index) {
+      EXPECT_EQ(rep::page_of(1, 1), 5);
+    }
+  }
+}
+
+TEST_F(RegisterReport, LongNotesOfManySpousesAreKept) {
+  // Eight marriages, the person and each spouse with seven note lines of 78
+  // characters: the paragraph holds more than 5000 characters, and none is
+  // lost.
+  std::vector<int32_t> families;
+  for (int k = 1; k <= 8; ++k) {
+    std::vector<std::string> notes;
+    for (int j = 1; j <= 7; ++j)
+      notes.push_back(padded("Spouse " + std::to_string(k) + " line " + std::to_string(j), 78).replace(20, 58, std::string(58, 'z')));
+    add(Person{.number = k + 1, .name = "Wife" + std::to_string(k) + " Holm", .sex = 'F', .families = {k},
+               .notes = notes});
+    add(Marriage{.number = k, .husband = 1, .wife = k + 1, .children = {k == 1 ? 20 : 0}});
+    families.push_back(k);
+  }
+  const std::string own = padded("Karl's note", 78).replace(20, 58, std::string(58, 'k'));
+  add(Person{.number = 1, .name = "Karl Weber", .families = families, .notes = {own, own, own, own, own, own, own}});
+  add(Person{.number = 20, .name = "Erik Weber", .parents = 1});
+  sb.OUTDEV = "B";
+  const RoutineRun run = report(script_for(1, {{kNotes, "A"}, {kSpouseNotes, "Y"}}));
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  // The width is at most 3000: the paragraph takes two lines.
+  const std::string out = written();
+  const size_t end = out.find("\t\t\t\tChildren:");
+  ASSERT_NE(end, std::string::npos);
+  const std::string paragraph = out.substr(3, end - 3);
+  EXPECT_GT(paragraph.size(), 5000u);
+  EXPECT_TRUE(paragraph.ends_with(" Spouse 8 line 7" + std::string(5, ' ') + std::string(58, 'z') + kCrLf))
+      << paragraph.substr(paragraph.size() - 200);
+}
+
+TEST_F(RegisterReport, FullGenerationListEndsTheWalk) {
+  // Person 1 has 30 children (2-31), each of them 4 (32-151), each of those
+  // the one child 152. A generation list holds 152 / 4 * 3 + 5 = 119
+  // persons: the 120th grandchild is listed without a number, and the walk
+  // ends with the third generation, whose children do not continue.
+  std::vector<int32_t> first(24), second(6);
+  for (int i = 0; i < 24; ++i) first[static_cast<size_t>(i)] = 2 + i;
+  for (int i = 0; i < 6; ++i) second[static_cast<size_t>(i)] = 26 + i;
+  add(Person{.number = 1, .name = "Root Weber", .families = {1, 2}});
+  add(Marriage{.number = 1, .husband = 1, .children = first});
+  add(Marriage{.number = 2, .husband = 1, .children = second});
+  for (int32_t c = 2; c <= 31; ++c) {
+    const int32_t g = 32 + 4 * (c - 2);
+    add(Person{.number = c, .name = "Child" + std::to_string(c) + " Weber", .families = {100 + c}});
+    add(Marriage{.number = 100 + c, .husband = c, .children = {g, g + 1, g + 2, g + 3}});
+  }
+  for (int32_t g = 32; g <= 151; ++g) {
+    add(Person{.number = g, .name = "Grand" + std::to_string(g) + " Weber", .families = {100 + g}});
+    add(Marriage{.number = 100 + g, .husband = g, .children = {152}});
+  }
+  add(Person{.number = 152, .name = "Last Weber"});
+  sb.OUTDEV = "B";
+  const RoutineRun run = report(script_for(1, {}));
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_NE(run.screen.find("W383"), std::string::npos);
+  const std::string out = written();
+  // The children have numbers 2-31, the grandchildren from 32 on. The 30th
+  // child's list: three numbered grandchildren, then the fourth with its own
+  // short paragraph.
+  EXPECT_NE(out.find("\t\t150.\tiii\tGrand150." + kCrLf + "\t\t\tiv\tGrand151 Weber." + kCrLf), std::string::npos);
+  EXPECT_NE(out.find("150. Grand150 Weber"), std::string::npos);
+  EXPECT_EQ(out.find("151. "), std::string::npos);
+  EXPECT_EQ(out.find("Fourth Generation"), std::string::npos);
 }
 
 }  // namespace
