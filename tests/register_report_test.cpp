@@ -9,17 +9,21 @@
 #include <vector>
 
 #include "data/block.h"
+#include "data/record_codes.h"
 #include "data/record_io.h"
 #include "report/register_state.h"
 #include "report/report_records.h"
 #include "platform/files.h"
+#include "platform/record_manager.h"
 #include "report/reports.h"
 #include "shared/output_device.h"
 #include "tests/support/family_db.h"
 #include "tests/support/fields.h"
+#include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
 #include "tests/support/person_db.h"
 #include "tests/support/record_db.h"
+#include "tests/support/samples.h"
 #include "tests/support/words.h"
 
 using family_db::add;
@@ -702,6 +706,58 @@ TEST_F(RegisterReport, FullGenerationListEndsTheWalk) {
   EXPECT_NE(out.find("150. Grand150 Weber"), std::string::npos);
   EXPECT_EQ(out.find("151. "), std::string::npos);
   EXPECT_EQ(out.find("Fourth Generation"), std::string::npos);
+}
+
+// The public GEDCOM samples imported and a register report, with notes and
+// footnotes, from every person who has a marriage, each to its end.
+TEST(RegisterReportSamples, ReportsOfImportedFilesRunToTheirEnd) {
+  RL_SKIP_WITHOUT_PUBLIC_SAMPLES();
+  for (const std::string& path : test_support::public_samples()) {
+    SCOPED_TRACE(path);
+    // The record files of the sample before are let go.
+    platform::record_manager_restart();
+    test_support::TempDir dir;
+    const test_support::GedImportResult imported =
+        test_support::ged_import_text(dir, test_support::read_file(path), {.numeric = false});
+    ASSERT_TRUE(imported.committed) << imported.run.screen;
+    std::vector<int32_t> starts;
+    const RoutineRun listed = test_support::run_routine("", [&] {
+      test_support::ged_open_database(dir);
+      for (int32_t n = 1; n < sb.NEXTREC[1]; ++n)
+        if (rep::read_person(n) && record_number(sb.PERSON.families[0]) != 0) starts.push_back(n);
+    });
+    ASSERT_EQ(listed.status, 0) << listed.error;
+    size_t written = 0;
+    for (const int32_t start : starts) {
+      SCOPED_TRACE(start);
+      const RoutineRun run = test_support::run_routine("", [&] {
+        test_support::ged_open_database(dir);
+        sb.WORD = test_support::test_words(400, register_words());
+        sb.LINEEND = kCrLf;
+        sb.NUMBERCHAR = '#';
+        sb.PRIVATENOTE = "#";
+        sb.OUTDEV = "B";
+        sb.OUTFILE = dir.path() + "/REG.TXT";
+        sb.REPKIND = "R";
+        const char* labels[] = {"", "Baptism", "Burial", "Other", "Ref.", "Occupation", "Marr."};
+        for (int i = 1; i <= 6; ++i) sb.OTHERTEXT[i] = labels[i];
+      });
+      ASSERT_EQ(run.status, 0) << run.error;
+      const RoutineRun report = test_support::run_routine(
+          script_for(start, {{kNotes, "A"}, {kSpouseNotes, "Y"}, {kFootnotes, "Y"}}), [] {
+            rep::REGISTERREPORT();
+            output::close_report_output();
+          });
+      ASSERT_EQ(report.status, 0) << report.error << report.screen;
+      EXPECT_EQ(report.events_left, 0u) << report.screen;
+      const size_t now = dir.read("REG.TXT").size();
+      EXPECT_GT(now, written);
+      written = now;
+    }
+    EXPECT_FALSE(starts.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("RL_TEMP.REG")));
+  }
+  platform::record_manager_restart();
 }
 
 }  // namespace
