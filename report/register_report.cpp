@@ -56,7 +56,7 @@ int32_t start_person() {
   }
 }
 
-void end_of_report(Report& r) {
+void end_of_report(Report& r, ReadTransaction& reads) {
   ReportPages& pages = r.pages;
   if (pages.on_display()) {
     print_at(25, 65, word(60));
@@ -69,6 +69,8 @@ void end_of_report(Report& r) {
     pages.page_end();
   }
   if (r.set.footnotes && r.footnotes.count() > 0) print_footnote_list(r.footnotes, pages, r.set_aside_top_lines);
+  reads.end();
+  pages.flush();
   // The index needs at least one ended page (the first page's number may be
   // anything the user chose).
   if (pages.index_wanted && sb.PAGENO > r.set.first_page) {
@@ -107,11 +109,12 @@ void run(Report& r) {
   platform::print_line(word(370));
   platform::print_line();
   platform::print_line();
+  ReadTransaction reads;
   read_person(start);
   r.paragraph = 1;
   r.next_number = 2;
   walk(r, start, start_children);
-  end_of_report(r);
+  end_of_report(r, reads);
 }
 
 }  // namespace
@@ -123,8 +126,12 @@ void REGISTERREPORT() {
   try {
     try {
       reg::run(*r);
+      r->pages.flush();
     } catch (const ReportStop& stop) {
-      if (stop.closing_line) r->pages.closing_line();
+      if (stop.closing_line)
+        r->pages.closing_line();
+      else
+        r->pages.flush();
     }
   } catch (const platform::RuntimeError& e) {
     // A write or read the system refused (a full disk, a printer gone):

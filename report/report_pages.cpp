@@ -14,7 +14,25 @@ namespace {
 
 int half_to_even(double v) { return static_cast<int>(platform::round_half_even(v)); }
 
+// Held bytes are written once they reach this size.
+constexpr size_t kHeldBytes = 1 << 16;
+
 }  // namespace
+
+ReportPages::~ReportPages() {
+  try {
+    flush();
+  } catch (...) {
+    // The report has ended already; what cannot be written is lost with it.
+  }
+}
+
+void ReportPages::flush() {
+  if (held_.empty()) return;
+  std::string bytes;
+  bytes.swap(held_);
+  output::report_write(bytes);
+}
 
 bool ReportPages::on_display() const { return sb.OUTDEV == "D"; }
 
@@ -27,6 +45,11 @@ void ReportPages::write(std::string_view bytes) {
       case output::PrinterWait::kStopWithClosingLine: throw ReportStop{true};
       case output::PrinterWait::kStopWithoutClosingLine: throw ReportStop{false};
     }
+  }
+  if (sb.OUTDEV == "A" || sb.OUTDEV == "B") {
+    held_.append(bytes);
+    if (held_.size() >= kHeldBytes) flush();
+    return;
   }
   output::report_write(std::string(bytes));
 }
@@ -80,6 +103,7 @@ void ReportPages::fill_page() {
 }
 
 void ReportPages::closing_line() {
+  flush();
   output::report_write(sb.REPLINEEND + "\r\n" + text::word(69) + sb.REPLINEEND);
 }
 

@@ -30,6 +30,10 @@ struct ReportStop {
 class ReportPages {
  public:
   explicit ReportPages(output::ReportKind kind) : kind_(kind) {}
+  // Writes what is still held (see flush), when it can.
+  ~ReportPages();
+  ReportPages(const ReportPages&) = delete;
+  ReportPages& operator=(const ReportPages&) = delete;
 
   std::string margin;         // the left margin: blanks
   int width = 80;             // characters of text per line
@@ -41,8 +45,13 @@ class ReportPages {
   bool with_codes() const;
 
   // Bytes to the report output channel; on the printer the descendant-report
-  // wait comes first. Throws ReportStop when the user stops there.
+  // wait comes first. Throws ReportStop when the user stops there. On the
+  // two file devices the bytes are held and written in large pieces.
   void write(std::string_view bytes);
+  // Writes the bytes held. Whoever writes to the channel past these pages
+  // (the closing line, the name index) flushes first; a write that fails
+  // throws the run time's error here.
+  void flush();
   // The text and the report's line end (not counted).
   void line(std::string_view text = {});
   // `n` more lines on the page; the page ends when it is full.
@@ -61,6 +70,7 @@ class ReportPages {
 
  private:
   output::ReportKind kind_;
+  std::string held_;
 };
 
 }  // namespace rep

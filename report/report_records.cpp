@@ -7,6 +7,7 @@
 #include "data/record_io.h"
 #include "data/text.h"
 #include "platform/console.h"
+#include "platform/record_manager.h"
 #include "shared/names.h"
 
 using text::blanks;
@@ -52,6 +53,31 @@ int32_t whole_number(const std::string& text) {
   double v = platform::round_half_even(platform::parse_number(text));
   v = std::clamp(v, -2147483648.0, 2147483647.0);
   return static_cast<int32_t>(v);
+}
+
+namespace {
+
+int16_t transaction(int op) {
+  call_manager(op, 1, sb.NFCB1, sb.RECLEN[1], 0);
+  return sb.STAT;
+}
+
+}  // namespace
+
+ReadTransaction::ReadTransaction() {
+  const int16_t stat = sb.STAT;
+  active_ = transaction(platform::kOpBeginTransaction) == 0;
+  sb.STAT = stat;
+}
+
+ReadTransaction::~ReadTransaction() { end(); }
+
+void ReadTransaction::end() {
+  if (!active_) return;
+  active_ = false;
+  const int16_t stat = sb.STAT;
+  transaction(platform::kOpEndTransaction);
+  sb.STAT = stat;
 }
 
 std::string fitted_name(const std::string& stored) {

@@ -41,6 +41,23 @@ int32_t whole_number(const std::string& text);
 // A stored name fitted to 40 characters (FITNAME): the surname marks removed.
 std::string fitted_name(const std::string& stored);
 
+// One read transaction of the record manager around a report's reads:
+// every record comes from the same state of the files, and the record
+// manager takes its locks once instead of once per read. Without it (a
+// transaction refused) the report reads as well.
+class ReadTransaction {
+ public:
+  ReadTransaction();
+  ~ReadTransaction();
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+  // Ends it before the end of the scope.
+  void end();
+
+ private:
+  bool active_ = false;
+};
+
 // The surname-first form of a stored name (SURNAMEFIRST), trimmed on the right.
 std::string surname_first(const std::string& name);
 

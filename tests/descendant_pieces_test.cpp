@@ -122,6 +122,7 @@ TEST_F(Wrapping, LinesAndMarks) {
     rep::SpillFile spill;
     sb.LINECOUNT = 0;
     rep::print_paragraph(c.text, c.layout, pages, spill);
+    pages.flush();
     EXPECT_EQ(printed(), c.out) << c.what;
     EXPECT_EQ(sb.LINECOUNT, c.lines) << c.what;
   }
@@ -186,6 +187,7 @@ TEST(FootnoteList, NumbersTextsAndTheLastPage) {
     pages.margin = "  ";
     pages.width = 40;
     rep::print_footnote_list(footnotes, pages, 1);
+    pages.flush();
     output::close_report_output();
     EXPECT_EQ(db.read("out.txt"), c.out);
     EXPECT_FALSE(footnotes.is_open());

@@ -14,6 +14,7 @@
 #include "report/register_state.h"
 #include "report/report_records.h"
 #include "platform/files.h"
+#include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "report/reports.h"
 #include "shared/output_device.h"
@@ -758,6 +759,17 @@ TEST(RegisterReportSamples, ReportsOfImportedFilesRunToTheirEnd) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("RL_TEMP.REG")));
   }
   platform::record_manager_restart();
+}
+
+TEST_F(RegisterReport, AFullDiskIsShownAndEndsTheReport) {
+  weber_family();
+  sb.OUTDEV = "B";
+  sb.OUTFILE = padded("/dev/full", 21);
+  const RoutineRun run = report(script_for(1, {}));
+  // Back to the menu with the reason on the screen.
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_NE(run.screen.find(platform::runtime_error_message(61)), std::string::npos) << run.screen;
+  EXPECT_EQ(test_support::beeps(run), 1);
 }
 
 }  // namespace
