@@ -2,12 +2,15 @@
 // families, written as records (export) or as GEDCOM lines (import), and the
 // shared block and new database both benchmarks start from.
 #pragma once
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
+#include "data/record_io.h"
 #include "gedcom/ged_program.h"
 #include "shared/names.h"
 
@@ -45,6 +48,38 @@ inline int own_family(int i) {
 inline int parents_family(int i) { return i > 2 * kFamilies ? 1 + i % kFamilies : 0; }
 inline int husband(int f) { return 2 * f - 1; }
 inline int wife(int f) { return 2 * f; }
+
+// Record fields: text blank-padded or cut, and the code of a linked record.
+inline void put(char* field, size_t width, const std::string& value) {
+  std::memset(field, ' ', width);
+  std::memcpy(field, value.data(), std::min(width, value.size()));
+}
+template <size_t N>
+void put(char (&field)[N], const std::string& value) {
+  put(field, N, value);
+}
+inline void link(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
+
+// The locations and sources of the record-built databases.
+constexpr int kPlaces = 700;
+constexpr int kSources = 300;
+inline void insert_places_and_sources() {
+  for (int n = 1; n <= kPlaces; ++n) {
+    std::memset(&sb.LOC, ' ', sizeof sb.LOC);
+    put(sb.LOC.name, "Town" + std::to_string(n) + ", County" + std::to_string(n % 40) + ", State");
+    sb.LOC.endbyte[0] = '*';
+    sb.XCODE = n;
+    INSERTLOC();
+  }
+  for (int n = 1; n <= kSources; ++n) {
+    std::memset(&sb.SOURCE, ' ', sizeof sb.SOURCE);
+    put(sb.SOURCE.text, 78, source_text(n));
+    put(sb.SOURCE.text + 78, 78, source_book(n));
+    sb.SOURCE.endbyte[0] = '*';
+    sb.XCODE = n;
+    INSERTSOURCE();
+  }
+}
 
 // A new empty directory of the benchmark under the temporary directory.
 inline std::filesystem::path fresh_dir(const char* name) {

@@ -25,36 +25,9 @@ namespace {
 
 using bench_data::kFamilies;
 using bench_data::kPersons;
-constexpr int kPlaces = 700;
-constexpr int kSources = 300;
-
-void put(char* field, size_t width, const std::string& value) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, value.data(), std::min(width, value.size()));
-}
-template <size_t N>
-void put(char (&field)[N], const std::string& value) {
-  put(field, N, value);
-}
-void link(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
-
 void build() {
   using namespace bench_data;
-  for (int n = 1; n <= kPlaces; ++n) {
-    std::memset(&sb.LOC, ' ', sizeof sb.LOC);
-    put(sb.LOC.name, "Town" + std::to_string(n) + ", County" + std::to_string(n % 40) + ", State");
-    sb.LOC.endbyte[0] = '*';
-    sb.XCODE = n;
-    INSERTLOC();
-  }
-  for (int n = 1; n <= kSources; ++n) {
-    std::memset(&sb.SOURCE, ' ', sizeof sb.SOURCE);
-    put(sb.SOURCE.text, source_text(n));
-    put(sb.SOURCE.text + 78, 78, source_book(n));
-    sb.SOURCE.endbyte[0] = '*';
-    sb.XCODE = n;
-    INSERTSOURCE();
-  }
+  insert_places_and_sources();
   for (int n = 1; n <= kPersons / 5; ++n) {
     std::memset(&sb.MAIL, ' ', sizeof sb.MAIL);
     put(sb.MAIL.lines[0], street(n));

@@ -33,17 +33,10 @@ namespace {
 constexpr int kPersons = bench_data::kPersons;
 constexpr int kGenerations = 20;
 constexpr size_t kWidest = 2400;
-constexpr int kPlaces = 700, kSources = 300;
-
-void put(char* field, size_t width, const std::string& value) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, value.data(), std::min(width, value.size()));
-}
-template <size_t N>
-void put(char (&field)[N], const std::string& value) {
-  put(field, N, value);
-}
-void link(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
+using bench_data::kPlaces;
+using bench_data::kSources;
+using bench_data::link;
+using bench_data::put;
 
 struct Tree {
   std::vector<std::vector<int32_t>> generations;  // descendants, generation 1 = {1}
@@ -126,21 +119,7 @@ void write_note_file(const std::string& path, int32_t i) {
 
 void build(const Tree& t, const std::filesystem::path& dir) {
   using namespace bench_data;
-  for (int n = 1; n <= kPlaces; ++n) {
-    std::memset(&sb.LOC, ' ', sizeof sb.LOC);
-    put(sb.LOC.name, "Town" + std::to_string(n) + ", County" + std::to_string(n % 40));
-    sb.LOC.endbyte[0] = '*';
-    sb.XCODE = n;
-    INSERTLOC();
-  }
-  for (int n = 1; n <= kSources; ++n) {
-    std::memset(&sb.SOURCE, ' ', sizeof sb.SOURCE);
-    put(sb.SOURCE.text, 78, source_text(n));
-    put(sb.SOURCE.text + 78, 78, source_book(n));
-    sb.SOURCE.endbyte[0] = '*';
-    sb.XCODE = n;
-    INSERTSOURCE();
-  }
+  insert_places_and_sources();
   for (int32_t i = 1; i <= kPersons; ++i) {
     PERSONREC& p = sb.PERSON;
     std::memset(&p, ' ', sizeof p);

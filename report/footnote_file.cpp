@@ -20,19 +20,8 @@ std::string file_name() { return sb.DATAPATH + kFileName; }
 
 }  // namespace
 
-FootnoteFile::~FootnoteFile() {
-  try {
-    close();
-  } catch (...) {
-    // A channel that cannot even be closed has nothing left to lose.
-  }
-}
-
 void FootnoteFile::open() {
-  close();
-  const int channel = platform::free_channel();
-  platform::file_open(file_name(), platform::FileMode::kRandom, channel, kFootRecordLength);
-  channel_ = channel;
+  channel_.open(file_name(), platform::FileMode::kRandom, kFootRecordLength);
   next_ = 1;
   made_.clear();
 }
@@ -45,7 +34,7 @@ int FootnoteFile::number_for(const char* source_code, std::string_view citation)
   const auto key = std::make_pair(source, detail);
   if (const auto found = made_.find(key); found != made_.end()) return found->second;
   const int n = next_;
-  platform::file_put(channel_, n, pad(platform::str_number(source), kSourceLength) + detail);
+  platform::file_put(channel_.number(), n, pad(platform::str_number(source), kSourceLength) + detail);
   made_.emplace(key, n);
   ++next_;
   return n;
@@ -53,19 +42,14 @@ int FootnoteFile::number_for(const char* source_code, std::string_view citation)
 
 Footnote FootnoteFile::read(int n) {
   std::string record(kFootRecordLength, ' ');
-  platform::file_get(channel_, n, record);
+  platform::file_get(channel_.number(), n, record);
   Footnote f;
   f.source = static_cast<int32_t>(platform::parse_number(record.substr(0, kSourceLength)));
   f.detail = record.substr(kSourceLength, kFootDetailLength);
   return f;
 }
 
-void FootnoteFile::close() {
-  if (channel_ == 0) return;
-  const int channel = channel_;
-  channel_ = 0;
-  platform::file_close(channel);
-}
+void FootnoteFile::close() { channel_.close(); }
 
 void FootnoteFile::close_and_delete() {
   close();

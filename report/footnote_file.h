@@ -18,6 +18,8 @@
 #include <string_view>
 #include <utility>
 
+#include "report/work_channel.h"
+
 namespace rep {
 
 constexpr int kFootRecordLength = 25;
@@ -30,14 +32,9 @@ struct Footnote {
 
 class FootnoteFile {
  public:
-  FootnoteFile() = default;
-  FootnoteFile(const FootnoteFile&) = delete;
-  FootnoteFile& operator=(const FootnoteFile&) = delete;
-  ~FootnoteFile();
-
   // Opens RL_FOOT.DTA in the data directory; the next footnote number is 1.
   void open();
-  bool is_open() const { return channel_ != 0; }
+  bool is_open() const { return channel_.is_open(); }
 
   // The footnote number for a source code (4 bytes) and a citation: 0 (no
   // footnote) for an empty code, a source that cannot be read or whose text
@@ -54,7 +51,7 @@ class FootnoteFile {
   void close_and_delete();
 
  private:
-  int channel_ = 0;
+  WorkChannel channel_;
   int next_ = 1;
   // The records written so far, so that the search does not read them back
   // one by one: what the file holds below the next number is what was

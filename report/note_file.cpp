@@ -25,14 +25,6 @@ std::string note_file_name(const std::string& line, size_t mark_length) {
 
 bool skipped_note_line(const std::string& line) { return text::all_blank(line) || is_private(line); }
 
-NoteFile::~NoteFile() {
-  try {
-    close();
-  } catch (...) {
-    // Nothing is left to lose on a channel that cannot be closed.
-  }
-}
-
 bool NoteFile::open(const std::string& name) {
   close();
   if (text::upper(name).find(".PCX") != std::string::npos) return false;
@@ -43,25 +35,16 @@ bool NoteFile::open(const std::string& name) {
     platform::pause_seconds(3);
     return false;
   }
-  const int channel = platform::free_channel();
-  platform::file_open(name, platform::FileMode::kInput, channel);
-  channel_ = channel;
+  channel_.open(name, platform::FileMode::kInput);
   return true;
 }
 
 bool NoteFile::next(std::string& line) {
-  while (channel_ != 0 && !platform::file_eof(channel_)) {
-    line = platform::file_line_input(channel_);
+  while (channel_.is_open() && !platform::file_eof(channel_.number())) {
+    line = platform::file_line_input(channel_.number());
     if (!is_private(line)) return true;
   }
   return false;
-}
-
-void NoteFile::close() {
-  if (channel_ == 0) return;
-  const int channel = channel_;
-  channel_ = 0;
-  platform::file_close(channel);
 }
 
 }  // namespace rep

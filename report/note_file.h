@@ -9,6 +9,8 @@
 #pragma once
 #include <string>
 
+#include "report/work_channel.h"
+
 namespace rep {
 
 // The file name a note line names after a mark of `mark_length` characters.
@@ -16,11 +18,6 @@ std::string note_file_name(const std::string& line, size_t mark_length);
 
 class NoteFile {
  public:
-  NoteFile() = default;
-  NoteFile(const NoteFile&) = delete;
-  NoteFile& operator=(const NoteFile&) = delete;
-  ~NoteFile();
-
   // Opens the file for reading. False, with nothing shown, for a picture
   // file; false after a beep, an empty line, word 189 and the name on the
   // screen and a pause of 3 seconds (a key ends it) for a file that is not
@@ -29,10 +26,10 @@ class NoteFile {
   // The next line that is not private, without its line end; false at the
   // end of the file.
   bool next(std::string& line);
-  void close();
+  void close() { channel_.close(); }
 
  private:
-  int channel_ = 0;
+  WorkChannel channel_;
 };
 
 // A note line that is blank or private.

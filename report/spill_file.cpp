@@ -25,25 +25,15 @@ void SpillFile::new_paragraph() {
   reading_ = false;
 }
 
-void SpillFile::close() {
-  if (channel_ == 0) return;
-  const int channel = channel_;
-  channel_ = 0;
-  platform::file_close(channel);
-}
-
 void SpillFile::start() {
-  close();
-  const int channel = platform::free_channel();
-  platform::file_open(file_name(), platform::FileMode::kOutput, channel);
-  channel_ = channel;
+  channel_.open(file_name(), platform::FileMode::kOutput);
   created_ = true;
   active_ = true;
   reading_ = false;
 }
 
 void SpillFile::write(std::string_view bytes) {
-  if (channel_ != 0 && !reading_) platform::file_print(channel_, bytes);
+  if (channel_.is_open() && !reading_) platform::file_print(channel_.number(), bytes);
 }
 
 void SpillFile::write_line(std::string_view text) {
@@ -55,25 +45,22 @@ void SpillFile::top_up(std::string& text, size_t& printed) {
   printed = 0;
   if (!active_) return;
   if (!reading_) {
-    close();
-    const int channel = platform::free_channel();
-    platform::file_open(file_name(), platform::FileMode::kInput, channel);
-    channel_ = channel;
+    channel_.open(file_name(), platform::FileMode::kInput);
     reading_ = true;
   }
   while (text.size() <= kPortion) {
-    if (platform::file_eof(channel_)) {
+    if (platform::file_eof(channel_.number())) {
       active_ = false;
       reading_ = false;
-      close();
+      channel_.close();
       return;
     }
-    text += " " + text::rtrim(platform::file_line_input(channel_));
+    text += " " + text::rtrim(platform::file_line_input(channel_.number()));
   }
 }
 
 void SpillFile::finish() {
-  close();
+  channel_.close();
   active_ = reading_ = false;
   if (created_) {
     created_ = false;

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "report/work_channel.h"
+
 namespace rep {
 
 class SpillFile {
@@ -20,8 +22,6 @@ class SpillFile {
   static constexpr size_t kPortion = 3000;
 
   SpillFile() = default;
-  SpillFile(const SpillFile&) = delete;
-  SpillFile& operator=(const SpillFile&) = delete;
   // Closes and deletes the file when it was created.
   ~SpillFile();
 
@@ -50,9 +50,7 @@ class SpillFile {
   void finish();
 
  private:
-  void close();
-
-  int channel_ = 0;
+  WorkChannel channel_;
   bool active_ = false, created_ = false, reading_ = false;
 };
 
