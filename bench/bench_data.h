@@ -81,6 +81,34 @@ inline void insert_places_and_sources() {
   }
 }
 
+// Person i's own fields in the person buffer, every link empty: the name,
+// sex, birth (date, place, source and page), for every third person a second
+// event's date and place, the occupation and two note lines.
+inline void person_fields(int i) {
+  PERSONREC& p = sb.PERSON;
+  std::memset(&p, ' ', sizeof p);
+  for (auto& f : p.places) link(f, 0);
+  for (auto& f : p.sources) link(f, 0);
+  for (auto& f : p.families) link(f, 0);
+  link(p.parents, 0);
+  link(p.parents2, 0);
+  link(p.mail, 0);
+  p.endbyte[0] = '*';
+  put(p.name, given_names(i) + " " + surname(i));
+  p.sex[0] = sex(i);
+  put(p.dates[0], birth_date(i));
+  link(p.places[0], 1 + i % kPlaces);
+  link(p.sources[0], 1 + i % kSources);
+  put(p.citations[0], page(i));
+  if (has_second_event(i)) {
+    put(p.dates[2], second_event_date(i));
+    link(p.places[2], 1 + (i * 7) % kPlaces);
+  }
+  put(p.title, occupation(i));
+  put(p.notes[0], "A note line about person " + std::to_string(i) + " that is long enough");
+  put(p.notes[1], "and a second line of the note");
+}
+
 // A new empty directory of the benchmark under the temporary directory.
 inline std::filesystem::path fresh_dir(const char* name) {
   namespace fs = std::filesystem;

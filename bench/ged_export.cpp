@@ -38,28 +38,8 @@ void build() {
     INSERTMAIL();
   }
   for (int i = 1; i <= kPersons; ++i) {
+    person_fields(i);
     PERSONREC& p = sb.PERSON;
-    std::memset(&p, ' ', sizeof p);
-    for (auto& f : p.places) link(f, 0);
-    for (auto& f : p.sources) link(f, 0);
-    for (auto& f : p.families) link(f, 0);
-    link(p.parents, 0);
-    link(p.parents2, 0);
-    link(p.mail, 0);
-    p.endbyte[0] = '*';
-    put(p.name, given_names(i) + " " + surname(i));
-    p.sex[0] = sex(i);
-    put(p.dates[0], birth_date(i));
-    link(p.places[0], 1 + i % kPlaces);
-    link(p.sources[0], 1 + i % kSources);
-    put(p.citations[0], page(i));
-    if (has_second_event(i)) {
-      put(p.dates[2], second_event_date(i));
-      link(p.places[2], 1 + (i * 7) % kPlaces);
-    }
-    put(p.title, occupation(i));
-    put(p.notes[0], "A note line about person " + std::to_string(i) + " that is long enough");
-    put(p.notes[1], "and a second line of the note");
     if (has_address(i)) link(p.mail, i / 5);
     if (own_family(i) != 0) link(p.families[0], own_family(i));
     if (parents_family(i) != 0) link(p.parents, parents_family(i));

@@ -121,29 +121,12 @@ void build(const Tree& t, const std::filesystem::path& dir) {
   using namespace bench_data;
   insert_places_and_sources();
   for (int32_t i = 1; i <= kPersons; ++i) {
+    person_fields(i);
     PERSONREC& p = sb.PERSON;
-    std::memset(&p, ' ', sizeof p);
-    for (auto& f : p.places) link(f, 0);
-    for (auto& f : p.sources) link(f, 0);
-    for (auto& f : p.families) link(f, 0);
-    link(p.mail, 0);
-    link(p.parents2, 0);
-    p.endbyte[0] = '*';
-    put(p.name, given_names(i) + " " + surname(i));
-    p.sex[0] = i % 2 ? 'M' : 'F';
-    put(p.dates[0], birth_date(i));
-    link(p.places[0], 1 + i % kPlaces);
-    link(p.sources[0], 1 + i % kSources);
-    put(p.citations[0], page(i));
     if (has_second_event(i)) {
-      put(p.dates[2], second_event_date(i));
-      link(p.places[2], 1 + (i * 7) % kPlaces);
       link(p.sources[2], 1 + i % kSources);
       put(p.citations[2], page(i));
     }
-    put(p.title, occupation(i));
-    put(p.notes[0], "A note line about person " + std::to_string(i) + " that is long enough");
-    put(p.notes[1], "and a second line of the note");
     link(p.parents, t.parents_of[static_cast<size_t>(i)]);
     link(p.families[0], t.family_of[static_cast<size_t>(i)]);
     if (i % 200 == 0 && t.spouse_of[static_cast<size_t>(i)] != 0) {
