@@ -245,28 +245,59 @@ TEST_F(RegisterReport, WeberFamilyOnAPlainFile) {
       "\t\t\t\tChildren:" + kCrLf +
       "\t\t\ti\tJan Weber." + kCrLf +
       kCrLf;
+  // Whole names and words, record numbers, a heading for each spouse's
+  // children, and the generation heading "Next".
+  const std::map<int, std::string> spelled_out = {
+      {kNames, "W"}, {kWords, "W"}, {kHeadings, "N"}, {kNumbers, "Y"}, {kSpouseHeadings, "Y"}};
+  const std::string spelled_out_text =
+      " " + kCrLf +
+      "1. Karl Weber #1 born 1 Jan 1850, Uppsala, married (1) 1875, in Uppsala, Anna Berg #2, born 1852, "
+      "(daughter of Per Berg #12) married (2) 1890, Maria Lind #3.  Karl died 1920." + kCrLf +
+      "\t\t\t\tChildren with Anna Berg:" + kCrLf +
+      "\t\t2.\ti\tErik Weber #4 born 1876." + kCrLf +
+      "\t\t\tii\tLisa Weber #5 born 1878." + kCrLf +
+      "\t\t\t\tChildren with Maria Lind:" + kCrLf +
+      "\t\t3.\tiii\tOlle Weber #6." + kCrLf +
+      kCrLf +
+      "Next Generation" + kCrLf + kCrLf +
+      "2. Erik Weber #4 born 1876, married Sara Holm #7." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t4.\ti\tNils Weber #8." + kCrLf +
+      kCrLf +
+      "3. Olle Weber #6 married Greta Ek #9." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t5.\ti\tEva Weber #10." + kCrLf +
+      kCrLf +
+      "Next Generation" + kCrLf + kCrLf +
+      "4. Nils Weber #8 married Eva Weber #10, (daughter of Olle Weber #6 and Greta Ek #9)." + kCrLf +
+      "\t\t\t\tChildren:" + kCrLf +
+      "\t\t\ti\tJan Weber #11." + kCrLf +
+      kCrLf +
+      "5. Eva Weber #10 (see 4.)." + kCrLf +
+      kCrLf;
   const struct {
     const char* what;
     WeberVariant family;
-    std::string numbering;
+    std::map<int, std::string> answers;
     std::string expected;
   } cases[] = {
-      {"register numbering", {}, "{ENTER}", register_numbering},
-      {"modified numbering", {}, "M", modified_numbering},
+      {"register numbering", {}, {}, register_numbering},
+      {"whole names and words, record numbers, spouse headings", {}, spelled_out, spelled_out_text},
+      {"modified numbering", {}, {{kNumbering, "M"}}, modified_numbering},
       // A marriage number far above the persons' count is cross-referenced
       // all the same: Nils and Eva's children are listed once.
-      {"a high marriage number", {.couple = 50000}, "{ENTER}", register_numbering},
+      {"a high marriage number", {.couple = 50000}, {}, register_numbering},
       // Olle's first marriage cannot be read: it is left out, and the
       // marriage read before it (Nils and Eva's) lends it no children.
-      {"a marriage that cannot be read", {.olle_families = {77, 4}}, "{ENTER}", register_numbering},
-      {"an empty first child slot", {.erik_children = {0, 8}}, "{ENTER}", erik_without_descendants},
+      {"a marriage that cannot be read", {.olle_families = {77, 4}}, {}, register_numbering},
+      {"an empty first child slot", {.erik_children = {0, 8}}, {}, erik_without_descendants},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fresh_database();
     weber_family(c.family);
     sb.OUTDEV = "B";
-    const RoutineRun run = report(script_for(1, {{kNumbering, c.numbering}}));
+    const RoutineRun run = report(script_for(1, c.answers));
     ASSERT_EQ(run.status, 0) << run.error << run.screen;
     EXPECT_EQ(run.events_left, 0u);
     EXPECT_EQ(written(), c.expected);
