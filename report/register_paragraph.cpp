@@ -47,8 +47,7 @@ PersonCopy copy_person(int32_t number) {
   const PERSONREC& p = sb.PERSON;
   PersonCopy c;
   c.number = number;
-  c.stored_name = field(p.name);
-  c.name = fitted_name(c.stored_name);
+  c.name = fitted_name(field(p.name));
   c.male = male(p);
   c.title = field(p.title);
   c.reference = field(p.reference);

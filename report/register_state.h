@@ -64,7 +64,6 @@ struct Event {
 // builder reads other records into the person buffer.
 struct PersonCopy {
   int32_t number = 0;
-  std::string stored_name;  // as stored, 40 characters
   std::string name;         // fitted to 40 characters (surname marks removed)
   bool male = false;
   std::string title, reference;
@@ -123,7 +122,7 @@ struct Report {
   int16_t paragraph = 1;    // the paragraph being written
   int16_t next_number = 2;  // the number the next numbered child gets
   int generation = 1;
-  int last_generation = 20;  // the last generation whose children continue
+  int last_generation = 20;  // children of persons in earlier generations continue
   size_t list_size = 4000;
   std::vector<Queued> next;  // the next generation
   bool list_full = false;    // the next generation could not take a child
