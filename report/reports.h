@@ -35,9 +35,6 @@ void correct_words();
 // prog.HOTKEYS from prog.MENUTEXT.
 void build_hot_keys();
 
-// Byte 1976 of the options file (the output-device letter).
-void write_device_byte(const std::string& letter);
-
 // The reports (REPKIND set by the menu).
 void REGISTERREPORT();
 void OUTLINEBOOK();
