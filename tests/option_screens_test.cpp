@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -641,8 +642,9 @@ TEST(OptionScreenWords, ShippedWordsFitTheScreens) {
   for (const Program& p : {Program{"LANGUAGE.RLR", kStandardWords, 156}, Program{"LANGUAGE.RLB", kStandardWords, 156},
                            Program{"LANGUAGE.RLU", kUtilityWords, 373}}) {
     SCOPED_TRACE(p.file);
-    ASSERT_GT(LOADTEXT(std::string(RL_SOURCE_DIR) + "/words/" + p.file), 0);
-    std::vector<std::string> word(460);
+    const int16_t count = LOADTEXT(std::string(RL_SOURCE_DIR) + "/words/" + p.file);
+    ASSERT_GT(count, 0);
+    std::vector<std::string> word(static_cast<size_t>(std::max<int>(count, 459)) + 1);
     TEXTTOLINES(word);
     const Words& wd = p.words;
     auto fits = [&](int n, size_t most) {
