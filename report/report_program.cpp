@@ -15,14 +15,13 @@
 #include "shared/output_device.h"
 #include "shared/program_menu.h"
 #include "shared/program_start.h"
-#include "shared/system_screens.h"
 #include "shared/packed_screen.h"
+#include "shared/system_screens.h"
 
 using platform::print_at;
 using text::blanks;
 using text::lower;
 using text::rtrim;
-using text::trim;
 using text::upper;
 using text::word;
 
