@@ -4,15 +4,17 @@ ASAN   ?= build-asan
 JOBS   ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build test bench run setup clean
+.PHONY: all configure build test bench run setup clean
 
 all: build
 
 setup:
 	@scripts/setup.sh
 
-build: setup
+configure: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
 # Every test, in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -25,7 +27,9 @@ test: setup
 bench: build
 	@scripts/run-bench.sh $(BUILD)
 
-run: build
+# The programs only (not the tests and benchmarks), then the demo.
+run: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target programs
 	@scripts/run-demo.sh $(BUILD)
 
 clean:

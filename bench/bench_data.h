@@ -61,7 +61,7 @@ inline void new_database(const std::filesystem::path& dir) {
   sb = SharedBlock{};
   sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
   sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   sb.WORD.assign(260, std::string());
   sb.WORD[48] = "M";
   sb.WORD[49] = "F";
@@ -72,7 +72,7 @@ inline void new_database(const std::filesystem::path& dir) {
   sb.OPENMODE = -1;
   CREATEFILES();
   OPENFILES();
-  SETNEXTRECORDS();
+  set_next_records();
 }
 
 }  // namespace bench_data

@@ -111,7 +111,7 @@ void build() {
     sb.XCODE = f;
     INSERTMARR();
   }
-  SETNEXTRECORDS();
+  set_next_records();
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ int main() {
   CLOSEFILES();
   sb.OPENMODE = 0;
   OPENFILES();
-  SETNEXTRECORDS();
+  set_next_records();
 
   platform::file_open(ged_path, platform::FileMode::kOutput, kGedFileChannel);
   auto t0 = std::chrono::steady_clock::now();

@@ -10,7 +10,7 @@ namespace {
 void program() {
   sb = SharedBlock{};
   box::prog = box::BoxProgram{};
-  sb.hooks.OPTIONSCREENS = OPTIONSCREENS_STANDARD;
+  sb.hooks.OPTIONSCREENS = option_screens_standard;
   sb.hooks.NAMECODE = NAMECODE;
   box::box_program();
 }

@@ -105,6 +105,9 @@ struct SharedBlock {
   // ---- Record layer state (opening, next free numbers, person search).
   int16_t OPENERR = 0;         // 0, or 3 when a record file failed to open
   int32_t NEXTREC[6] = {};     // next free record number of file n
+  // Ours: the status of the last-record read of file n (LASTPERSON...): 0 or
+  // 9 when NEXTREC(n) and the count it gives are true, else the failure.
+  int16_t nextrec_status[6] = {};
   int16_t SEARCHMODE = 0;      // person search: 1 first match, 2 next match
   int16_t LASTKEY = 0;         // the key that ended the search text
   int16_t FOUNDKEY = 0;        // key of the search in progress
@@ -137,7 +140,7 @@ struct SharedBlock {
   int16_t TITLEMODE = 0;       // what a TITL line does
   int16_t KEEPPLACES = 0;      // 1: place names as written
   std::string GEDLINE;         // the GEDCOM line in hand
-  std::string KEYWORK;         // record code text of NUMTOKEY / KEYTONUM
+  std::string key_work;        // record code text of NUMTOKEY / KEYTONUM
 };
 
 extern SharedBlock sb;

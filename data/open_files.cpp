@@ -4,16 +4,21 @@
 // OPENFILES opens the person file first. When it is missing the user is asked
 // whether to create all five files (the yes letter, word 63) or to go to the
 // option screens to fix the data directory (any key) or to stop (Esc); after
-// the first two the opening starts again. Esc and a record manager that is
-// not loaded end the program as fatal ends (exit status 4 in a headless run):
-// the system ends it after its own message, whatever the user chose. The other four files are opened after it;
-// their failures are only reported (OPENERR 3). Every program then keeps the
+// the first two the opening starts again. When any of the other four files
+// holds records, the question is preceded by their names and counts, and a
+// yes needs a second yes (a no there ends the program as Esc does); the
+// five files are replaced together or, when one cannot be made, not at all.
+// Esc and a record manager that is not loaded end the program as fatal ends
+// (exit status 4 in a headless run): the system ends it after its own
+// message, whatever the user chose. The other four files are opened after
+// it; their failures are only reported (OPENERR 3). Every program then keeps the
 // audit file RLAUDIT.TXT of the data directory open, on channel
 // kAuditChannel, until it ends; nothing is written to it.
 #include "data/open_files.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/block.h"
 #include "data/record_codes.h"
@@ -37,7 +42,7 @@ const char* const kFileName[6] = {"", "RLPERSON.DT5", "RLMARR.DT5", "RLLOCATE.DT
 constexpr int16_t kStatLength = 345;  // the stat operation's data: the start of the person buffer
 
 void call(int op, int n, int16_t key_number) {
-  CALLMANAGER(op, n, record_buffer(n), sb.RECLEN[n], key_number);
+  call_manager(op, n, record_buffer(n), sb.RECLEN[n], key_number);
 }
 
 // The file's name as the record manager takes it: directory, name, blank.
@@ -77,6 +82,50 @@ void leave_status_line() {
   platform::fatal_end();
 }
 
+// The number of records in a stat block (bytes 7-10, low byte first).
+int32_t stat_count(const char* data) {
+  const auto* b = reinterpret_cast<const unsigned char*>(data) + 6;
+  return static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                              uint32_t{b[3]} << 24);
+}
+
+// The other four files of the directory that hold records, or whose records
+// cannot be counted: creating the files would empty them. One line each,
+// the file's name and its count (or the record manager's answer).
+std::vector<std::string> files_that_hold_records() {
+  std::vector<std::string> lines;
+  for (int n = 2; n <= 5; ++n) {
+    std::string pb(128, ' '), kb = sb.DATAPATH + kFileName[n] + " ";
+    int16_t status = 0, none = 0;
+    platform::record_manager(platform::kOpOpen, status, pb, nullptr, none, kb, 0);
+    if (status == platform::kStatusFileNotFound) continue;
+    int32_t count = 0;
+    if (status == 0) {
+      char data[512];
+      int16_t length = sizeof data;
+      kb.assign(64, ' ');
+      platform::record_manager(platform::kOpStat, status, pb, data, length, kb, 0);
+      count = stat_count(data);
+      int16_t closed = 0;
+      platform::record_manager(platform::kOpClose, closed, pb, nullptr, none, kb, 0);
+    }
+    if (status == 0 && count == 0) continue;
+    lines.push_back("   " + std::string(kFileName[n]) +
+                    (status == 0 ? number_text(count) + word(502)
+                                 : " STAT=" + number_text(status) + platform::record_status_message(status)));
+  }
+  return lines;
+}
+
+// Esc at the missing-file prompt, or a no to emptying files that hold
+// records: the record manager is unloaded and the program ends without
+// closing anything (no file is open).
+[[noreturn]] void give_up() {
+  platform::print_line(word(40));
+  STOPMANAGER();
+  platform::fatal_end();
+}
+
 // The data directory as the option screens left it, with the "\" the file
 // names need; a drive ("C:", "C:\") or an empty directory is kept as it is.
 void fix_data_path() {
@@ -93,9 +142,22 @@ void missing_person_file() {
   platform::print_line();
   platform::print_line(word(38) + sb.DATAPATH);
   platform::print_line();
+  // Creating the files replaces the other four as well: the ones that hold
+  // records are named, and emptying them needs a second yes.
+  const std::vector<std::string> losses = files_that_hold_records();
+  if (!losses.empty()) {
+    platform::print_line(word(501));
+    for (const std::string& line : losses) platform::print_line(line);
+    platform::print_line();
+  }
   std::string answer = platform::input_line(word(39) + " ");
   platform::print_line();
   if (text::upper(answer) == word(63)) {
+    if (!losses.empty()) {
+      std::string sure = platform::input_line(word(503) + " ");
+      platform::print_line();
+      if (text::upper(sure) != word(63)) give_up();
+    }
     CREATEFILES();
     return;
   }
@@ -103,13 +165,7 @@ void missing_person_file() {
   platform::print_line(word(57));
   platform::print_line();
   platform::print(rtrim(word(61)) + " or ESC ");
-  if (platform::read_key() == "\x1b") {
-    // Esc: the user gives up; the record manager is unloaded and the
-    // program ends without closing anything (no file is open).
-    platform::print_line(word(40));
-    STOPMANAGER();
-    platform::fatal_end();
-  }
+  if (platform::read_key() == "\x1b") give_up();
   if (sb.hooks.OPTIONSCREENS) sb.hooks.OPTIONSCREENS();
   fix_data_path();
 }
@@ -133,6 +189,7 @@ void last_record(int n, char (&code)[4], const char* label) {
   sb.KEYBUF[n] = blanks(n == 2 ? 4 : 40);
   text::set_code(code, EMPTYKEY_S);
   call(platform::kOpGetLast, n, 0);
+  sb.nextrec_status[n] = sb.STAT;
   if (sb.STAT != 0 && sb.STAT != platform::kStatusEndOfFile) {
     platform::print_line(label + number_text(sb.STAT));
     platform::pause_seconds(4);
@@ -187,14 +244,40 @@ void OPENFILES() {
 }
 
 void CREATEFILES() {
-  for (int n = 1; n <= 5; ++n) {
-    std::string block = CREATEBLOCK(n);
+  // The five files are made inside one transaction of the record manager:
+  // they replace the old ones together at its end, and when any of them
+  // could not be made the transaction is aborted and every old file stays.
+  std::string pb(128, ' '), kb;
+  int16_t none = 0;
+  auto transaction = [&](int op) {
+    int16_t status = 0;
+    platform::record_manager(op, status, pb, nullptr, none, kb, 0);
+    return status;
+  };
+  const int16_t begun = transaction(platform::kOpBeginTransaction);
+  // Without the transaction nothing is made (a manager that is not loaded
+  // is met and reported at the person file's create).
+  const bool refused = begun != 0 && begun != platform::kStatusManagerNotLoaded;
+  bool failed = refused;
+  if (refused) platform::print_line("Error during CREATE.   STAT=" + number_text(begun));
+  for (int n = 1; n <= 5 && !refused; ++n) {
+    std::string block = create_block(n);
     set_file_name(n);
     platform::print_line(word(34) + sb.KEYBUF[n]);
-    CALLMANAGER(platform::kOpCreate, n, block.data(), static_cast<int16_t>(block.size()), 0);
+    call_manager(platform::kOpCreate, n, block.data(), static_cast<int16_t>(block.size()), 0);
     if (n == kPersons && sb.STAT == platform::kStatusManagerNotLoaded) manager_not_loaded();
     if (sb.STAT != 0) platform::print_line("Error during CREATE.   STAT=" + number_text(sb.STAT));
+    failed = failed || sb.STAT != 0;
   }
+  // After a failure the next files were made all the same; none is put in place.
+  if (begun == 0) {
+    const int16_t ended = transaction(failed ? platform::kOpAbortTransaction : platform::kOpEndTransaction);
+    if (!failed && ended != 0) {
+      platform::print_line("Error during CREATE.   STAT=" + number_text(ended));
+      failed = true;
+    }
+  }
+  if (failed) platform::print_line(word(504));
 }
 
 void CLOSEFILES() {
@@ -219,15 +302,13 @@ void COUNTPERSONS() {
   // before they use it.
   sb.KEYBUF[kPersons] = blanks(64);
   char* data = record_buffer(kPersons);
-  CALLMANAGER(platform::kOpStat, kPersons, data, kStatLength, 0);
+  call_manager(platform::kOpStat, kPersons, data, kStatLength, 0);
   if (sb.STAT != 0) {
     platform::beep();
     platform::print_line("GET STAT ERROR");
     platform::pause_seconds(2);
   }
-  const auto* b = reinterpret_cast<const unsigned char*>(data) + 6;  // bytes 7-10
-  sb.XCODE = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
-                                  uint32_t{b[3]} << 24);
+  sb.XCODE = stat_count(data);
 }
 
 void LASTPERSON() { last_record(1, sb.PERSON.code, "PERSON GETLAST STAT="); }
@@ -236,7 +317,7 @@ void LASTLOC() { last_record(3, sb.LOC.code, "LOC READLAST STAT="); }
 void LASTSOURCE() { last_record(4, sb.SOURCE.code, "SOURCE READLAST STAT="); }
 void LASTMAIL() { last_record(5, sb.MAIL.code, "MAIL READLAST STAT="); }
 
-void SETNEXTRECORDS() {
+void set_next_records() {
   void (*const last[6])() = {nullptr, LASTPERSON, LASTMARR, LASTLOC, LASTSOURCE, LASTMAIL};
   for (int n = 1; n <= 5; ++n) {
     last[n]();
@@ -244,4 +325,9 @@ void SETNEXTRECORDS() {
                         ? 1
                         : static_cast<int32_t>(static_cast<uint32_t>(sb.XCODE) + 1);
   }
+}
+
+std::string count_text(int32_t count, int16_t status, const std::string& label) {
+  if (status == 0 || status == platform::kStatusEndOfFile) return number_text(count) + label;
+  return rtrim(label) + " STAT=" + number_text(status) + platform::record_status_message(status);
 }

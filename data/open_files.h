@@ -1,5 +1,7 @@
 // Opening, creating and closing the five record files.
 #pragma once
+#include <cstdint>
+#include <string>
 
 // The channel on which OPENFILES keeps RLAUDIT.TXT open for appending, out of
 // the way of the channels the programs number from 1 upwards.
@@ -16,4 +18,11 @@ void LASTLOC();
 void LASTSOURCE();
 void LASTMAIL();
 // NEXTREC of every file from its last record (1 for an empty file).
-void SETNEXTRECORDS();
+void set_next_records();
+
+// A count of records as the programs show it: the number as the console
+// prints it, then `label` (" 12 persons"); when the count could not be read
+// (`status` is neither 0 nor 9), the label without its trailing blanks,
+// "STAT=", the status and the record manager's message in its place
+// ("persons STAT= 30 damaged or not a record file"), never a number.
+std::string count_text(int32_t count, int16_t status, const std::string& label);

@@ -36,7 +36,7 @@ const std::string kAnyHalf = "?    ";
 char* person_buffer() { return reinterpret_cast<char*>(&sb.PERSON); }
 
 void call(int op, int16_t key_number) {
-  CALLMANAGER(op, kPersons, person_buffer(), sb.RECLEN[kPersons], key_number);
+  call_manager(op, kPersons, person_buffer(), sb.RECLEN[kPersons], key_number);
 }
 
 std::string field(const char* p, size_t n) { return std::string(p, n); }

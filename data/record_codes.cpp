@@ -21,10 +21,10 @@ int32_t record_number(const char* code) {
   return static_cast<int32_t>(u);
 }
 
-void NUMTOKEY() { sb.KEYWORK = RECCODE(sb.RECNO); }
+void NUMTOKEY() { sb.key_work = RECCODE(sb.RECNO); }
 
 void KEYTONUM() {
-  std::string code = sb.KEYWORK.substr(0, 4);
+  std::string code = sb.key_work.substr(0, 4);
   code.resize(4, '\0');
   sb.RECNO = record_number(code.data());
 }
@@ -53,7 +53,7 @@ void put16(std::string& b, size_t at, int v) {
 
 }  // namespace
 
-std::string CREATEBLOCK(int n) {
+std::string create_block(int n) {
   static const int reclen[6] = {0, 992, 242, 47, 241, 265};
   static const int file_flags[6] = {0, 9, 8, 8, 8, 8};
   static const bool uses_lineage[6] = {false, true, false, true, true, false};
@@ -83,14 +83,14 @@ std::string CREATEBLOCK(int n) {
   return b;
 }
 
-std::string MAKESTAMPDATE() {
+std::string make_stamp_date() {
   platform::Date d = platform::today();
   char buf[16];
   std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year % 10000, d.month % 100, d.day % 100);
   return std::string(buf, 8) + "   ";
 }
 
-void SETRECORDPARAMETERS() {
+void set_record_parameters() {
   static const int16_t reclen[6] = {0, 992, 242, 47, 241, 265};
   for (int n = 1; n <= 5; ++n) {
     sb.POSBLK[n].assign(128, ' ');
@@ -119,7 +119,7 @@ char* record_buffer(int n) {
   }
 }
 
-void CALLMANAGER(int op, int n, char* data, int16_t data_length, int16_t key_number) {
+void call_manager(int op, int n, char* data, int16_t data_length, int16_t key_number) {
   int16_t length = data_length;
   platform::record_manager(op, sb.STAT, sb.POSBLK[n], data, length, sb.KEYBUF[n], key_number);
 }

@@ -13,8 +13,8 @@ int32_t record_number(const char* code);
 extern const std::string EMPTYKEY_S;  // four NUL bytes
 
 // The same conversions on the key work text, for the GEDCOM and utilities
-// programs: NUMTOKEY puts the code of RECNO into KEYWORK; KEYTONUM sets RECNO
-// to the number of the code in KEYWORK, a text shorter than 4 bytes counting
+// programs: NUMTOKEY puts the code of RECNO into key_work; KEYTONUM sets RECNO
+// to the number of the code in key_work, a text shorter than 4 bytes counting
 // as if NUL bytes followed it and bytes after the fourth not looked at.
 void NUMTOKEY();
 void KEYTONUM();
@@ -22,15 +22,15 @@ void KEYTONUM();
 // The alternate collating sequence LINEAGE: 265 bytes.
 const std::string& LINEAGE();
 // The create specification block of file n (1-5): 345, 32, 313, 313, 48 bytes.
-std::string CREATEBLOCK(int n);
+std::string create_block(int n);
 // yyyymmdd of today and three blanks.
-std::string MAKESTAMPDATE();
+std::string make_stamp_date();
 // The record-manager parameters of the shared block (position blocks, record
 // lengths, key numbers, operation codes, open mode, EMPTYKEY, key buffers).
-void SETRECORDPARAMETERS();
+void set_record_parameters();
 // The record buffer of file n (1-5) as handed to the record manager: the one
 // OPENFILES bound (NFCB1, NFCB3-NFCB6), or the shared block's buffer itself
 // before the files were opened.
 char* record_buffer(int n);
 // The record manager call on file n's position block and buffer.
-void CALLMANAGER(int op, int n, char* data, int16_t data_length, int16_t key_number);
+void call_manager(int op, int n, char* data, int16_t data_length, int16_t key_number);

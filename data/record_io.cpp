@@ -32,7 +32,7 @@ constexpr int kPersons = 1, kMarriages = 2, kLocations = 3, kSources = 4, kMail 
 
 // One call of the record manager on file n with its own buffer and length.
 void call(int op, int n, int16_t key_number) {
-  CALLMANAGER(op, n, record_buffer(n), sb.RECLEN[n], key_number);
+  call_manager(op, n, record_buffer(n), sb.RECLEN[n], key_number);
 }
 
 // A read by number: the code of XCODE into the key buffer, then get equal.

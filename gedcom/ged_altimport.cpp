@@ -40,7 +40,7 @@ constexpr int64_t kMaxIdentifier = 17000;
 std::string key_of(int32_t number) {
   sb.RECNO = number;
   NUMTOKEY();
-  return sb.KEYWORK;
+  return sb.key_work;
 }
 
 // ---- Reading the file ---------------------------------------------------------

@@ -61,7 +61,7 @@ bool blank(const char* field, size_t width) {
 
 std::string digits(int32_t n) { return std::to_string(n); }
 
-void transaction(int op) { CALLMANAGER(op, 1, sb.NFCB1, sb.RECLEN[1], 0); }
+void transaction(int op) { call_manager(op, 1, sb.NFCB1, sb.RECLEN[1], 0); }
 
 bool is_empty_link(const char* code) { return std::memcmp(code, EMPTYKEY_S.data(), 4) == 0; }
 

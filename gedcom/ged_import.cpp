@@ -62,7 +62,7 @@ std::string value_from(const std::string& line, size_t col) {
 RecordLog person_log() { return {ged_log_person_entry, g_state.number_text}; }
 
 void transaction(int op) {
-  CALLMANAGER(op, 1, sb.NFCB1, sb.RECLEN[1], 0);
+  call_manager(op, 1, sb.NFCB1, sb.RECLEN[1], 0);
 }
 
 // ---- The import questions ------------------------------------------------

@@ -77,7 +77,7 @@ void ged_startup() {
   g_program = GedProgramState{};
   sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
   sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   platform::cls();
   if (FILEEXISTS("LANGUAGE.RLE") != 0) {
     platform::locate(18, 13);
@@ -110,7 +110,7 @@ void ged_startup() {
 void ged_menu() {
   for (;;) {
     platform::cls();
-    sb.STAMPDATE = MAKESTAMPDATE();
+    sb.STAMPDATE = make_stamp_date();
     sb.WORD[57] = "";
     platform::locate(1, 21);
     platform::print("    RLGED5  5.1    2-Sept-1992 ");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/dir_listing.h"
 #include "platform/dos_names.h"
 #include "platform/host_io.h"
 
@@ -91,8 +92,6 @@ DosReply add_handle(Handle h, int& handle) {
 
 bool read_only_mode(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // One part (name or extension) of a DOS match: `?` matches any character or
 // none at the end, `*` the rest of the part.
 bool match_part(std::string_view pattern, std::string_view name) {
@@ -104,7 +103,7 @@ bool match_part(std::string_view pattern, std::string_view name) {
       if (p != '?') return false;
       continue;
     }
-    if (p != '?' && fold(p) != fold(name[i])) return false;
+    if (p != '?' && fold_case(p) != fold_case(name[i])) return false;
   }
   return i >= name.size();
 }
@@ -167,12 +166,13 @@ DosReply dos_create(std::string_view name, int& handle) {
   if (is_null_device(name)) return open_null_device(handle);
   std::string path = dos_to_host_path(name);
   struct stat st;
-  if (host_io::stat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || read_only_mode(st)))
-    return error_reply(5);
+  const bool existed = host_io::stat(path.c_str(), &st) == 0;
+  if (existed && (S_ISDIR(st.st_mode) || read_only_mode(st))) return error_reply(5);
   Handle h;
   h.can_write = true;
   h.fd = host_io::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
   if (h.fd < 0) return reply_for(errno, path);
+  if (!existed) dir_listing::note_created(path);
   return add_handle(h, handle);
 }
 
@@ -242,7 +242,7 @@ DosReply dos_get_attributes(std::string_view name, int& attributes) {
 }
 
 DosReply dos_find_first(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  name = without_trailing_blanks(name);
   if (name.empty()) return error_reply(2);
   // DOS finds its devices under their reserved names.
   std::string device = dos_device_name(name);

@@ -1,57 +1,33 @@
 #include "platform/dos_names.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dir_listing.h"
 #include "platform/host_io.h"
 
 namespace platform {
 namespace {
-
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_without_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
-  return true;
-}
 
 bool exists(const std::string& path) {
   struct stat st;
   return host_io::stat(path.c_str(), &st) == 0;
 }
 
-// The entry of `dir` that matches `name` without regard to the case of a-z
-// (the first in sorted order when several do), or "" when none does.
-std::string find_without_case(const std::string& dir, const std::string& name) {
-  DIR* d = host_io::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return "";
-  std::vector<std::string> matches;
-  while (struct dirent* e = host_io::readdir(d)) {
-    if (same_without_case(e->d_name, name)) matches.emplace_back(e->d_name);
-  }
-  host_io::closedir(d);
-  if (matches.empty()) return "";
-  return *std::min_element(matches.begin(), matches.end());
-}
-
-std::string_view trim_trailing_blanks(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
+std::string_view without_trailing_blanks(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
 std::string dos_to_host_path(std::string_view dos_name) {
-  std::string_view name = trim_trailing_blanks(dos_name);
+  std::string_view name = without_trailing_blanks(dos_name);
   std::string path;  // the host path built so far ("" = the current directory)
   if (name.size() >= 2 && name[1] == ':' &&
       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
     std::string var = "RL_DRIVE_";
-    var += fold(name[0]);
+    var += fold_case(name[0]);
     const char* dir = std::getenv(var.c_str());
     if (dir != nullptr && *dir != '\0') path = dir;
     name.remove_prefix(2);
@@ -75,7 +51,7 @@ std::string dos_to_host_path(std::string_view dos_name) {
     if (!path.empty() && path.back() != '/') path += '/';
     std::string candidate = path + part;
     if (looking && part != "." && part != ".." && !exists(candidate)) {
-      std::string found = find_without_case(dir, part);
+      std::string found = dir_listing::find_without_case(dir, part);
       if (found.empty()) {
         looking = false;
       } else {
@@ -88,8 +64,8 @@ std::string dos_to_host_path(std::string_view dos_name) {
 }
 
 std::string dos_device_name(std::string_view dos_name) {
-  std::string name(trim_trailing_blanks(dos_name));
-  for (char& c : name) c = fold(c);
+  std::string name(without_trailing_blanks(dos_name));
+  for (char& c : name) c = fold_case(c);
   if (!name.empty() && name.back() == ':') name.pop_back();
   if (name == "SCRN") return "SCRN:";
   if (name == "NUL") return "NUL";

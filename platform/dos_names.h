@@ -4,8 +4,13 @@
 // to the current directory, unless RL_DRIVE_X names a directory for it;
 // trailing blanks are cut; a path component that does not exist as written is
 // looked up without regard to the case of a-z (when two names match, the first
-// in sorted order); names are code page 437 and are matched against the
-// host's UTF-8 names.
+// in sorted order), through the listings of dir_listing, so that a missing
+// name costs a few stats and not a reading of its directory; names are code
+// page 437 and are matched against the host's UTF-8 names.
+//
+// The file channels and DOS handles resolve a name once for each open,
+// create, delete or rename, act on the path it gives, and tell dir_listing
+// what they made or removed.
 #pragma once
 #include <string>
 #include <string_view>
@@ -13,6 +18,9 @@
 namespace platform {
 
 std::string dos_to_host_path(std::string_view dos_name);
+
+// A name without its trailing blanks, which DOS does not count.
+std::string_view without_trailing_blanks(std::string_view name);
 
 // The device a name stands for ("SCRN:", "LPT1:"... "NUL"), or "" for a file.
 // Letter case does not matter; "LPT1" without the colon names the device too.

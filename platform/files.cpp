@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/dir_listing.h"
 #include "platform/dos_names.h"
 #include "platform/host_io.h"
 #include "platform/printer.h"
@@ -105,7 +106,7 @@ std::string parent_of(const std::string& path) {
 
 // A name the old run time refuses as a file name.
 void check_name(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  name = without_trailing_blanks(name);
   if (name.empty()) runtime_error(64);
   for (char c : name) {
     if (c == '*' || c == '?' || static_cast<unsigned char>(c) < 0x20) runtime_error(64);
@@ -203,7 +204,8 @@ void open_file(Channel& ch, std::string_view dos_name, FileMode mode) {
   std::string path = dos_to_host_path(dos_name);
   struct stat st;
   bool read_only_file = false;
-  if (host_io::stat(path.c_str(), &st) == 0) {
+  const bool existed = host_io::stat(path.c_str(), &st) == 0;
+  if (existed) {
     if (S_ISDIR(st.st_mode)) runtime_error(75);
     check_open_elsewhere(st, mode);
     read_only_file = is_read_only(st);
@@ -230,6 +232,7 @@ void open_file(Channel& ch, std::string_view dos_name, FileMode mode) {
     ch.read_only = fd >= 0;
   }
   if (fd < 0) raise_for(errno, path);
+  if (!existed && mode != FileMode::kInput) dir_listing::note_created(path);
   ch.fd = fd;
   if (host_io::fstat(fd, &st) == 0) {
     ch.dev = st.st_dev;
@@ -447,6 +450,7 @@ void file_delete(std::string_view dos_name) {
       runtime_error(55);
   }
   if (host_io::unlink(path.c_str()) != 0) raise_for(errno, path);
+  dir_listing::note_removed(path);
 }
 
 void file_rename(std::string_view from, std::string_view to) {
@@ -459,6 +463,8 @@ void file_rename(std::string_view from, std::string_view to) {
   if (host_io::stat(new_path.c_str(), &st) == 0) runtime_error(58);
   if (!is_directory(parent_of(new_path))) runtime_error(76);
   if (host_io::rename(old_path.c_str(), new_path.c_str()) != 0) raise_for(errno, new_path);
+  dir_listing::note_removed(old_path);
+  dir_listing::note_created(new_path);
 }
 
 }  // namespace platform

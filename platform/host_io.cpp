@@ -105,6 +105,8 @@ void reset() {
   g_calls = {};
 }
 
+bool planned(Op op) { return planned_failure(op); }
+
 int open(const char* path, int flags, mode_t mode) {
   if (planned_failure(Op::kOpen)) return -1;
   int fd;

@@ -13,6 +13,11 @@
 // (EINTR), and open() makes every descriptor close-on-exec, so a printer
 // command never inherits the program's files. A planned failure makes no host
 // call at all (a planned close failure still releases the descriptor).
+//
+// The record files are read and written by SQLite's own file layer; the
+// record manager routes it through the seam too, under operations of their
+// own (kDbOpen...), so a test can fail a record file's I/O without touching
+// the other files of the same run, and the other way round.
 #pragma once
 #include <dirent.h>
 #include <sys/stat.h>
@@ -34,6 +39,10 @@ enum class Op {
   kSync,      // fsync
   kTruncate,  // ftruncate
   kSpawn,     // spawn_pipe (a printer pipe)
+  kDbOpen,    // a record file or its journal opened by SQLite
+  kDbRead,    // a page of a record file read (or memory-mapped) by SQLite
+  kDbWrite,   // a write of SQLite to a record file or its journal
+  kDbSync,    // SQLite's flush of a record file or its journal to the disk
   kCount
 };
 
@@ -70,6 +79,10 @@ void fail(Op op, int nth, int error, int times = 1);
 int calls(Op op);
 // The real functions, no failures planned, counters at 0.
 void reset();
+// For a host call made outside the wrappers below (SQLite's file layer):
+// counts the call of `op` and tells whether it is to fail now, errno then
+// holding the planned error.
+bool planned(Op op);
 
 int open(const char* path, int flags, mode_t mode = 0);
 ssize_t read(int fd, void* buffer, size_t count);

@@ -1,10 +1,8 @@
 #include "platform/program_main.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/interrupt.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/program_end.h"
@@ -26,13 +25,6 @@
 
 namespace platform {
 namespace {
-
-volatile std::sig_atomic_t interrupt_flag = 0;
-
-void on_sigint(int) {
-  if (interrupt_flag) _exit(kExitInterrupted);  // a second Ctrl-C: out at once
-  interrupt_flag = 1;
-}
 
 std::string& command_line_text() {
   static std::string text;
@@ -72,14 +64,12 @@ void write_screen_file() {
 
 }  // namespace
 
-void check_interrupt() {
-  if (interrupt_flag) {
-    interrupt_flag = 0;
-    throw Interrupted();
-  }
-}
-
 const std::string& command_line() { return command_line_text(); }
+
+std::string environment_text(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? utf8_to_cp437(value) : std::string();
+}
 
 std::string screen_dump() {
   std::string out;
@@ -117,11 +107,7 @@ int run_program(int argc, char** argv, void (*program)()) {
     cmd += argv[i];
   }
 
-  struct sigaction sa {};
-  sa.sa_handler = on_sigint;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  interrupt_flag = 0;
+  catch_interrupts();
 
   // The platform's start state.
   console_reset();

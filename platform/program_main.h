@@ -18,13 +18,12 @@ int run_program(int argc, char** argv, void (*program)());
 // arguments joined by blanks).
 const std::string& command_line();
 
+// The environment variable `name` as code page 437 text ("" when unset).
+std::string environment_text(const char* name);
+
 // The last screen as 25 lines of UTF-8 (what RL_SCREEN receives): the shown
 // page, each row's 80 cells, each line ended by LF.
 std::string screen_dump();
-
-// Throws Interrupted once Ctrl-C (SIGINT) arrived during run_program.
-// Backends call it where they pump input.
-void check_interrupt();
 
 // Where the main menu program is: RL5MAIN= when set (a path, or a name
 // looked up on PATH), else rl5main beside the running executable, else

@@ -23,10 +23,28 @@
 // file SQLite makes for it is removed at once), so a commit that touched
 // several files goes through SQLite's super-journal: after a crash at any
 // moment every file shows the transaction whole or not at all. An abort is a
-// ROLLBACK of all of them. While a transaction is active, open, close and
-// create are refused (ATTACH and DETACH are not allowed inside one). SQLite
-// attaches at most 10 databases to a connection: at most 10 record files are
-// open at once (the programs use five).
+// ROLLBACK of all of them. While a transaction is active, open and close are
+// refused (ATTACH and DETACH are not allowed inside one). SQLite attaches at
+// most 10 databases to a connection: at most 10 record files are open at once
+// (the programs use five).
+//
+// When a write fails (a full disk, an I/O error), SQLite may roll the whole
+// transaction back by itself. The transaction then stays failed: every
+// operation in it answers the failure's status until the caller ends it (the
+// end answers that status too) or aborts it (which succeeds), so no later
+// write is ever committed on its own as if the transaction were still there.
+//
+// A create inside a transaction (which may also be begun with no file open)
+// makes the new file beside its place; the end puts every such file in place
+// together (the old ones moved aside, and moved back when any move fails), an
+// abort removes them: a set of files is replaced whole or not at all.
+//
+// Opening a file reads it whole once and checks every page (SQLite's quick
+// check): a damaged file is refused with status 30 at the open instead of
+// giving short answers later. A file without any write permission bit is
+// opened for reading only, as a read-only file was on DOS (also for root);
+// writes to it fail with status 2. SQLite's file I/O goes through the
+// failure seam (record_vfs.h).
 //
 // Accelerated open (key number -1) keeps every change consistent and crash
 // safe, but groups the writes to that file into one commit of up to
@@ -36,7 +54,7 @@
 //
 // Statuses (besides 0, 4, 5, 9, 12, 20 and 23 of the contract):
 //   1  unknown operation, or an open mode other than 0 and -1
-//   2  I/O error reported by SQLite; begin while no file is open
+//   2  I/O error reported by SQLite; a write to a read-only file
 //   3  the position block does not belong to an open file
 //   6  the key number is not one of the file's keys
 //   7  get next on another key than the one the position was taken on
@@ -46,15 +64,18 @@
 //   18 the disk is full
 //   21 the key buffer is shorter than the key
 //   22 the data length is shorter than the record (or the stat block)
-//   25 create failed (directory missing or not writable)
+//   25 create failed (directory missing or not writable, a directory or
+//      device in the file's place, or the files of a transaction could not
+//      be put in place)
 //   26 create block: bad number of keys
 //   27 create block: a key lies outside the record, is longer than 100
 //      bytes, is segmented or not a string key
 //   28 create block: bad record length, or the block is shorter than its keys
-//   30 the file is not a record file
+//   30 the file is not a record file, or it is damaged
 //   37 begin while a transaction is active
 //   39 end or abort without a transaction
-//   41 open, close or create while a transaction is active
+//   41 open or close while a transaction is active; a create of a file that
+//      is open
 //   43 get direct: no record at that position
 //   48 a key uses the alternate collating sequence but none was given
 //   85 the file is locked by another process
@@ -73,6 +94,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/host_io.h"
+#include "platform/record_vfs.h"
 
 namespace platform {
 namespace {
@@ -223,13 +245,22 @@ struct Position {
 };
 
 struct Manager;
-void release_all(Manager& m);
+int16_t release_all(Manager& m);
+
+// A file made by a create inside a transaction: ready beside its place, put
+// there when the transaction ends.
+struct Staged {
+  std::string tmp, host;
+};
 
 struct Manager {
   ~Manager() { release_all(*this); }  // a program that ends without closing keeps its accelerated writes
   sqlite3* db = nullptr;
   bool stopped = false;
   bool in_txn = false;
+  bool sql_txn = false;       // the transaction holds a SQLite transaction (files were open at its begin)
+  int16_t txn_failed = 0;     // the status of the failure after which SQLite rolled it back itself
+  std::vector<Staged> staged;
   bool batch_open = false;  // accelerated writes not yet committed
   int batch_count = 0;
   std::chrono::steady_clock::time_point batch_start;
@@ -351,10 +382,7 @@ int16_t begin_write(Manager& m, OpenFile& f) {
 }
 
 int16_t end_write(Manager& m, OpenFile& f, int16_t status) {
-  if (m.in_txn) {
-    if (sqlite3_get_autocommit(m.db)) m.in_txn = false;  // SQLite gave the transaction up
-    return status;
-  }
+  if (m.in_txn) return status;  // a rollback by SQLite itself is caught in dispatch
   if (!m.batch_open) return status;
   if (sqlite3_get_autocommit(m.db)) {
     m.batch_open = false;
@@ -383,22 +411,45 @@ std::string dir_of(const std::string& path) {
   return path.substr(0, s);
 }
 
+// A file without any write permission bit is read-only, as a file with the
+// read-only attribute was on DOS, also for a user (root) whom the host would
+// let write it: it is opened for reading, and every write to it fails.
+bool read_only_mode(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+// A host path as a file URI (so that no name is ever read as anything
+// else), for reading only when asked.
+std::string file_uri(const std::string& host, bool read_only) {
+  std::string uri = !host.empty() && host[0] == '/' ? "file://" : "file:";  // an empty authority
+  for (char c : host) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* const kHex = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[static_cast<unsigned char>(c) & 15];
+    } else {
+      uri += c;
+    }
+  }
+  if (read_only) uri += "?mode=ro";
+  return uri;
+}
+
 // The manager is single-threaded (its state has no locks), so its connection
 // opens without SQLite's per-connection mutex: every step and column call
 // would otherwise take and release it, a sizeable share of a get next.
-constexpr int kConnectionFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+constexpr int kConnectionFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
 
 int16_t ensure_connection(Manager& m, const std::string& host_path) {
   if (m.db) return 0;
   std::string main_path = dir_of(host_path) + "/RLTRANS.DT5";
   struct stat st{};
-  int rc = sqlite3_open_v2(main_path.c_str(), &m.db, kConnectionFlags, nullptr);
+  int rc = sqlite3_open_v2(file_uri(main_path, false).c_str(), &m.db, kConnectionFlags, record_vfs_name());
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(m.db);
     m.db = nullptr;
     // An unwritable directory: fall back to a connection whose files are
     // each atomic on their own.
-    rc = sqlite3_open_v2("", &m.db, kConnectionFlags, nullptr);
+    rc = sqlite3_open_v2("", &m.db, kConnectionFlags, record_vfs_name());
     if (rc != SQLITE_OK) {
       sqlite3_close_v2(m.db);
       m.db = nullptr;
@@ -498,10 +549,67 @@ int16_t create_schema(sqlite3* db, const std::string& block, const FileDef& def)
   return rc == SQLITE_OK ? 0 : kCreateFailed;
 }
 
+// ---- Creates inside a transaction.
+// The new files wait beside their places until the transaction ends. Then
+// each file in place (and its journal) is moved aside and the new one moved
+// in; when a move fails, every move made is undone, so that either all the
+// files of the transaction are new or all stand as they were.
+
+std::string aside_name(const std::string& host) { return host + ".rl-old"; }
+
+bool host_exists(const std::string& path) {
+  struct stat st{};
+  return host_io::stat(path.c_str(), &st) == 0;
+}
+
+void discard_staged(Manager& m) {
+  for (const Staged& s : m.staged) host_io::unlink(s.tmp.c_str());
+  m.staged.clear();
+}
+
+int16_t install_staged(Manager& m) {
+  struct Move {
+    std::string from, to;
+  };
+  std::vector<Move> done;
+  auto move = [&](const std::string& from, const std::string& to) {
+    if (host_io::rename(from.c_str(), to.c_str()) != 0) return false;
+    done.push_back({from, to});
+    return true;
+  };
+  bool ok = true;
+  for (const Staged& s : m.staged) {
+    const std::string old = aside_name(s.host);
+    host_io::unlink(old.c_str());
+    host_io::unlink((old + "-journal").c_str());
+    ok = (!host_exists(s.host) || move(s.host, old)) &&
+         (!host_exists(s.host + "-journal") || move(s.host + "-journal", old + "-journal")) &&
+         move(s.tmp, s.host);
+    if (!ok) break;
+  }
+  if (!ok) {
+    for (auto it = done.rbegin(); it != done.rend(); ++it) host_io::rename(it->to.c_str(), it->from.c_str());
+    discard_staged(m);
+    return kCreateFailed;
+  }
+  for (const Staged& s : m.staged) {
+    host_io::unlink(aside_name(s.host).c_str());
+    host_io::unlink((aside_name(s.host) + "-journal").c_str());
+  }
+  m.staged.clear();
+  return 0;
+}
+
+void end_transaction_state(Manager& m) {
+  m.in_txn = false;
+  m.sql_txn = false;
+  m.txn_failed = 0;
+  discard_staged(m);
+}
+
 // ---- Operations.
 
 int16_t op_create(Manager& m, char* data, int16_t data_length, const std::string& key_buffer) {
-  if (m.in_txn) return kNotAllowedInTransaction;
   std::string name = file_name_of(key_buffer);
   if (name.empty()) return kBadFileName;
   if (!data || data_length < 16) return kBadRecordLength;
@@ -514,14 +622,21 @@ int16_t op_create(Manager& m, char* data, int16_t data_length, const std::string
   if (host_io::stat(host.c_str(), &st) == 0) {
     for (auto& f : m.files)
       if (f->dev == st.st_dev && f->ino == st.st_ino) return kNotAllowedInTransaction;
+    if (!S_ISREG(st.st_mode)) return kCreateFailed;  // a directory or device is never replaced
   }
   std::string tmp = host + ".rl-create";
   host_io::unlink(tmp.c_str());
   host_io::unlink((tmp + "-journal").c_str());
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, record_vfs_name());
   int16_t status = rc == SQLITE_OK ? create_schema(db, block, def) : int16_t(kCreateFailed);
   sqlite3_close_v2(db);
+  if (status == 0 && m.in_txn) {
+    std::erase_if(m.staged, [&](const Staged& s) { return s.host == host; });
+    m.staged.push_back({tmp, host});
+    host_io::unlink((tmp + "-journal").c_str());
+    return 0;
+  }
   if (status == 0) {
     // A journal left by the file being replaced must not be played into the
     // new one.
@@ -531,6 +646,20 @@ int16_t op_create(Manager& m, char* data, int16_t data_length, const std::string
   if (status != 0) host_io::unlink(tmp.c_str());
   host_io::unlink((tmp + "-journal").c_str());
   return status;
+}
+
+// Reads the whole file once and checks the structure of every page, so that
+// a damaged page is met at the open (status 30) rather than half-way through
+// a report or an export, or not at all where a damaged index would only
+// make records seem missing. The reads fill the page cache the work then
+// uses; for a person file of 45,000 records it costs about 40 ms.
+int16_t check_file(Manager& m, OpenFile& f) {
+  Stmt c;
+  int rc = prepare(m.db, "PRAGMA " + f.schema + ".quick_check(1)", c);
+  if (rc == SQLITE_OK) rc = sqlite3_step(c.s);
+  if (rc != SQLITE_ROW) return map_error(rc);
+  const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(c.s, 0));
+  return verdict && std::strcmp(verdict, "ok") == 0 ? int16_t(0) : int16_t(kNotRecordFile);
 }
 
 // Recognises an attached file (a database with our definition table) and
@@ -554,6 +683,7 @@ int16_t load_file(Manager& m, OpenFile& f) {
   // Reads go through a memory map, and the page cache holds a large file.
   exec(m.db, "PRAGMA " + f.schema + ".mmap_size = " + std::to_string(kMmapSize));
   exec(m.db, "PRAGMA " + f.schema + ".cache_size = " + std::to_string(kCachePages));
+  if (int16_t e = check_file(m, f)) return e;
   if (int16_t e = prepare_file(m, f)) return e == kLocked ? e : int16_t(kNotRecordFile);
   Stmt q;
   int rc = prepare(m.db, "SELECT max(id) FROM " + f.schema + ".rec", q);
@@ -587,7 +717,7 @@ int16_t op_open(Manager& m, std::string& pb, const std::string& key_buffer, int1
       Stmt a;
       int rc = prepare(m.db, "ATTACH DATABASE ? AS " + f->schema, a);
       if (rc == SQLITE_OK) {
-        sqlite3_bind_text(a.s, 1, host.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(a.s, 1, file_uri(host, read_only_mode(st)).c_str(), -1, SQLITE_TRANSIENT);
         rc = sqlite3_step(a.s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m.db);
       }
       if (rc != SQLITE_OK) {
@@ -613,13 +743,15 @@ int16_t op_open(Manager& m, std::string& pb, const std::string& key_buffer, int1
   return 0;
 }
 
-void release_handle(Manager& m, uint32_t h) {
+// Closes a handle; the file goes when its last handle does. The status of
+// committing its accelerated writes (the file is closed all the same).
+int16_t release_handle(Manager& m, uint32_t h) {
   auto it = m.handles.find(h);
-  if (it == m.handles.end()) return;
+  if (it == m.handles.end()) return 0;
   OpenFile* f = it->second;
   m.handles.erase(it);
-  if (--f->refs > 0) return;
-  commit_batch(m);
+  if (--f->refs > 0) return 0;
+  int rc = commit_batch(m);
   reset_walks(m);
   std::string schema = f->schema;
   for (size_t i = 0; i < m.files.size(); ++i)
@@ -629,15 +761,18 @@ void release_handle(Manager& m, uint32_t h) {
     }
   exec(m.db, "DETACH DATABASE " + schema);
   close_connection_if_idle(m);
+  return rc == SQLITE_OK ? 0 : map_error(rc);
 }
 
-void release_all(Manager& m) {
+// Aborts a transaction, commits the accelerated writes and closes every
+// file; the status of that commit.
+int16_t release_all(Manager& m) {
   reset_walks(m);
   if (m.in_txn) {
-    exec(m.db, "ROLLBACK");
-    m.in_txn = false;
+    if (m.sql_txn && !sqlite3_get_autocommit(m.db)) exec(m.db, "ROLLBACK");
+    end_transaction_state(m);
   }
-  commit_batch(m);
+  int rc = commit_batch(m);
   m.handles.clear();
   for (auto& f : m.files) {
     std::string schema = f->schema;
@@ -646,6 +781,7 @@ void release_all(Manager& m) {
   }
   m.files.clear();
   close_connection_if_idle(m);
+  return rc == SQLITE_OK ? 0 : map_error(rc);
 }
 
 // Copies the row the statement stands on into the caller's buffers and makes
@@ -963,6 +1099,7 @@ int16_t op_stat(Call& c) {
     rc = sqlite3_step(q);
     int64_t kn = rc == SQLITE_ROW ? sqlite3_column_int64(q, 0) : 0;
     sqlite3_reset(q);
+    if (rc != SQLITE_ROW) return map_error(rc);
     put32(at + 6, kn);
     out[at + 11] = char(kd.null_value);
   }
@@ -1010,45 +1147,60 @@ bool is_file_op(int op) {
   }
 }
 
-int16_t dispatch(int op, std::string& pb, char* data, int16_t& data_length, std::string& key_buffer,
-                 int16_t key_number) {
+// End (commit) or abort of a transaction. After a rollback by SQLite itself
+// the end answers the failure's status and the abort succeeds: either way
+// nothing of the transaction is in the files.
+int16_t finish_transaction(Manager& m, bool commit) {
+  if (!m.in_txn) return kNoTransaction;
+  reset_walks(m);
+  ++m.epoch;
+  int16_t status = 0;
+  if (m.txn_failed) {
+    status = commit ? m.txn_failed : int16_t(0);
+  } else if (m.sql_txn) {
+    if (sqlite3_get_autocommit(m.db)) {
+      status = commit ? int16_t(kIoError) : int16_t(0);
+    } else {
+      int rc = exec(m.db, commit ? "COMMIT" : "ROLLBACK");
+      if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(m.db)) exec(m.db, "ROLLBACK");
+        status = map_error(rc);
+      }
+    }
+  }
+  if (commit && status == 0) status = install_staged(m);
+  end_transaction_state(m);
+  return status;
+}
+
+int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, std::string& key_buffer,
+                    int16_t key_number) {
   Manager& m = mgr();
   if (m.stopped) return kStatusManagerNotLoaded;
   switch (op) {
-    case kOpStop:
-      release_all(m);
+    case kOpStop: {
+      int16_t status = release_all(m);
       m.stopped = true;
-      return 0;
+      return status;
+    }
     case kOpReset:
-      release_all(m);
-      return 0;
+      return release_all(m);
     case kOpBeginTransaction: {
       if (m.in_txn) return kTransactionActive;
-      if (!m.db) {
-        m.in_txn = false;
-        return kIoError;
+      // Without an open file the transaction can only hold creates.
+      if (m.db) {
+        if (commit_batch(m) != SQLITE_OK) return kIoError;
+        reset_walks(m);
+        int rc = exec(m.db, "BEGIN");
+        if (rc != SQLITE_OK) return map_error(rc);
+        m.sql_txn = true;
       }
-      if (commit_batch(m) != SQLITE_OK) return kIoError;
-      reset_walks(m);
-      int rc = exec(m.db, "BEGIN");
-      if (rc != SQLITE_OK) return map_error(rc);
       m.in_txn = true;
       return 0;
     }
     case kOpEndTransaction:
-    case kOpAbortTransaction: {
-      if (!m.in_txn) return kNoTransaction;
-      reset_walks(m);
-      ++m.epoch;
-      m.in_txn = false;
-      if (sqlite3_get_autocommit(m.db)) return kIoError;  // already rolled back by SQLite
-      int rc = exec(m.db, op == kOpEndTransaction ? "COMMIT" : "ROLLBACK");
-      if (rc != SQLITE_OK) {
-        exec(m.db, "ROLLBACK");
-        return map_error(rc);
-      }
-      return 0;
-    }
+    case kOpAbortTransaction:
+      return finish_transaction(m, op == kOpEndTransaction);
     default:
       break;
   }
@@ -1063,9 +1215,9 @@ int16_t dispatch(int op, std::string& pb, char* data, int16_t& data_length, std:
   OpenFile& f = *it->second;
   if (op == kOpClose) {
     if (m.in_txn) return kNotAllowedInTransaction;
-    release_handle(m, p.handle);
+    int16_t status = release_handle(m, p.handle);
     pb.assign(128, ' ');
-    return 0;
+    return status;
   }
   int k = key_number;
   bool keyed = op != kOpStat && op != kOpGetPosition;
@@ -1093,11 +1245,63 @@ int16_t dispatch(int op, std::string& pb, char* data, int16_t& data_length, std:
   return status;
 }
 
+// A failed write (a full disk, an I/O error, a damaged page) may make SQLite
+// roll the whole transaction back by itself. The transaction then stays
+// failed: every operation in it answers the failure's status, so that no
+// later write lands on its own, until the caller ends or aborts it.
+int16_t dispatch(int op, std::string& pb, char* data, int16_t& data_length, std::string& key_buffer,
+                 int16_t key_number) {
+  Manager& m = mgr();
+  if (!m.stopped && m.in_txn && m.txn_failed && is_file_op(op)) return m.txn_failed;
+  int16_t status = dispatch_op(op, pb, data, data_length, key_buffer, key_number);
+  if (m.in_txn && m.sql_txn && !m.txn_failed && m.db && sqlite3_get_autocommit(m.db)) {
+    reset_walks(m);
+    m.txn_failed = status != 0 ? status : int16_t(kIoError);
+    return m.txn_failed;
+  }
+  return status;
+}
+
 }  // namespace
 
 void record_manager(int op, int16_t& status, std::string& position_block, char* data, int16_t& data_length,
                     std::string& key_buffer, int16_t key_number) {
   status = dispatch(op, position_block, data, data_length, key_buffer, key_number);
+}
+
+std::string record_status_message(int16_t status) {
+  switch (status) {
+    case kStatusOk: return "";
+    case kBadOperation: return "unknown operation";
+    case kIoError: return "read or write failed";
+    case kNotOpen: return "file not open";
+    case kStatusKeyNotFound: return "record not found";
+    case kStatusDuplicateKey: return "duplicate key";
+    case kBadKeyNumber: return "no such key";
+    case kDifferentKey: return "read by another key";
+    case kNoCurrent: return "no record read before";
+    case kStatusEndOfFile: return "end of file";
+    case kKeyNotModifiable: return "key may not change";
+    case kBadFileName: return "no file name";
+    case kStatusFileNotFound: return "file not found";
+    case kDiskFull: return "disk full";
+    case kStatusManagerNotLoaded: return "record manager not loaded";
+    case kKeyBufferShort: return "key too short";
+    case kDataShort: return "record too short";
+    case kStatusBadPositionBlock: return "position block too short";
+    case kCreateFailed: return "file could not be made";
+    case kBadKeyCount:
+    case kBadKeyDefinition:
+    case kBadRecordLength:
+    case kBadCollatingSequence: return "bad file definition";
+    case kNotRecordFile: return "damaged or not a record file";
+    case kTransactionActive: return "transaction active already";
+    case kNoTransaction: return "no transaction active";
+    case kNotAllowedInTransaction: return "not allowed in a transaction";
+    case kBadPosition: return "no record at that position";
+    case kLocked: return "file in use by another program";
+    default: return "record manager failure";
+  }
 }
 
 void record_manager_restart() {

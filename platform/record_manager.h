@@ -49,6 +49,11 @@ enum RecordStatus : int16_t {
 void record_manager(int op, int16_t& status, std::string& position_block, char* data,
                     int16_t& data_length, std::string& key_buffer, int16_t key_number);
 
+// What a status means, in a few words for a diagnostic (English, as the
+// record manager's own labels are): "disk full" for 18, "damaged or not a
+// record file" for 30... at most 30 characters; status 0 gives "".
+std::string record_status_message(int16_t status);
+
 }  // namespace platform
 
 namespace platform {

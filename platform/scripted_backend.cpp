@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/interrupt.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/program_end.h"
-#include "platform/program_main.h"
 
 namespace platform {
 

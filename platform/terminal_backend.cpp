@@ -1,7 +1,12 @@
 // The terminal backend: the only file of the system that uses curses.
 //
-// It draws the shown video page with ncursesw (code page 437 as Unicode,
-// PC colours mapped onto what the terminal has), reads the terminal's bytes
+// It draws the shown video page with ncursesw (code page 437 as Unicode in a
+// UTF-8 locale; in another the box lines and blocks from the terminal's own
+// line-drawing set, or plain ASCII where it has none; PC colours mapped onto
+// what the terminal has), centred in a terminal larger than 80 x 25; a
+// smaller one shows what size is needed, and the program waits there until
+// the terminal is large enough (keys typed meanwhile are kept). It reads the
+// terminal's bytes
 // itself (raw mode, no curses key decoding) and hands them to the
 // TerminalKeyDecoder, and puts the terminal back on every way out: shutdown()
 // on a normal end or a run-time error, a flag turned into Interrupted for
@@ -13,11 +18,14 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <clocale>
+#include <cwchar>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -156,6 +164,28 @@ constexpr auto kBusyRefresh = std::chrono::milliseconds(50);
 // How long pump_wait blocks at most.
 constexpr int kWaitMillis = 15;
 
+// How long the wait for a larger terminal blocks at a time (a resize also
+// ends it at once through SIGWINCH).
+constexpr int kSizeWaitMillis = 100;
+
+// Code page 437's shades, box lines and blocks (B0h-DFh) as the letters of
+// the terminal's line-drawing set (terminfo acsc: q horizontal, x vertical,
+// l k m j the corners, t u v w the tees, n the cross, a the checker board,
+// 0 the solid block). The set has single lines only: a double or mixed line
+// is drawn as the single line of the same shape; the half blocks are drawn
+// as the whole block.
+constexpr char kLineDrawing[] =
+    "aaaxuuukkuxkjjjk"   // B0-BF
+    "mvwtqnttmlvwtqnv"   // C0-CF
+    "vwwmmllnnjl00000";  // D0-DF
+
+// The lines of the notice shown on a terminal smaller than the screen.
+std::vector<std::string> size_notice(int height, int width) {
+  return {"The screen needs a terminal of " + std::to_string(kCols) + " x " + std::to_string(kRows) + ".",
+          "This one is " + std::to_string(width) + " x " + std::to_string(height) + ".",
+          "Make it larger to go on."};
+}
+
 // PC colour numbers (blue 1, green 2, cyan 3, red 4...) as the terminal's
 // (red 1, green 2, yellow 3, blue 4...).
 constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
@@ -204,12 +234,19 @@ class TerminalBackend : public Backend {
   void draw_cell(int row, int col, uint8_t ch, uint8_t attr);
   void show_cursor();
   void handle_resize();
+  void place_screen();
+  void show_size_notice();
+  void wait_for_size();
+  void read_input(int timeout, std::vector<TerminalInput>& events);
   void pump(int wait_millis);
   void deliver(const std::vector<TerminalInput>& events);
 
   SCREEN* screen_;
   bool open_ = false;
   bool utf8_ = true;
+  int top_ = 0, left_ = 0;   // where the screen's first cell is on the terminal
+  bool too_small_ = false;   // the terminal is smaller than the screen
+  bool notice_shown_ = false;
   bool mouse_ = false;       // mouse reporting is on
   int colours_ = 0;          // 0: no colours
   bool mda_ = false;         // monochrome display: attributes as a monochrome adapter shows them
@@ -268,6 +305,7 @@ void TerminalBackend::start() {
     std::atexit(restore_at_exit);
   }
 
+  place_screen();
   erase();
   wrefresh(stdscr);
   write_all(g_out_fd, kAltAsEscOn);
@@ -351,10 +389,26 @@ const TerminalBackend::Style& TerminalBackend::style(uint8_t attr) {
 void TerminalBackend::draw_cell(int row, int col, uint8_t ch, uint8_t attr) {
   const Style& s = style(attr);
   char32_t glyph = s.blank ? U' ' : cp437_to_unicode(ch);
-  if (!utf8_ && glyph >= 0x80) glyph = U'?';  // the locale cannot show it
+  attr_t attrs = s.attrs;
+  if (!utf8_ && glyph >= 0x80) {
+    if (!s.blank && ch >= 0xB0 && ch <= 0xDF) {
+      // The terminal's line-drawing character (ACS_...), or the ASCII that
+      // curses puts in its place where the terminal has none.
+      const chtype acs = NCURSES_ACS(kLineDrawing[ch - 0xB0]);
+      glyph = static_cast<char32_t>(acs & A_CHARTEXT);
+      attrs |= acs & A_ATTRIBUTES;
+    } else {
+      // A character the locale has (a letter of Latin-1...), else "?".
+      char bytes[MB_LEN_MAX];
+      std::mbstate_t state{};
+      if (std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state) == static_cast<size_t>(-1)) glyph = U'?';
+    }
+  }
   wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
   cchar_t cell;
-  setcchar(&cell, text, s.attrs, s.pair, nullptr);
+  setcchar(&cell, text, attrs, s.pair, nullptr);
+  row += top_;
+  col += left_;
   // The bottom-right cell cannot be added without scrolling; inserting it
   // there leaves the cursor alone.
   if (row == LINES - 1 && col == COLS - 1)
@@ -370,7 +424,7 @@ void TerminalBackend::show_cursor() {
   const CursorState& c = cursor();
   int mode = 0;
   if (c.visible && !(c.start & 0x20)) mode = (c.start > c.stop || c.stop - c.start >= 2) ? 2 : 1;
-  if (mode) move(c.row - 1, c.col - 1);
+  if (mode) move(top_ + c.row - 1, left_ + c.col - 1);
   if (mode == cursor_mode_) return;
   cursor_mode_ = mode;
   if (mode == 0) {
@@ -386,6 +440,10 @@ void TerminalBackend::refresh() {
   if (!open_) return;
   last_refresh_ = std::chrono::steady_clock::now();
   if (g_resized) handle_resize();
+  if (too_small_) {
+    show_size_notice();
+    return;
+  }
   const CursorState& c = cursor();
   const bool cursor_same = cursor_known_ && c.row == drawn_cursor_.row && c.col == drawn_cursor_.col &&
                            c.visible == drawn_cursor_.visible && c.start == drawn_cursor_.start &&
@@ -417,11 +475,61 @@ void TerminalBackend::handle_resize() {
   struct winsize ws;
   if (::ioctl(g_out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
     resize_term(ws.ws_row, ws.ws_col);
+  place_screen();
+  erase();
   clearok(curscr, TRUE);
   std::fill(drawn_.begin(), drawn_.end(), -1);
   cursor_known_ = false;
   cursor_mode_ = -1;
   drawn_generation_ = ~uint64_t{0};
+  notice_shown_ = false;
+}
+
+// The screen centred on the terminal; too small a terminal holds none.
+void TerminalBackend::place_screen() {
+  too_small_ = LINES < kRows || COLS < kCols;
+  top_ = too_small_ ? 0 : (LINES - kRows) / 2;
+  left_ = too_small_ ? 0 : (COLS - kCols) / 2;
+}
+
+// The notice of the size needed, centred, in the terminal's own colours.
+void TerminalBackend::show_size_notice() {
+  if (notice_shown_) return;
+  notice_shown_ = true;
+  erase();
+  const std::vector<std::string> notice = size_notice(LINES, COLS);
+  const int first = std::max(0, (LINES - static_cast<int>(notice.size())) / 2);
+  for (int i = 0; i < static_cast<int>(notice.size()) && first + i < LINES; ++i) {
+    const int row = first + i;
+    // Cut to the terminal's width (on the last row one less: its last cell
+    // cannot be written without scrolling).
+    const int room = row == LINES - 1 ? COLS - 1 : COLS;
+    const int width = std::min(static_cast<int>(notice[i].size()), room);
+    mvaddnstr(row, std::max(0, (COLS - width) / 2), notice[i].c_str(), width);
+  }
+  curs_set(0);
+  cursor_mode_ = -1;
+  wrefresh(stdscr);
+}
+
+// The program waits here while the terminal is too small: the notice is
+// shown, typed keys go to the keyboard buffer for later, Ctrl-C still ends
+// the program.
+void TerminalBackend::wait_for_size() {
+  while (too_small_ && open_) {
+    show_size_notice();
+    std::vector<TerminalInput> events;
+    read_input(kSizeWaitMillis, events);
+    deliver(events);
+    if (g_interrupt) throw Interrupted();
+    // A resize that sent no SIGWINCH (or one that came just before the wait)
+    // is found by asking for the size.
+    struct winsize ws;
+    if (!g_resized && ::ioctl(g_out_fd, TIOCGWINSZ, &ws) == 0 && (ws.ws_row != LINES || ws.ws_col != COLS))
+      g_resized = 1;
+    if (g_resized) handle_resize();
+  }
+  refresh();  // the screen at once, not only at the next wait for a key
 }
 
 void TerminalBackend::deliver(const std::vector<TerminalInput>& events) {
@@ -450,7 +558,16 @@ void TerminalBackend::pump(int wait_millis) {
     return;
   }
   if (g_resized) handle_resize();
-  int timeout = wait_millis;
+  if (too_small_) wait_for_size();
+  std::vector<TerminalInput> events;
+  read_input(wait_millis, events);
+  deliver(events);
+  if (g_interrupt) throw Interrupted();
+}
+
+// Reads what the terminal has sent, waiting up to `timeout` ms for the first
+// byte (less while an Esc waits for the rest of its sequence), and decodes it.
+void TerminalBackend::read_input(int timeout, std::vector<TerminalInput>& events) {
   auto settle_wait = [&] { return decoder_.pending_bytes() <= 2 ? kEscWait : kSequenceWait; };
   if (decoder_.waiting()) {
     // Wait no longer than the Esc's wait has left.
@@ -458,7 +575,6 @@ void TerminalBackend::pump(int wait_millis) {
         settle_wait() - (std::chrono::steady_clock::now() - last_byte_));
     timeout = std::max(0, std::min<int>(timeout, static_cast<int>(left.count()) + 1));
   }
-  std::vector<TerminalInput> events;
   struct pollfd pfd{g_in_fd, POLLIN, 0};
   int ready = ::poll(&pfd, 1, timeout);
   while (ready > 0 && (pfd.revents & (POLLIN | POLLHUP | POLLERR))) {
@@ -475,8 +591,6 @@ void TerminalBackend::pump(int wait_millis) {
     ready = ::poll(&pfd, 1, 0);
   }
   if (decoder_.waiting() && std::chrono::steady_clock::now() - last_byte_ >= settle_wait()) decoder_.idle(events);
-  deliver(events);
-  if (g_interrupt) throw Interrupted();
 }
 
 }  // namespace
@@ -490,12 +604,9 @@ std::unique_ptr<Backend> make_terminal_backend(std::string* why) {
   if (g_active) return fail("the terminal is already in use");
   // Only the character type: the other categories (numbers above all) keep
   // the C locale the rest of the system formats with.
+  // In a locale that is not UTF-8 the terminal gets no UTF-8: the box lines
+  // come from its line-drawing set.
   std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-    // Box lines and letters need a UTF-8 terminal; most are, whatever the
-    // locale says.
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
-  }
   const char* term = std::getenv("TERM");
   if (!term || !*term) return fail("TERM is not set");
   g_have_termios = ::tcgetattr(g_in_fd, &g_saved_termios) == 0;

@@ -1,5 +1,7 @@
-// The terminal backend: the shown video page drawn on a real terminal, keys
-// and mouse reports turned into PC keys and the virtual mouse driver.
+// The terminal backend: the shown video page drawn on a real terminal (centred
+// on a larger one; on a smaller one a notice of the size needed, while the
+// program waits), keys and mouse reports turned into PC keys and the virtual
+// mouse driver.
 #pragma once
 #include <memory>
 #include <string>

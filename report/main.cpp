@@ -10,7 +10,7 @@ namespace {
 void program() {
   sb = SharedBlock{};
   rep::prog = rep::ReportProgram{};
-  sb.hooks.OPTIONSCREENS = OPTIONSCREENS_STANDARD;
+  sb.hooks.OPTIONSCREENS = option_screens_standard;
   sb.hooks.NAMECODE = NAMECODE;
   rep::report_program();
 }

@@ -152,6 +152,7 @@ void build_hot_keys() {
 
 void start_screen_and_words() {
   start::start_screen(params());
+  dimension_pageof(kPageOfStartRows);
   start::load_word_file(params());
   correct_words();
   start::options_probe(params());

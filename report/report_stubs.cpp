@@ -6,7 +6,5 @@ namespace rep {
 
 void REGISTERREPORT() {}
 void OUTLINEBOOK() {}
-void NAMEINDEX() {}
-void CARDREPORT() {}
 
 }  // namespace rep

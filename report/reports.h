@@ -1,8 +1,10 @@
 // The report program's own state beside the shared block, its start-up and
 // menu, and the reports the menu starts.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rep {
 
@@ -13,6 +15,11 @@ struct ReportProgram {
   std::string CASEPAIRS;       // national letter pairs (lower, upper), word 67
   std::string DIVORCED[4];     // divorced, annulled, separated
   int16_t SCREENPAL[21] = {};  // the screen painter's palette, 1-20
+  // PAGEOF[r][1] and PAGEOF[r][2]: the first page and one further page on
+  // which the running descendant report printed person record r (0: none),
+  // for the name index. Rows 1 to its dimension (dimension_pageof); element
+  // [0] of each row and row 0 are unused.
+  std::vector<std::array<int16_t, 3>> PAGEOF;
 };
 extern ReportProgram prog;
 
@@ -20,8 +27,9 @@ extern ReportProgram prog;
 // caller has reset the shared block and installed the hooks.
 void report_program();
 
-// Start-up steps 1-7 (screen, word file and its corrections, options probe);
-// the restart point and menu set-up (steps 8-14); the menu display.
+// The start-up (screen, word file and its corrections, options probe); the
+// restart point and menu set-up (options, device, data directory, record
+// files, palette, hot keys); the menu display.
 void start_screen_and_words();
 void restart_point();
 void paint_menu();
@@ -35,9 +43,26 @@ void correct_words();
 // prog.HOTKEYS from prog.MENUTEXT.
 void build_hot_keys();
 
+// PAGEOF made anew with rows 1 to `rows`, all 0 (0 rows: released). The
+// program starts with 2000 rows; a descendant report sizes it before it runs.
+void dimension_pageof(int32_t rows);
+constexpr int32_t kPageOfStartRows = 2000;
+// Records that `page` printed person `person`: into column 1 when that is 0,
+// else into column 2 when column 1 holds another page and column 2 is 0. A
+// person beyond the dimension is not recorded.
+void record_page(int32_t person, int16_t page);
+// Column 1 or 2 of the person's row; 0 beyond the dimension.
+int16_t page_of(int32_t person, int column);
+
 // The reports (REPKIND set by the menu).
 void REGISTERREPORT();
 void OUTLINEBOOK();
+// The name index. With REPKIND "R" or "I" (at the end of the register report
+// or the outline book, the report output channel open on the report's
+// device): asks whether an index is wanted, writes RLINDEX1.DTA from PAGEOF,
+// sorts it into RLINDEX2.DTA (PAGEOF is emptied and made 2000 rows again)
+// and prints it. With "P" (menu item 4): opens the device itself and prints
+// the RLINDEX2.DTA a previous report left.
 void NAMEINDEX();
 void CARDREPORT();
 

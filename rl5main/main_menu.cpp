@@ -1,5 +1,6 @@
 #include "rl5main/main_menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/text.h"
@@ -7,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "platform/program_exec.h"
+#include "platform/program_main.h"
 #include "platform/sound.h"
 
 using platform::print_at;
@@ -58,10 +60,12 @@ void paint_items(int bar) {
   platform::color(7, 1);
 }
 
+// A line of the status row, centred (cut to the row's 80 columns).
 void message(const std::string& text) {
+  const std::string shown = text.substr(0, 80);
   platform::color(14, 1);
   print_at(kMessageRow, 1, blanks(80));
-  print_at(kMessageRow, 40 - static_cast<int>(text.size()) / 2, text);
+  print_at(kMessageRow, std::max(1, 40 - static_cast<int>(shown.size()) / 2), shown);
   platform::color(7, 1);
 }
 
@@ -77,7 +81,7 @@ void choose(int i) {
   if (!e.program) quit();
   if (platform::program_beside_self(e.program).empty()) {
     platform::beep();
-    message(std::string(e.program) + " is not built yet.");
+    message(std::string(e.program) + " is not there yet.");
     return;
   }
   platform::request_replacement(e.program);
@@ -94,6 +98,9 @@ int entry_count() { return kCount; }
 void main_menu_program() {
   platform::request_replacement("");
   paint_frame();
+  // Whoever started the menu may leave a word for its status row (make run:
+  // where the demo data are).
+  if (const std::string note = platform::environment_text("RL_MENU_NOTE"); !note.empty()) message(note);
   int bar = 0;
   for (;;) {
     paint_items(bar);

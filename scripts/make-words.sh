@@ -19,7 +19,7 @@ for dir in words/src/*/; do
     /^#/ || /^[ \t]*$/ { next }
     {
       line = $0
-      sub(/\r$/, "", line)
+      if (line ~ /\r$/) { print FILENAME ": a CR LF line end (the sources end their lines with LF only)" > "/dev/stderr"; bad = 1; next }
       n = index(line, "|"); if (n == 0) { print FILENAME ": no bar: " line > "/dev/stderr"; bad = 1; next }
       num = substr(line, 1, n - 1) + 0
       rest = substr(line, n + 1)

@@ -9,8 +9,9 @@
 # (copied afresh every time), the options file RLOPTION.DT5 (made once, with
 # the data directory DEMO\) and the data directory DEMO/ with the record files
 # (made once; filled with the demo family words/demo/DEMO.GED by the GEDCOM
-# program when that program can import). Delete run/ to start over.
-# --prepare stops after the preparation.
+# program). Delete run/ to start over. Its last words (where the demo data
+# are) also go to the main menu's status row (RL_MENU_NOTE). --prepare stops
+# after the preparation.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
@@ -63,6 +64,12 @@ count_persons() {
   sed -n 23p "$tmp/screen.txt" | awk '{print $1 + 0}'
 }
 
+# The data directory as the closing words name it: from the checkout when
+# it lies in it.
+shown="$data/"
+case "$shown" in "$root"/*) shown=${shown#"$root"/} ;; esac
+note="The demo data are in $shown (delete ${run#"$root"/}/ to start afresh)."
+
 if [ ! -e "$data/RLPERSON.DT5" ]; then
   # Empty record files: the report program started in the data directory
   # itself. The answers: Enter at the first-start notice, colours (C) and the
@@ -81,15 +88,17 @@ if [ ! -e "$data/RLPERSON.DT5" ]; then
   fi
   persons=$(count_persons)
   if [ "${persons:-0}" -gt 0 ]; then
-    echo "run-demo: the demo family (words/demo/DEMO.GED, $persons persons) is in $data."
+    note="The demo family (words/demo/DEMO.GED, $persons persons) is in $shown."
   else
-    echo "run-demo: the GEDCOM program cannot import yet: the data directory $data is empty."
-    echo "run-demo: words/demo/DEMO.GED is the demo family, for an import later."
+    note="The data directory $shown is empty: words/demo/DEMO.GED was not imported."
   fi
 fi
 
 options_file
 
+# The closing words, on standard output and in the main menu's status row
+# (the menu takes the whole screen at once).
+echo "run-demo: $note"
 [ $prepare_only = 1 ] && exit 0
 cd "$run"
-exec "$bin/rl5main"
+RL_MENU_NOTE=$note exec "$bin/rl5main"

@@ -80,17 +80,17 @@ void HOPEN(const std::string& name, int16_t& handle) {
   if (!name_ok(name)) return;
   int h = -1;
   platform::DosReply r = platform::dos_open(name, 2, h);
+  if (r.critical < 0 && r.error == kAccessDenied && r.extended == 0) {
+    // Refused for writing (a read-only file, a file of another user in a
+    // shared install): the callers only read, so the file is opened for
+    // reading and the error number stays 0. A file that cannot be read
+    // either keeps the refusal.
+    platform::DosReply read_only = platform::dos_open(name, 0, h);
+    if (read_only.ok()) r = read_only;
+  }
   if (r.critical < 0 && r.error == kAccessDenied) {
-    // A read-only file is opened for reading: the callers only read (a
-    // read-only word file must still load), and the error number stays 0.
-    int attributes = 0;
-    if (platform::dos_get_attributes(name, attributes).ok() &&
-        (attributes & platform::kDosReadOnly) != 0) {
-      r = platform::dos_open(name, 0, h);
-    } else {
-      r.error = refined_open_code(r);
-      r.extended = 0;
-    }
+    r.error = refined_open_code(r);
+    r.extended = 0;
   }
   if (!taken(r)) return;
   handle = static_cast<int16_t>(h);

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+// Opens for reading and writing; a file the user may only read (no write
+// permission, a read-only file or medium) is opened for reading, with the
+// error number 0.
 void HOPEN(const std::string& name, int16_t& handle);
 void HCREATE(const std::string& name);
 void HREAD(int16_t handle, char* buffer, int16_t count);

@@ -428,6 +428,14 @@ void FIELDINPUT() {
   editor.run();
 }
 
+std::string ask_field(int row, int col, const std::string& text) {
+  sb.FIELDROW = static_cast<int16_t>(row);
+  sb.FIELDCOL = static_cast<int16_t>(col);
+  sb.FIELDTEXT = text;
+  FIELDINPUT();
+  return sb.FIELDTEXT;
+}
+
 void LOADALTKEYS() {
   platform::file_close(kAltKeysChannel);
   platform::file_open(alt_keys_file(), platform::FileMode::kRandom, kAltKeysChannel, kAltKeyRecordLength);

@@ -7,6 +7,10 @@
 // Edits sb.FIELDTEXT at sb.FIELDROW, sb.FIELDCOL; the finishing key comes
 // back in sb.KEYCODE, the cursor's column in sb.FIELDCOL.
 void FIELDINPUT();
+// FIELDINPUT on a field at row, col holding `text` (its length is the
+// field's width); returns the edited text. sb.KEYCODE tells the key that
+// ended it.
+std::string ask_field(int row, int col, const std::string& text);
 // Loads the macros at program start; creates or repairs ALTKEYS.DT5.
 void LOADALTKEYS();
 // The macros, slot 1-38 (78 characters each); element 0 unused.

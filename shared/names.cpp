@@ -60,8 +60,8 @@ void find_marks(const std::string& s, int& p1, int& p2) {
   p2 = instr(s, mark_close(), from);
 }
 
-// The last surname word of `a`, found from position f backwards (NAMECODE
-// steps 5 to 7; FITNAME step 3 with its own threshold). On return f is the
+// The last surname word of `a`, found from position f backwards (for NAMECODE,
+// and for FITNAME and SURNAMEFIRST with their own threshold). On return f is the
 // blank before the surname (or 1 when there is none) and e its last character.
 // A word ending in "." and a title or suffix (words 25-33, three characters)
 // are passed over when the blank before them is at `min_start` or later; a
@@ -227,6 +227,33 @@ void FITNAME(std::string& name, std::string& out, int width) {
     out = left(out, p1 - 1) + out.substr(static_cast<std::size_t>(p1), static_cast<std::size_t>(p2 - p1 - 1)) +
           out.substr(static_cast<std::size_t>(p2)) + "  ";
   }
+}
+
+void SURNAMEFIRST(const std::string& name, std::string& out) {
+  const std::string n = text::pad(name, 40);
+  int s = 0, e = 0;
+  find_marks(n, s, e);
+  if (s > 0 && e > 0 && s <= e && s <= 38) {
+    const std::string surname = n.substr(static_cast<std::size_t>(s), static_cast<std::size_t>(e - s - 1));
+    const std::string before = left(n, s - 1);
+    if (s == 1 && e == 40)
+      out = surname + " ";
+    else if (s == 1)
+      out = surname + "," + n.substr(static_cast<std::size_t>(e));
+    else if (e == 40)
+      out = surname + ", " + before;
+    else  // the character after the closing mark (normally a blank) goes
+      out = surname + ", " + before + text::mid(n, static_cast<std::size_t>(e) + 2);
+    return;
+  }
+  int c = 40, end = 40;
+  surname_word(n, c, end, 3);
+  if (end > 1 && at(n, end) == ',') --end;
+  if (c > 1)
+    out = n.substr(static_cast<std::size_t>(c), static_cast<std::size_t>(end - c)) + ", " + left(n, c - 1) +
+          n.substr(static_cast<std::size_t>(end));
+  else
+    out = n;
 }
 
 void TODAYDATE() {

@@ -461,5 +461,5 @@ void OPTIONSCREENS(OptionScreensVariant variant) {
   SAVEOPTIONS();
 }
 
-void OPTIONSCREENS_STANDARD() { OPTIONSCREENS(OptionScreensVariant::kStandard); }
-void OPTIONSCREENS_UTILITIES() { OPTIONSCREENS(OptionScreensVariant::kUtilities); }
+void option_screens_standard() { OPTIONSCREENS(OptionScreensVariant::kStandard); }
+void option_screens_utilities() { OPTIONSCREENS(OptionScreensVariant::kUtilities); }

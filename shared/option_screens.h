@@ -8,5 +8,5 @@ void OPTIONSCREENS(OptionScreensVariant variant = OptionScreensVariant::kStandar
 // Parameterless entries for the hook table (sb.hooks.OPTIONSCREENS): the
 // report and box chart programs install the first, the utilities program the
 // second.
-void OPTIONSCREENS_STANDARD();
-void OPTIONSCREENS_UTILITIES();
+void option_screens_standard();
+void option_screens_utilities();

@@ -39,10 +39,13 @@ void paint_items(const std::string* texts, const std::string& hotkeys, int count
 }
 
 void show_counts(int first_row, bool locations) {
+  // A count that cannot be read shows the record manager's message in its
+  // place, kept left of the device panel (column 50 on).
   COUNTPERSONS();
-  print_at(first_row, 3, platform::number_text(sb.XCODE) + word(45));
-  print_at(first_row + 1, 3, platform::number_text(sb.NEXTREC[2] - 1) + word(46));
-  if (locations) print_at(first_row + 2, 3, platform::number_text(sb.NEXTREC[3] - 1) + word(47));
+  print_at(first_row, 3, count_text(sb.XCODE, sb.STAT, word(45)).substr(0, 47));
+  print_at(first_row + 1, 3, count_text(sb.NEXTREC[2] - 1, sb.nextrec_status[2], word(46)).substr(0, 47));
+  if (locations)
+    print_at(first_row + 2, 3, count_text(sb.NEXTREC[3] - 1, sb.nextrec_status[3], word(47)).substr(0, 47));
 }
 
 std::optional<Choice> bar_event(Bar& bar) {

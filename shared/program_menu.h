@@ -22,7 +22,8 @@ void paint_items(const std::string* texts, const std::string& hotkeys, int count
 // At column 3 from `first_row`: the number of persons (COUNTPERSONS) and
 // word 45; the marriages (NEXTREC of the marriage file - 1) and word 46;
 // with `locations`, the locations and word 47. Numbers as the console
-// prints them.
+// prints them; a count that could not be read names the record manager's
+// status in its place (count_text), cut before the device panel.
 void show_counts(int first_row, bool locations);
 
 struct Bar {

@@ -161,7 +161,7 @@ void set_palette(int16_t (&pal)[21]) {
 }  // namespace
 
 void start_screen(const ProgramStart& p) {
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   sb.FORMF = 7;
   sb.FORMB = 0;
   sb.DATAF = 7;
@@ -250,7 +250,7 @@ void restart_point(const ProgramStart& p, void (*own)(), std::string& startdev, 
     OPENFILES();
     // The missing-files prompt of OPENFILES may have run the option screens.
     if (sb.device_chosen) sb.OUTDEV = run_device;
-    SETNEXTRECORDS();
+    set_next_records();
     print_at(25, 34, word(44) + blanks(15));
     LOADALTKEYS();
     set_palette(screenpal);

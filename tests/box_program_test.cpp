@@ -20,6 +20,7 @@
 #include "tests/support/headless.h"
 #include "tests/support/printer_sink.h"
 #include "tests/support/program_dir.h"
+#include "tests/support/words.h"
 
 namespace {
 
@@ -210,18 +211,18 @@ TEST_F(BoxProgram, OptionScreensItemRestarts) {
 TEST_F(BoxProgram, DeviceChosenWithF9SurvivesTheOptionScreens) {
   first_run();
   const std::string screens = "o{TAB}{TAB}{TAB}{TAB}11{F10}{F10}{F10}";
-  RoutineRun r = run("{F9}" + screens + "c", OPTIONSCREENS_STANDARD);
+  RoutineRun r = run("{F9}" + screens + "c", option_screens_standard);
   EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
   EXPECT_EQ(sb.DATEFORMAT, 11);
   EXPECT_EQ(sb.OUTDEV, "D");
   EXPECT_EQ(cell_text(23, 55, 3), "W5 ");   // the panel: the display
   EXPECT_EQ(cell_text(19, 23, 3), "   ");   // the chart item tested no printer
-  r = run(screens + "c", OPTIONSCREENS_STANDARD);
+  r = run(screens + "c", option_screens_standard);
   EXPECT_EQ(sb.OUTDEV, "P");
   EXPECT_EQ(cell_text(23, 55, 3), "W4 ");
   EXPECT_EQ(cell_text(19, 23, 3), "W62");  // the printer (not there) was tested
 
-  ASSERT_EQ(run("{F9}" + screens + "m", OPTIONSCREENS_STANDARD).status, 0);
+  ASSERT_EQ(run("{F9}" + screens + "m", option_screens_standard).status, 0);
   EXPECT_EQ(device_byte(), ' ');
 }
 

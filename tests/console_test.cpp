@@ -7,8 +7,10 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "tests/support/headless.h"
 
 using namespace platform;
+using test_support::row_text;
 
 namespace {
 
@@ -20,13 +22,6 @@ class Console : public ::testing::Test {
     console_reset();
   }
   void TearDown() override { flush_keys(); }
-
-  static std::string row_text(int row) {
-    std::string s;
-    for (int c = 1; c <= kCols; ++c) s += static_cast<char>(cell_char(row, c));
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }
 };
 
 TEST_F(Console, PrintAndLineEnds) {

@@ -6,11 +6,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 #include "platform/host_io.h"
+#include "tests/support/temp_dir.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using platform::host_io::Op;
@@ -22,34 +26,23 @@ class DosFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host_io::reset();
-    dir_ = fs::temp_directory_path() / ("rl_dos_" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_ / "Sub");
-    write("WORDS.RLR", std::string(160, 'w'));
-    write("Sub/Note.txt", "n");
-    write("Sub/READ.ME", "r");
+    tmp_.write("WORDS.RLR", std::string(160, 'w'));
+    tmp_.write("Sub/Note.txt", "n");
+    tmp_.write("Sub/READ.ME", "r");
   }
   void TearDown() override {
     host_io::reset();
     fs::current_path(old_cwd_);
     unsetenv("RL_DRIVE_Q");
-    fs::remove_all(dir_);
-  }
-  std::string name(const std::string& rel) const { return (dir_ / rel).string(); }
-  void write(const std::string& rel, const std::string& bytes) const {
-    std::ofstream(dir_ / rel, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& rel) const {
-    std::ifstream in(dir_ / rel, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
   int16_t open(const std::string& rel) const {
     int16_t h = 0;
-    HOPEN(rel == "NUL" ? rel : name(rel), h);
+    HOPEN(rel == "NUL" ? rel : tmp_.file(rel), h);
     return h;
   }
-  fs::path dir_, old_cwd_ = fs::current_path();
+  test_support::TempDir tmp_;
+  const fs::path dir_{tmp_.path()};
+  fs::path old_cwd_ = fs::current_path();
 };
 
 TEST_F(DosFileTest, FileExists) {
@@ -128,9 +121,9 @@ TEST_F(DosFileTest, RefusedCallsSetTheirNumbers) {
   HCLOSE(-1);  // reaches DOS, which has no such handle
   EXPECT_EQ(ERRORNUMBER(), 52);
   HCLOSE(h);
-  EXPECT_EQ(read("WORDS.RLR"), std::string(160, 'w'));
+  EXPECT_EQ(tmp_.read("WORDS.RLR"), std::string(160, 'w'));
 
-  std::string long_name = name("") + std::string(70, 'A');
+  std::string long_name = tmp_.file("") + std::string(70, 'A');
   long_name.resize(65);
   h = 0;
   HOPEN(long_name, h);
@@ -144,7 +137,7 @@ TEST_F(DosFileTest, RefusedCallsSetTheirNumbers) {
   EXPECT_EQ(h, -1);
   h = open("Gone/Gone.txt");
   EXPECT_EQ(ERRORNUMBER(), 76);
-  HCREATE(name("Gone/New.txt"));
+  HCREATE(tmp_.file("Gone/New.txt"));
   EXPECT_EQ(ERRORNUMBER(), 76);
 
   SETERROR(99);
@@ -153,20 +146,20 @@ TEST_F(DosFileTest, RefusedCallsSetTheirNumbers) {
 }
 
 TEST_F(DosFileTest, CreateWriteAndReadOnlyFiles) {
-  HCREATE(name("WORDS.RLR"));  // empties an existing file
+  HCREATE(tmp_.file("WORDS.RLR"));  // empties an existing file
   EXPECT_EQ(ERRORNUMBER(), 0);
   EXPECT_EQ(fs::file_size(dir_ / "WORDS.RLR"), 0u);
   int16_t h = open("WORDS.RLR");
   HWRITE(h, "abc", 3);
   EXPECT_EQ(ERRORNUMBER(), 0);
   HCLOSE(h);
-  EXPECT_EQ(read("WORDS.RLR"), "abc");
+  EXPECT_EQ(tmp_.read("WORDS.RLR"), "abc");
 
   // A read-only file (by its mode bits, which root would ignore).
   fs::permissions(dir_ / "WORDS.RLR", fs::perms::owner_read | fs::perms::group_read);
-  HCREATE(name("WORDS.RLR"));
+  HCREATE(tmp_.file("WORDS.RLR"));
   EXPECT_EQ(ERRORNUMBER(), 87);
-  EXPECT_EQ(read("WORDS.RLR"), "abc");
+  EXPECT_EQ(tmp_.read("WORDS.RLR"), "abc");
   h = open("WORDS.RLR");  // opened for reading, no error
   EXPECT_EQ(ERRORNUMBER(), 0);
   char buffer[3];
@@ -175,7 +168,7 @@ TEST_F(DosFileTest, CreateWriteAndReadOnlyFiles) {
   HWRITE(h, "x", 1);
   EXPECT_EQ(ERRORNUMBER(), 75);  // access denied
   HCLOSE(h);
-  EXPECT_EQ(read("WORDS.RLR"), "abc");
+  EXPECT_EQ(tmp_.read("WORDS.RLR"), "abc");
 }
 
 TEST_F(DosFileTest, HostFailuresThroughTheSeam) {
@@ -206,7 +199,7 @@ TEST_F(DosFileTest, HostFailuresThroughTheSeam) {
       {"drive not ready", Op::kOpen, ENXIO, false, 71},
       {"no medium", Op::kStat, ENOMEDIUM, false, 71, -1},
       {"write-protected disk", Op::kOpen, EROFS, true, 70},
-      {"access refused", Op::kOpen, EACCES, false, 75},
+      {"access refused, for reading too", Op::kOpen, EACCES, false, 75, -1},
       {"file busy", Op::kOpen, ETXTBSY, false, 86},  // sharing violation
       {"no room for a new entry", Op::kOpen, ENOSPC, true, 67},
       {"too many files", Op::kOpen, EMFILE, false, 78},
@@ -214,7 +207,7 @@ TEST_F(DosFileTest, HostFailuresThroughTheSeam) {
   for (const auto& c : cases) {
     host_io::fail(c.op, 1, c.error, c.times);
     if (c.create) {
-      HCREATE(name("Sub/New.txt"));
+      HCREATE(tmp_.file("Sub/New.txt"));
     } else {
       h = open("WORDS.RLR");
       EXPECT_EQ(h, -1) << c.what;
@@ -233,7 +226,52 @@ TEST_F(DosFileTest, HostFailuresThroughTheSeam) {
   HCLOSE(h);
 
   host_io::fail(Op::kStat, 1, ENOMEDIUM, -1);
-  EXPECT_EQ(FILEEXISTS(name("WORDS.RLR")), 2);  // the critical-error code
+  EXPECT_EQ(FILEEXISTS(tmp_.file("WORDS.RLR")), 2);  // the critical-error code
+}
+
+// A file the user may only read opens for reading with error number 0: a
+// word file of a shared install must load. Through the seam (the host
+// refusing the read-write open) and, when the tests run as root, in a child
+// that drops to the user nobody and opens files owned by root.
+TEST_F(DosFileTest, FileThatMayOnlyBeReadOpensForReading) {
+  tmp_.write("SHARED.RLR", "word one\r\nword two\r\n");
+  auto reads_its_words = [&] {
+    int16_t h = open("SHARED.RLR");
+    if (h < 0 || ERRORNUMBER() != 0) return false;
+    char buf[8] = {};
+    HREAD(h, buf, 8);
+    bool ok = ERRORNUMBER() == 0 && std::string(buf, 8) == "word one";
+    HWRITE(h, "x", 1);
+    ok = ok && ERRORNUMBER() != 0;  // and it is not written
+    HCLOSE(h);
+    return ok;
+  };
+  for (int error : {EACCES, EPERM, EROFS}) {
+    host_io::fail(Op::kOpen, 1, error);
+    EXPECT_TRUE(reads_its_words()) << error;
+    host_io::reset();
+  }
+  EXPECT_EQ(tmp_.read("SHARED.RLR"), "word one\r\nword two\r\n");
+  // A directory still is no file.
+  EXPECT_EQ(open("Sub"), -1);
+  EXPECT_EQ(ERRORNUMBER(), 75);
+
+  const struct passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "not root, or no user nobody";
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  for (mode_t mode : {mode_t(0644), mode_t(0444)}) {
+    ASSERT_EQ(chmod(tmp_.file("SHARED.RLR").c_str(), mode), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(2);
+      _exit(reads_its_words() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "mode " << std::oct << mode;
+  }
 }
 
 }  // namespace

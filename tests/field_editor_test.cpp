@@ -24,6 +24,7 @@
 #include "tests/support/field_block.h"
 #include "tests/support/headless.h"
 
+using test_support::beeps;
 using test_support::cell_text;
 using test_support::RoutineRun;
 using test_support::run_routine;
@@ -42,12 +43,6 @@ std::string macro(const std::string& text) {
   std::string m = text;
   m.resize(78, ' ');
   return m;
-}
-
-int beeps(const RoutineRun& run) {
-  int n = 0;
-  for (const auto& e : run.sounds) n += e.kind == platform::SoundEvent::kBeep;
-  return n;
 }
 
 std::vector<uint8_t> attrs(int row, int col, int length) {

@@ -6,15 +6,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <random>
-#include <sstream>
 
 #include "platform/dos_names.h"
 #include "platform/host_io.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -25,31 +23,19 @@ class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host_io::reset();
-    dir_ = fs::temp_directory_path() / ("rl_files_" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
     old_cwd_ = fs::current_path();
   }
   void TearDown() override {
     host_io::reset();
     file_close_all();
     fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
     for (const char* v : {"RL_DRIVE_Q", "RL_LPT1", "RL_LPT1_STATUS", "RL_LPT2", "RL_LPT3"})
       unsetenv(v);
     set_screen_device(nullptr);
   }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void write(const std::string& name, const std::string& bytes) const {
-    fs::create_directories((dir_ / name).parent_path());
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  fs::path dir_, old_cwd_;
+  test_support::TempDir tmp_;
+  const fs::path dir_{tmp_.path()};
+  fs::path old_cwd_;
 };
 
 // The run time's error number thrown by `action`, 0 when none.
@@ -63,14 +49,14 @@ int error_of(const std::function<void()>& action) {
 }
 
 TEST_F(FilesTest, RandomRecordsRoundTrip) {
-  file_open(path("rec.dat"), FileMode::kRandom, 1, 10);
+  file_open(tmp_.file("rec.dat"), FileMode::kRandom, 1, 10);
   file_put(1, 1, "ABC");
   file_put(1, 3, "0123456789XYZ");  // cut to the record length
   file_put(1, 0, "next");           // record 4, after the last one
   EXPECT_EQ(file_length(1), 40);
   file_close(1);
 
-  file_open(path("rec.dat"), FileMode::kRandom, 2, 10);
+  file_open(tmp_.file("rec.dat"), FileMode::kRandom, 2, 10);
   std::string r;
   file_get(2, 1, r);
   EXPECT_EQ(r, std::string("ABC\0\0\0\0\0\0\0", 10));
@@ -89,7 +75,7 @@ TEST_F(FilesTest, RandomRecordsRoundTrip) {
 }
 
 TEST_F(FilesTest, BinaryPutGetAndSeek) {
-  file_open(path("b.bin"), FileMode::kBinary, 1);
+  file_open(tmp_.file("b.bin"), FileMode::kBinary, 1);
   file_put(1, 0, std::string("\0\x1A\r\n", 4));
   file_put(1, 10, "Z");
   EXPECT_EQ(file_length(1), 10);
@@ -102,22 +88,22 @@ TEST_F(FilesTest, BinaryPutGetAndSeek) {
 }
 
 TEST_F(FilesTest, AppendAddsToTheEnd) {
-  file_open(path("log.txt"), FileMode::kAppend, 1);  // a missing file is created
+  file_open(tmp_.file("log.txt"), FileMode::kAppend, 1);  // a missing file is created
   file_print(1, "one\r\n");
   file_close(1);
-  file_open(path("log.txt"), FileMode::kAppend, 1);
+  file_open(tmp_.file("log.txt"), FileMode::kAppend, 1);
   EXPECT_EQ(file_position(1), 6);
   file_print(1, "two\r\n");
   file_close(1);
-  EXPECT_EQ(read("log.txt"), "one\r\ntwo\r\n");
-  file_open(path("log.txt"), FileMode::kOutput, 1);  // output empties it
+  EXPECT_EQ(tmp_.read("log.txt"), "one\r\ntwo\r\n");
+  file_open(tmp_.file("log.txt"), FileMode::kOutput, 1);  // output empties it
   file_close(1);
-  EXPECT_EQ(read("log.txt"), "");
+  EXPECT_EQ(tmp_.read("log.txt"), "");
 }
 
 TEST_F(FilesTest, LineInputEndsAtCrLfLfCrAndCtrlZ) {
-  write("in.txt", std::string("a\r\nb\nc\rd\r\n\r\ne\x1A" "after"));
-  file_open(path("in.txt"), FileMode::kInput, 3);
+  tmp_.write("in.txt", std::string("a\r\nb\nc\rd\r\n\r\ne\x1A" "after"));
+  file_open(tmp_.file("in.txt"), FileMode::kInput, 3);
   std::vector<std::string> lines;
   while (!file_eof(3)) lines.push_back(file_line_input(3));
   EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
@@ -128,23 +114,23 @@ TEST_F(FilesTest, LineInputEndsAtCrLfLfCrAndCtrlZ) {
 }
 
 TEST_F(FilesTest, FailuresGiveTheRunTimeNumbers) {
-  write("here.txt", "x");
+  tmp_.write("here.txt", "x");
   struct Case {
     const char* what;
     std::function<void()> action;
     int code;
   } cases[] = {
-      {"missing file", [&] { file_open(path("none.txt"), FileMode::kInput, 1); }, 53},
-      {"missing directory", [&] { file_open(path("nodir/a.txt"), FileMode::kOutput, 1); }, 76},
+      {"missing file", [&] { file_open(tmp_.file("none.txt"), FileMode::kInput, 1); }, 53},
+      {"missing directory", [&] { file_open(tmp_.file("nodir/a.txt"), FileMode::kOutput, 1); }, 76},
       {"empty name", [] { file_open("   ", FileMode::kOutput, 1); }, 64},
-      {"wildcard name", [&] { file_open(path("*.txt"), FileMode::kOutput, 1); }, 64},
-      {"channel 0", [&] { file_open(path("here.txt"), FileMode::kInput, 0); }, 52},
+      {"wildcard name", [&] { file_open(tmp_.file("*.txt"), FileMode::kOutput, 1); }, 64},
+      {"channel 0", [&] { file_open(tmp_.file("here.txt"), FileMode::kInput, 0); }, 52},
       {"closed channel", [] { file_print(9, "x"); }, 52},
       {"directory", [&] { file_open(dir_.string(), FileMode::kInput, 1); }, 75},
-      {"record 0 length", [&] { file_open(path("r.dat"), FileMode::kRandom, 1, 0); }, 59},
-      {"KILL missing", [&] { file_delete(path("none.txt")); }, 53},
-      {"NAME onto a file", [&] { file_rename(path("here.txt"), path("here.txt")); }, 58},
-      {"NAME missing", [&] { file_rename(path("none.txt"), path("b.txt")); }, 53},
+      {"record 0 length", [&] { file_open(tmp_.file("r.dat"), FileMode::kRandom, 1, 0); }, 59},
+      {"KILL missing", [&] { file_delete(tmp_.file("none.txt")); }, 53},
+      {"NAME onto a file", [&] { file_rename(tmp_.file("here.txt"), tmp_.file("here.txt")); }, 58},
+      {"NAME missing", [&] { file_rename(tmp_.file("none.txt"), tmp_.file("b.txt")); }, 53},
       {"no printer", [] { file_open("LPT3:", FileMode::kOutput, 1); }, 68},
       {"screen input", [] { file_open("SCRN:", FileMode::kInput, 1); }, 54},
   };
@@ -153,39 +139,39 @@ TEST_F(FilesTest, FailuresGiveTheRunTimeNumbers) {
     file_close_all();
   }
 
-  file_open(path("here.txt"), FileMode::kInput, 1);
-  EXPECT_EQ(error_of([&] { file_open(path("here.txt"), FileMode::kInput, 1); }), 55);
-  EXPECT_EQ(error_of([&] { file_open(path("here.txt"), FileMode::kOutput, 2); }), 55);
+  file_open(tmp_.file("here.txt"), FileMode::kInput, 1);
+  EXPECT_EQ(error_of([&] { file_open(tmp_.file("here.txt"), FileMode::kInput, 1); }), 55);
+  EXPECT_EQ(error_of([&] { file_open(tmp_.file("here.txt"), FileMode::kOutput, 2); }), 55);
   EXPECT_EQ(error_of([] { file_print(1, "x"); }), 54);
   EXPECT_EQ(error_of([] { std::string r; file_get(1, 1, r); }), 54);
-  file_open(path("r.dat"), FileMode::kRandom, 2, 8);
+  file_open(tmp_.file("r.dat"), FileMode::kRandom, 2, 8);
   EXPECT_EQ(error_of([] { file_put(2, -1, "x"); }), 63);
   EXPECT_EQ(error_of([] { file_seek(2, 0); }), 63);
   EXPECT_EQ(error_of([] { file_line_input(2); }), 54);
-  EXPECT_EQ(read("here.txt"), "x");  // nothing was emptied on the way
+  EXPECT_EQ(tmp_.read("here.txt"), "x");  // nothing was emptied on the way
 }
 
 TEST_F(FilesTest, HostFailuresThroughTheSeam) {
-  file_open(path("out.txt"), FileMode::kOutput, 1);
+  file_open(tmp_.file("out.txt"), FileMode::kOutput, 1);
   file_print(1, "kept");
   host_io::fail(host_io::Op::kWrite, 1, ENOSPC);
   EXPECT_EQ(error_of([] { file_print(1, "lost"); }), 61);
   file_print(1, "!");  // the disk has room again
   file_close(1);
-  EXPECT_EQ(read("out.txt"), "kept!");
+  EXPECT_EQ(tmp_.read("out.txt"), "kept!");
 
   host_io::fail(host_io::Op::kOpen, 1, EACCES);
-  EXPECT_EQ(error_of([&] { file_open(path("out.txt"), FileMode::kOutput, 1); }), 70);
+  EXPECT_EQ(error_of([&] { file_open(tmp_.file("out.txt"), FileMode::kOutput, 1); }), 70);
   host_io::fail(host_io::Op::kOpen, 1, ENOMEDIUM);
-  EXPECT_EQ(error_of([&] { file_open(path("out.txt"), FileMode::kInput, 1); }), 71);
-  file_open(path("out.txt"), FileMode::kInput, 1);
+  EXPECT_EQ(error_of([&] { file_open(tmp_.file("out.txt"), FileMode::kInput, 1); }), 71);
+  file_open(tmp_.file("out.txt"), FileMode::kInput, 1);
   host_io::fail(host_io::Op::kRead, 1, EIO);
   EXPECT_EQ(error_of([] { file_line_input(1); }), 57);
   EXPECT_EQ(file_line_input(1), "kept!");  // the next read works again
 
   // A random file that may not be written is opened for reading; PUT is refused.
   host_io::fail(host_io::Op::kOpen, 1, EROFS);
-  file_open(path("out.txt"), FileMode::kRandom, 2, 5);
+  file_open(tmp_.file("out.txt"), FileMode::kRandom, 2, 5);
   std::string r;
   file_get(2, 1, r);
   EXPECT_EQ(r, "kept!");
@@ -194,13 +180,13 @@ TEST_F(FilesTest, HostFailuresThroughTheSeam) {
 
   // A read-only file (by its mode bits, which root would ignore) likewise.
   fs::permissions(dir_ / "out.txt", fs::perms::owner_read);
-  EXPECT_EQ(error_of([&] { file_open(path("out.txt"), FileMode::kOutput, 1); }), 70);
-  EXPECT_EQ(error_of([&] { file_open(path("out.txt"), FileMode::kAppend, 1); }), 70);
-  EXPECT_EQ(error_of([&] { file_delete(path("out.txt")); }), 70);
-  file_open(path("out.txt"), FileMode::kBinary, 1);
+  EXPECT_EQ(error_of([&] { file_open(tmp_.file("out.txt"), FileMode::kOutput, 1); }), 70);
+  EXPECT_EQ(error_of([&] { file_open(tmp_.file("out.txt"), FileMode::kAppend, 1); }), 70);
+  EXPECT_EQ(error_of([&] { file_delete(tmp_.file("out.txt")); }), 70);
+  file_open(tmp_.file("out.txt"), FileMode::kBinary, 1);
   EXPECT_EQ(error_of([] { file_put(1, 1, "x"); }), 70);
   EXPECT_EQ(file_read_bytes(1, 5), "kept!");
-  file_open(path("out.txt"), FileMode::kInput, 2);
+  file_open(tmp_.file("out.txt"), FileMode::kInput, 2);
   EXPECT_EQ(file_line_input(2), "kept!");
 }
 
@@ -229,22 +215,22 @@ TEST_F(FilesTest, NulAndScreenDevices) {
 }
 
 TEST_F(FilesTest, KillAndName) {
-  write("A.TXT", "a");
-  file_rename(path("a.txt"), path("b.txt"));  // found in other letter case
+  tmp_.write("A.TXT", "a");
+  file_rename(tmp_.file("a.txt"), tmp_.file("b.txt"));  // found in other letter case
   EXPECT_FALSE(fs::exists(dir_ / "A.TXT"));
-  EXPECT_EQ(read("b.txt"), "a");
-  file_open(path("b.txt"), FileMode::kInput, 1);
-  EXPECT_EQ(error_of([&] { file_delete(path("B.TXT")); }), 55);
+  EXPECT_EQ(tmp_.read("b.txt"), "a");
+  file_open(tmp_.file("b.txt"), FileMode::kInput, 1);
+  EXPECT_EQ(error_of([&] { file_delete(tmp_.file("B.TXT")); }), 55);
   file_close(1);
-  file_delete(path("B.TXT"));
+  file_delete(tmp_.file("B.TXT"));
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
 TEST_F(FilesTest, DosNamesMapToHostPaths) {
-  write("Data/Words.rlr", "1");
-  write("Data/WORDS.RLR", "2");  // two matches: the first in sorted order
-  write("Data/M\xC3\xBCller.txt", "3");
-  write("exact/Case.txt", "4");
+  tmp_.write("Data/Words.rlr", "1");
+  tmp_.write("Data/WORDS.RLR", "2");  // two matches: the first in sorted order
+  tmp_.write("Data/M\xC3\xBCller.txt", "3");
+  tmp_.write("exact/Case.txt", "4");
   const std::string base = dir_.string();
   setenv("RL_DRIVE_Q", base.c_str(), 1);
   struct Case {
@@ -271,16 +257,16 @@ TEST_F(FilesTest, DosNamesMapToHostPaths) {
 
 TEST_F(FilesTest, PrinterSinksPassBytesUnchanged) {
   const std::string control("AB\0\x1B@\x1B" "E\x0C\r\n\xFF", 11);
-  setenv("RL_LPT1", path("lpt1.out").c_str(), 1);
-  setenv("RL_LPT2", ("|cat > '" + path("lpt2.out") + "'").c_str(), 1);
+  setenv("RL_LPT1", tmp_.file("lpt1.out").c_str(), 1);
+  setenv("RL_LPT2", ("|cat > '" + tmp_.file("lpt2.out") + "'").c_str(), 1);
   for (int n : {1, 2}) {
     std::string dev = "LPT" + std::to_string(n) + ":";
     file_open(dev, FileMode::kOutput, n);
     file_print(n, control);
     file_close(n);
   }
-  EXPECT_EQ(read("lpt1.out"), control);
-  EXPECT_EQ(read("lpt2.out"), control);
+  EXPECT_EQ(tmp_.read("lpt1.out"), control);
+  EXPECT_EQ(tmp_.read("lpt2.out"), control);
 
   host_io::fail(host_io::Op::kWrite, 1, ENOSPC);
   file_open("LPT1:", FileMode::kOutput, 1);
@@ -293,7 +279,7 @@ TEST_F(FilesTest, PrinterStatus) {
     return (printer_status_register(n) & 0xF8) ^ 0xC8;
   };
   EXPECT_EQ(status(3), 2);  // RL_LPT3 unset: no port
-  setenv("RL_LPT1", path("p").c_str(), 1);
+  setenv("RL_LPT1", tmp_.file("p").c_str(), 1);
   EXPECT_NE(printer_port_address(1), 0);
   EXPECT_EQ(status(1), 16);
   for (int fixed : {0, 16 + 32, 16 + 128, 16 + 8, 144}) {

@@ -17,27 +17,20 @@
 #include "platform/files.h"
 #include "platform/record_manager.h"
 #include "shared/dos_file.h"
+#include "tests/support/fields.h"
 #include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
+#include "tests/support/samples.h"
+#include "tests/support/words.h"
 
 using test_support::GedImportOptions;
 using test_support::GedImportResult;
+using test_support::field;
 using test_support::padded;
 using test_support::ged_read_record;
 using test_support::TempDir;
 
 namespace {
-
-std::string field(const char* f, size_t n) { return std::string(f, n); }
-
-std::string read_fixture(const std::string& name) {
-  std::string path = std::string(RL_SOURCE_DIR) + "/tests/fixtures/gedcom/" + name;
-  platform::file_open(path, platform::FileMode::kBinary, 9);
-  std::string content(static_cast<size_t>(platform::file_length(9)), '\0');
-  platform::file_get(9, 1, content);
-  platform::file_close(9);
-  return content;
-}
 
 GedImportResult alt_import(const TempDir& dir, const std::string& ged, int date_format = 1,
                            int title_mode = 0, int format = 5) {
@@ -119,7 +112,7 @@ TEST(AltIds, GetidnumTakesTheNumberUpToTheNextAt) {
 
 TEST(AltImport, PersonsFamiliesSiblingChainsAndOtherFamilies) {
   TempDir dir;
-  GedImportResult r = alt_import(dir, read_fixture("alt_families.ged"), 1, 1);
+  GedImportResult r = alt_import(dir, test_support::read_file(test_support::gedcom_fixture("alt_families.ged")), 1, 1);
   ASSERT_TRUE(r.committed) << r.run.screen;
 
   ged_read_record(dir, 1, 1);
@@ -208,7 +201,7 @@ TEST(AltImport, LinesAreCodePage437BytesWhateverTheHeaderSays) {
 TEST(AltImport, ThirtyNoteLinesSplitAcrossTheRecordAndTwoFiles) {
   TempDir dir;
   dir.write("F1N15.TXT", "kept\r\n");  // a file of that name is never replaced
-  GedImportResult r = alt_import(dir, read_fixture("alt_families.ged"));
+  GedImportResult r = alt_import(dir, test_support::read_file(test_support::gedcom_fixture("alt_families.ged")));
   ASSERT_TRUE(r.committed) << r.run.screen;
   ged_read_record(dir, 1, 15);
   for (int k = 1; k <= 5; ++k)
@@ -335,7 +328,7 @@ TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
   TempDir dir;
   test_support::reset_platform();
   test_support::ged_open_database(dir);
-  CALLMANAGER(platform::kOpBeginTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
+  call_manager(platform::kOpBeginTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
   for (int32_t n = 1; n <= 17050; ++n) {
     std::memset(&sb.PERSON, ' ', sizeof sb.PERSON);
     sb.PERSON.endbyte[0] = '*';
@@ -343,7 +336,7 @@ TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
     INSERTPERSON();
     ASSERT_EQ(sb.STAT, 0);
   }
-  CALLMANAGER(platform::kOpEndTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
+  call_manager(platform::kOpEndTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
   CLOSEFILES();
   const std::string ged =
       "0 @1@INDI\r\n1 NAME Child /One/\r\n1 PARE\r\n@1@\r\n1 SIBL\r\n@2@\r\n"
@@ -377,7 +370,7 @@ TEST(AltImport, FormatsZeroAndFiveThroughTheProgram) {
     words[111] = "I import";  // the menu answers with the first letter
     words[229] = "Q quit";
     test_support::write_word_file(dir.file("LANGUAGE.RLE"), 260, words);
-    dir.write("alt.ged", read_fixture("alt_families.ged"));
+    dir.write("alt.ged", test_support::read_file(test_support::gedcom_fixture("alt_families.ged")));
     test_support::ProgramOptions o;
     o.dir = dir.path();
     std::string script = std::string("I{ENTER}C{ENTER}{ENTER}alt.ged{ENTER}Y{ENTER}{ENTER}N{ENTER}") +

@@ -4,8 +4,8 @@
 // imported, exported and imported again.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -16,6 +16,7 @@
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "data/text.h"
 #include "gedcom/ged_export.h"
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_log.h"
@@ -26,23 +27,18 @@
 #include "platform/sound.h"
 #include "shared/dos_file.h"
 #include "shared/names.h"
+#include "tests/support/fields.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_db.h"
+#include "tests/support/samples.h"
+#include "tests/support/words.h"
 
+using test_support::padded;
+using test_support::read_file;
 using test_support::TempDir;
+using text::rtrim;
 
 namespace {
-
-std::string padded(const std::string& s, size_t n) {
-  std::string r = s;
-  r.resize(n, ' ');
-  return r;
-}
-
-std::string cut(const std::string& s) {
-  size_t e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
 
 void put(char* field, size_t width, const std::string& value) {
   std::string v = padded(value, width);
@@ -83,12 +79,7 @@ MARRREC blank_marriage() {
   return m;
 }
 
-void insert_person(int32_t n, const PERSONREC& p) {
-  sb.PERSON = p;
-  sb.XCODE = n;
-  INSERTPERSON();
-  ASSERT_EQ(sb.STAT, 0) << "person " << n;
-}
+void add_person(int32_t n, const PERSONREC& p) { ASSERT_EQ(record_db::insert_person(n, p), 0) << "person " << n; }
 
 void insert_marriage(int32_t n, const MARRREC& m) {
   sb.MARR = m;
@@ -164,53 +155,53 @@ void build_fixture(record_db::Database& db) {
   put(p.notes[6], "$$Q:\\photo.pcx");
   link(p.families[0], 1);
   link(p.mail, 1);
-  insert_person(1, p);
+  add_person(1, p);
 
   p = person("Mary Ann Jones", 'F');
   link(p.places[1], 2);
   put(p.citations[1], padded("p. 7", 18) + "2");  // no source: not written
   link(p.families[0], 1);
-  insert_person(2, p);
+  add_person(2, p);
 
   p = person("Peter Paul George Henry Brown", '?');
   put(p.dates[0], " 1 JAN 1900");
   link(p.parents, 1);
-  insert_person(3, p);
+  add_person(3, p);
 
   p = person("Anna van Berg", '2');
   link(p.parents, 1);
-  insert_person(4, p);
+  add_person(4, p);
 
   p = person("Robert Brown, Jr", 'M');
   put(p.dates[0], "04-may-1960");
   link(p.families[0], 2);
-  insert_person(5, p);
+  add_person(5, p);
 
   p = person("DELETED   John", 'M');
   link(p.parents, 1);
-  insert_person(6, p);
+  add_person(6, p);
 
   p = person("Three Given Names Smith", 'F');
   link(p.families[0], 2);
-  insert_person(7, p);
+  add_person(7, p);
 
-  insert_person(8, person("Carl Weber", 'M'));  // husband of marriage 3, not listing it
+  add_person(8, person("Carl Weber", 'M'));  // husband of marriage 3, not listing it
   p = person("Eva Weber", 'F');
   link(p.families[0], 3);
-  insert_person(9, p);
+  add_person(9, p);
   p = person("Tom Weber", '1');
   link(p.parents, 3);
-  insert_person(10, p);
+  add_person(10, p);
   p = person("Lisa Brown", 'F');
   link(p.parents2, 2);
-  insert_person(11, p);
+  add_person(11, p);
   p = person("Orphan Child", 'M');
   link(p.parents, 4);
-  insert_person(12, p);
-  insert_person(13, person("", 'M'));
-  insert_person(14, person("Not used person", 'M'));
-  insert_person(16, person("Zed", 'M'));
-  insert_person(17, person("Maria [de la Cruz] II", 'F'));
+  add_person(12, p);
+  add_person(13, person("", 'M'));
+  add_person(14, person("Not used person", 'M'));
+  add_person(16, person("Zed", 'M'));
+  add_person(17, person("Maria [de la Cruz] II", 'F'));
 
   MARRREC m = blank_marriage();
   link(m.husband, 1);
@@ -242,7 +233,7 @@ void build_fixture(record_db::Database& db) {
   link(m.children1[0], 12);
   insert_marriage(4, m);
 
-  SETNEXTRECORDS();
+  set_next_records();
   db.write("F1.TXT",
            "Note file line one\r\nline two   \r\n#private in file\r\nline three\r\n  \r\n"
            "Second note of the file\r\n");
@@ -269,15 +260,6 @@ ExportRun export_to(const std::string& answers) {
   });
   platform::file_close(kGedFileChannel);  // left open when the export ends by an error
   return r;
-}
-
-std::string read_file(const std::string& dos_name) {
-  std::string s;
-  platform::file_open(dos_name, platform::FileMode::kBinary, 9);
-  s.assign(static_cast<size_t>(platform::file_length(9)), '\0');
-  platform::file_get(9, 1, s);
-  platform::file_close(9);
-  return s;
 }
 
 std::string crlf(const std::vector<std::string>& lines) {
@@ -483,7 +465,7 @@ TEST(GedExportPointers, NoPointerNamesARecordThatIsNotWritten) {
       if (next(3) == 0) link(p.families[k], 1 + next(kMarriages + 5));
     if (next(2) == 0) link(p.parents, 1 + next(kMarriages + 5));
     if (next(3) == 0) link(p.parents2, 1 + next(kMarriages + 5));
-    insert_person(n, p);
+    add_person(n, p);
   }
   for (int32_t m = 1; m <= kMarriages; ++m) {
     if (m % 11 == 0) continue;  // missing marriages
@@ -494,7 +476,7 @@ TEST(GedExportPointers, NoPointerNamesARecordThatIsNotWritten) {
       if (next(4) == 0) std::memcpy(marriage_child(r, k), RECCODE(1 + next(kPersons + 5)).data(), 4);
     insert_marriage(m, r);
   }
-  SETNEXTRECORDS();
+  set_next_records();
   ExportRun r = export_to("{ENTER}");
   ASSERT_TRUE(r.to_main_menu) << r.run.error;
   const std::string ged = read_file("Q:\\out.ged");
@@ -594,9 +576,9 @@ TEST(GedExportSplitName, WordRulesAndSurnameMarks) {
   for (const Case& c : cases) {
     std::string given, surname, suffix;
     SPLITNAME(c.name, given, surname, suffix);
-    EXPECT_EQ(cut(given), cut(c.given)) << c.name;
+    EXPECT_EQ(rtrim(given), rtrim(c.given)) << c.name;
     EXPECT_EQ(surname, c.surname) << c.name;
-    EXPECT_EQ(cut(suffix), c.suffix) << c.name;
+    EXPECT_EQ(rtrim(suffix), c.suffix) << c.name;
   }
 }
 
@@ -621,27 +603,27 @@ Snapshot snapshot() {
     if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
     sb.XCODE = record_number(code);
     GETLOC();
-    return sb.STAT == 0 ? cut(std::string(sb.LOC.name, 40)) : "?";
+    return sb.STAT == 0 ? rtrim(std::string(sb.LOC.name, 40)) : "?";
   };
   auto source = [](const char* code) -> std::string {
     if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
     sb.XCODE = record_number(code);
     GETSOURCE();
-    return sb.STAT == 0 ? cut(std::string(sb.SOURCE.text, 234)) : "?";
+    return sb.STAT == 0 ? rtrim(std::string(sb.SOURCE.text, 234)) : "?";
   };
   auto mail = [](const char* code) -> std::string {
     if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
     sb.XCODE = record_number(code);
     GETMAIL();
     std::string s;
-    for (auto& l : sb.MAIL.lines) s += cut(std::string(l, 40)) + "|";
+    for (auto& l : sb.MAIL.lines) s += rtrim(std::string(l, 40)) + "|";
     return sb.STAT == 0 ? s : "?";
   };
   auto name_of = [](const char* code) -> std::string {
     if (std::memcmp(code, EMPTYKEY_S.data(), 4) == 0) return "-";
     sb.XCODE = record_number(code);
     BREADCODE();
-    return sb.STAT == 0 ? cut(std::string(sb.PERSON.name, 40)) : "?";
+    return sb.STAT == 0 ? rtrim(std::string(sb.PERSON.name, 40)) : "?";
   };
   Snapshot snap;
   // Marriages first, as texts of their members and event.
@@ -655,8 +637,8 @@ Snapshot snapshot() {
     for (int k = 1; k <= 24; ++k)
       if (std::memcmp(marriage_child(r, k), EMPTYKEY_S.data(), 4) != 0)
         t += name_of(marriage_child(r, k)) + ",";
-    t += "|" + cut(std::string(r.date, 15)) + "|" + place(r.places[0]) + "|" + source(r.sources[0]) +
-         "|" + cut(std::string(r.citations[0], 20));
+    t += "|" + rtrim(std::string(r.date, 15)) + "|" + place(r.places[0]) + "|" + source(r.sources[0]) +
+         "|" + rtrim(std::string(r.citations[0], 20));
     marriage[m] = t;
     snap.marriages.push_back(t);
   }
@@ -671,17 +653,17 @@ Snapshot snapshot() {
     if (sb.STAT != 0) continue;
     const PERSONREC r = sb.PERSON;
     Snapshot::Person p;
-    p.name = cut(std::string(r.name, 40));
+    p.name = rtrim(std::string(r.name, 40));
     p.sex = std::string(r.sex, 1);
     for (int k = 0; k < 4; ++k) {  // the fifth event is not exported
-      p.dates += cut(std::string(r.dates[k], 15)) + "|";
+      p.dates += rtrim(std::string(r.dates[k], 15)) + "|";
       p.places += place(r.places[k]) + "|";
       p.sources += source(r.sources[k]) + "|";
-      p.citations += cut(std::string(r.citations[k], 20)) + "|";
+      p.citations += rtrim(std::string(r.citations[k], 20)) + "|";
     }
     p.reference = std::string(r.reference, 15);
-    p.title = cut(std::string(r.title, 25));
-    for (auto& l : r.notes) p.notes += cut(std::string(l, 78)) + "|";
+    p.title = rtrim(std::string(r.title, 25));
+    for (auto& l : r.notes) p.notes += rtrim(std::string(l, 78)) + "|";
     p.mail = mail(r.mail);
     for (auto& f : r.families)
       if (std::memcmp(f, EMPTYKEY_S.data(), 4) != 0) p.families.push_back(family(f));
@@ -691,19 +673,19 @@ Snapshot snapshot() {
   for (int32_t n = 1; n < sb.NEXTREC[3]; ++n) {
     sb.XCODE = n;
     GETLOC();
-    if (sb.STAT == 0) snap.places.push_back(cut(std::string(sb.LOC.name, 40)));
+    if (sb.STAT == 0) snap.places.push_back(rtrim(std::string(sb.LOC.name, 40)));
   }
   for (int32_t n = 1; n < sb.NEXTREC[4]; ++n) {
     sb.XCODE = n;
     GETSOURCE();
-    if (sb.STAT == 0) snap.sources.push_back(cut(std::string(sb.SOURCE.text, 234)));
+    if (sb.STAT == 0) snap.sources.push_back(rtrim(std::string(sb.SOURCE.text, 234)));
   }
   for (int32_t n = 1; n < sb.NEXTREC[5]; ++n) {
     sb.XCODE = n;
     GETMAIL();
     if (sb.STAT != 0) continue;
     std::string s;
-    for (auto& l : sb.MAIL.lines) s += cut(std::string(l, 40)) + "|";
+    for (auto& l : sb.MAIL.lines) s += rtrim(std::string(l, 40)) + "|";
     snap.mail.push_back(s);
   }
   for (auto* v : {&snap.marriages, &snap.places, &snap.sources, &snap.mail}) std::sort(v->begin(), v->end());
@@ -716,7 +698,7 @@ void open_host_database(const std::string& dir) {
   sb = SharedBlock{};
   sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
   sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   sb.WORD = record_db::test_words();
   sb.STAMPDATE = "20260307   ";
   sb.SURNAMEMARK[1] = "[";
@@ -725,7 +707,7 @@ void open_host_database(const std::string& dir) {
   sb.DATAPATH = dir + "/";
   if (FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") != 0) CREATEFILES();
   OPENFILES();
-  SETNEXTRECORDS();
+  set_next_records();
 }
 
 // Imports a GEDCOM file (numeric identifiers, titles dropped, places tidied)
@@ -745,26 +727,7 @@ test_support::RoutineRun import_into(const std::string& dir, const std::string& 
   return run;
 }
 
-// Whether the import reads family records yet: a file of one family.
-bool import_reads_families() {
-  static const bool reads = [] {
-    TempDir dir;
-    dir.write("f.ged",
-              "0 HEAD\r\n1 CHAR IBMPC\r\n0 @I1@ INDI\r\n1 NAME A /B/\r\n1 FAMS @F1@\r\n"
-              "0 @F1@ FAM\r\n1 HUSB @I1@\r\n0 TRLR\r\n");
-    import_into(dir.path(), dir.file("f.ged"));
-    test_support::reset_platform();
-    open_host_database(dir.path());
-    const bool any = sb.NEXTREC[2] > 1;
-    CLOSEFILES();
-    return any;
-  }();
-  return reads;
-}
-
 TEST(GedExportRoundTrip, ImportOfTheExportGivesTheSameRecords) {
-  if (!import_reads_families())
-    GTEST_SKIP() << "the GEDCOM import does not read family records yet (family pass missing)";
   ::setenv("RL_TODAY", "2026-03-07", 1);
   TempDir target;
   std::string ged;
@@ -788,24 +751,24 @@ TEST(GedExportRoundTrip, ImportOfTheExportGivesTheSameRecords) {
     put(p.notes[1], "second line");
     link(p.families[0], 1);
     link(p.mail, 1);
-    insert_person(1, p);
+    add_person(1, p);
     p = person("Mary Ann Jones", 'F');
     put(p.dates[1], " 3 MAR 1955");
     link(p.places[1], 2);
     link(p.families[0], 1);
-    insert_person(2, p);
+    add_person(2, p);
     p = person("Peter Smith", 'M');
     link(p.parents, 1);
     link(p.families[0], 2);
-    insert_person(3, p);
+    add_person(3, p);
     p = person("Anna Smith", 'F');
     put(p.dates[3], "12 DEC 2010");
     link(p.places[3], 2);
     link(p.parents, 1);
-    insert_person(4, p);
+    add_person(4, p);
     p = person("Eva Brown", 'F');
     link(p.families[0], 2);
-    insert_person(5, p);
+    add_person(5, p);
     MARRREC m = blank_marriage();
     link(m.husband, 1);
     link(m.wife, 2);
@@ -820,14 +783,15 @@ TEST(GedExportRoundTrip, ImportOfTheExportGivesTheSameRecords) {
     link(m.husband, 3);
     link(m.wife, 5);
     insert_marriage(2, m);
-    SETNEXTRECORDS();
+    set_next_records();
     before = snapshot();
     ExportRun r = export_to("{ENTER}");
     ASSERT_TRUE(r.to_main_menu) << r.run.error << r.run.screen;
     ged = read_file("Q:\\out.ged");
   }
   target.write("in.ged", ged);
-  import_into(target.path(), target.file("in.ged"));
+  const test_support::RoutineRun imported = import_into(target.path(), target.file("in.ged"));
+  ASSERT_TRUE(import_state().committed) << imported.error << imported.screen;
   test_support::reset_platform();
   open_host_database(target.path());
   Snapshot after = snapshot();
@@ -880,9 +844,7 @@ std::vector<std::string> exported_persons(const std::string& dir) {
   std::vector<std::string> out;
   for (const Snapshot::Person& p : snapshot().persons) {
     std::string name = p.name;
-    std::string upper_name = name;
-    for (char& c : upper_name)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string upper_name = text::upper(name);
     if (name.empty() || upper_name.rfind("NOT USED ", 0) == 0 || upper_name.rfind("DELETED", 0) == 0)
       continue;
     std::string key;
@@ -892,39 +854,30 @@ std::vector<std::string> exported_persons(const std::string& dir) {
       if (c == ' ' && !key.empty() && key.back() == ' ') continue;
       key += c;
     }
-    std::string dates = p.dates;
-    for (char& c : dates)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string dates = text::upper(p.dates);
     char sex = p.sex[0];
     if (sex == '1') sex = 'M';
     if (sex == '2') sex = 'F';
     if (sex == '?' || sex == '0') sex = 'U';
-    out.push_back(cut(key) + "|" + sex + "|" + dates + p.places);
+    out.push_back(rtrim(key) + "|" + sex + "|" + dates + p.places);
   }
   CLOSEFILES();
   return out;
 }
 
 TEST(GedExportPublicFiles, ImportExportImportKeepsPersons) {
-  const std::string source_dir = "/work/shared/fixtures/gedcom";
-  const std::vector<std::string> names = {"555SAMPLE.GED", "TGC551LF.ged", "allged.ged", "ansel-lf.ged"};
-  bool any = false;
-  for (const std::string& n : names) any = any || FILEEXISTS(source_dir + "/" + n) == 0;
-  // Names, sex, dates and places do not depend on the family records, so
-  // this runs whether or not the import reads families yet.
-  if (!any) GTEST_SKIP() << "no public sample files in " << source_dir;
+  RL_SKIP_WITHOUT_PUBLIC_SAMPLES();
   std::map<int, std::string> words = test_support::common_words();
   words[65] = "DELETED   ";
   words[110] = "E export";
   words[111] = "I import";
   words[112] = "M main menu";
   words[229] = "Q quit";
-  for (const std::string& n : names) {
-    if (FILEEXISTS(source_dir + "/" + n) != 0) continue;
+  for (const std::string& n : test_support::public_samples()) {
     TempDir first, second;
     test_support::write_word_file(first.file("LANGUAGE.RLE"), 260, words);
     test_support::write_word_file(second.file("LANGUAGE.RLE"), 260, words);
-    first.write("in.ged", read_file(source_dir + "/" + n));
+    first.write("in.ged", read_file(n));
     test_support::ProgramOptions o;
     o.dir = first.path();
     // Text identifiers (format 3) read every sample.

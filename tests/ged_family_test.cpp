@@ -13,7 +13,9 @@
 #include "platform/files.h"
 #include "platform/host_io.h"
 #include "platform/sound.h"
+#include "tests/support/fields.h"
 #include "tests/support/ged_import_run.h"
+#include "tests/support/samples.h"
 
 using test_support::GedImportOptions;
 using test_support::GedImportResult;
@@ -121,9 +123,7 @@ TEST(GedFamily, MarriagesFromTheFamilyRecords) {
   EXPECT_NE(r.run.screen.find("W239"), std::string::npos);
   EXPECT_NE(r.run.screen.find("W51"), std::string::npos);
   // Beeps: the passed-over family, and the 25th child.
-  size_t beeps = 0;
-  for (const auto& s : r.run.sounds) beeps += s.kind == platform::SoundEvent::kBeep;
-  EXPECT_EQ(beeps, 2u);
+  EXPECT_EQ(test_support::beeps(r.run), 2);
 }
 
 TEST(GedFamily, AConcOpeningASecondMarriageEventContinuesNothing) {
@@ -179,20 +179,11 @@ TEST(GedFamily, ALogThatCannotBeWrittenStopsTheImport) {
 
 // Files written by other programs, kept outside the project.
 TEST(GedFamily, PublicFilesImportWhole) {
-  namespace fs = std::filesystem;
-  const fs::path dir("/work/shared/fixtures/gedcom");
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) GTEST_SKIP() << "no public GEDCOM files";
-  int files = 0;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    std::string ext = e.path().extension().string();
-    if (ext != ".ged" && ext != ".GED") continue;
-    ++files;
-    std::string name = e.path().filename().string();
+  RL_SKIP_WITHOUT_PUBLIC_SAMPLES();
+  for (const std::string& path : test_support::public_samples()) {
+    const std::string name = std::filesystem::path(path).filename().string();
     // Count INDI records and the FAM records that some person names.
-    platform::file_open(e.path().string(), platform::FileMode::kBinary, 20);
-    std::string bytes = platform::file_read_bytes(20, static_cast<int>(platform::file_length(20)));
-    platform::file_close(20);
+    const std::string bytes = test_support::read_file(path);
     int indi = 0;
     std::set<std::string> named, fams;
     size_t at = 0;
@@ -219,7 +210,7 @@ TEST(GedFamily, PublicFilesImportWhole) {
     for (const std::string& f : fams) named_fams += named.count(f) ? 1 : 0;
 
     TempDir db;
-    GedImportResult r = test_support::ged_import_file(db, e.path().string(), {.numeric = false});
+    GedImportResult r = test_support::ged_import_file(db, path, {.numeric = false});
     ASSERT_TRUE(r.committed) << name << "\n" << r.run.screen;
     EXPECT_EQ(r.run.status, 0) << name;
     test_support::ged_read_record(db, 1, 1);
@@ -231,7 +222,6 @@ TEST(GedFamily, PublicFilesImportWhole) {
     }
     EXPECT_EQ(marriages, named_fams) << name;
   }
-  EXPECT_GT(files, 0);
 }
 
 }  // namespace

@@ -17,8 +17,10 @@
 #include "gedcom/ged_notes.h"
 #include "platform/files.h"
 #include "shared/dos_file.h"
+#include "tests/support/fields.h"
 #include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
+#include "tests/support/samples.h"
 
 using test_support::TempDir;
 
@@ -149,42 +151,14 @@ TEST(GedIds, BoundsOfTheMapsAndTables) {
 
 // ---- Imports ---------------------------------------------------------------
 
+using test_support::field;
+using test_support::ged_dump_database;
 using test_support::ged_import_text;
 using test_support::ged_open_database;
+using test_support::padded;
 using test_support::ged_read_record;
 using test_support::GedImportResult;
 
-// Every record of the five files, in number order, as bytes.
-std::string dump_database(const TempDir& dir) {
-  test_support::reset_platform();
-  ged_open_database(dir);
-  const struct {
-    void (*read)();
-    const void* record;
-    size_t size;
-  } files[] = {{BREADCODE, &sb.PERSON, sizeof sb.PERSON},
-               {GETMARR, &sb.MARR, sizeof sb.MARR},
-               {GETLOC, &sb.LOC, sizeof sb.LOC},
-               {GETSOURCE, &sb.SOURCE, sizeof sb.SOURCE},
-               {GETMAIL, &sb.MAIL, sizeof sb.MAIL}};
-  std::string out;
-  for (int k = 1; k <= 5; ++k)
-    for (int32_t n = 1; n < sb.NEXTREC[k]; ++n) {
-      sb.XCODE = n;
-      files[k - 1].read();
-      if (sb.STAT == 0) out.append(static_cast<const char*>(files[k - 1].record), files[k - 1].size);
-    }
-  for (int k = 1; k <= 5; ++k) out += "|" + std::to_string(sb.NEXTREC[k]);
-  CLOSEFILES();
-  return out;
-}
-
-std::string field(const char* f, size_t n) { return std::string(f, n); }
-std::string padded(const std::string& s, size_t n) {
-  std::string r = s;
-  r.resize(n, ' ');
-  return r;
-}
 
 const char kPersons[] =
     "0 HEAD\r\n1 SOUR TEST\r\n1 CHAR IBMPC\r\n"
@@ -421,7 +395,7 @@ TEST(GedImport, IdentifierDialects) {
 TEST(GedImport, EveryStopLeavesTheDatabaseAsItWas) {
   TempDir dir;
   ASSERT_TRUE(ged_import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 NAME Kept /Person/\n1 BIRT\n2 PLAC P\n0 TRLR\n").committed);
-  const std::string before = dump_database(dir);
+  const std::string before = ged_dump_database(dir);
 
   std::string many_persons = "0 HEAD\n";
   for (int k = 1; k <= 12000; ++k) many_persons += "0 @P" + std::to_string(k) + "@ INDI\n";
@@ -447,7 +421,7 @@ TEST(GedImport, EveryStopLeavesTheDatabaseAsItWas) {
     EXPECT_TRUE(r.stopped) << c.what;
     EXPECT_FALSE(r.committed) << c.what;
     EXPECT_NE(r.run.screen.find("Import stopped"), std::string::npos) << c.what;
-    EXPECT_EQ(dump_database(dir), before) << c.what;
+    EXPECT_EQ(ged_dump_database(dir), before) << c.what;
   }
 }
 
@@ -497,7 +471,7 @@ TEST(GedImport, MalformedFilesEndCleanly) {
     if (c.logged) {
       EXPECT_NE(r.log.find(c.logged), std::string::npos) << c.what;
     }
-    std::string db = dump_database(dir);
+    std::string db = ged_dump_database(dir);
     if (c.commits) {
       ged_read_record(dir, 1, 1);
       EXPECT_EQ(sb.STAT, 0) << c.what;
@@ -514,31 +488,21 @@ TEST(GedImport, MalformedFilesEndCleanly) {
   EXPECT_EQ(field(sb.PERSON.dates[0], 15), padded(" 1 JAN 1900", 15));
 }
 
-// The public sample files, when they are there: each imports or stops
-// cleanly.
+// The public sample files, when they are there: each imports whole with text
+// identifiers, and imports or stops cleanly with numeric ones.
 TEST(GedImport, PublicSampleFilesWhenPresent) {
-  const std::string dir_name = "/work/shared/fixtures/gedcom";
-  std::vector<std::string> names = {"555SAMPLE.GED", "TGC551LF.ged", "allged.ged", "ansel-lf.ged"};
-  int seen = 0;
-  for (const std::string& n : names) {
-    if (FILEEXISTS(dir_name + "/" + n) != 0) continue;
-    ++seen;
-    TempDir tmp;
-    std::string content;
-    platform::file_open(dir_name + "/" + n, platform::FileMode::kBinary, 9);
-    content.assign(static_cast<size_t>(platform::file_length(9)), '\0');
-    platform::file_get(9, 1, content);
-    platform::file_close(9);
+  RL_SKIP_WITHOUT_PUBLIC_SAMPLES();
+  for (const std::string& path : test_support::public_samples()) {
+    const std::string content = test_support::read_file(path);
     for (bool numeric : {false, true}) {
       TempDir db;
       GedImportResult r = ged_import_text(db, content, {.numeric = numeric});
-      EXPECT_TRUE(r.committed || r.stopped) << n;
+      EXPECT_TRUE(r.committed || r.stopped) << path;
       if (!numeric) {
-        EXPECT_TRUE(r.committed) << n << r.run.screen;
+        EXPECT_TRUE(r.committed) << path << r.run.screen;
       }
     }
   }
-  if (seen == 0) GTEST_SKIP() << "no public sample files";
 }
 
 }  // namespace

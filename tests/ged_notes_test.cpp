@@ -10,19 +10,15 @@
 #include "data/block.h"
 #include "gedcom/ged_notes.h"
 #include "platform/host_io.h"
+#include "tests/support/fields.h"
 #include "tests/support/ged_import_run.h"
 
 using test_support::GedImportOptions;
 using test_support::GedImportResult;
+using test_support::padded;
 using test_support::TempDir;
 
 namespace {
-
-std::string padded(const std::string& s, size_t n = 78) {
-  std::string r = s;
-  r.resize(n, ' ');
-  return r;
-}
 
 std::string note(int k) { return std::string(sb.PERSON.notes[k - 1], 78); }
 
@@ -63,29 +59,29 @@ TEST(GedNotes, NoteLinesNoteFilesAndTheirLogEntries) {
   EXPECT_EQ(r.run.status, 0) << r.run.screen;  // ENDIMPORT ends by RL5MAIN
 
   test_support::ged_read_record(dir, 1, 1);
-  for (int k = 1; k <= 7; ++k) EXPECT_EQ(note(k), padded("L" + std::to_string(k))) << k;
+  for (int k = 1; k <= 7; ++k) EXPECT_EQ(note(k), padded("L" + std::to_string(k), 78)) << k;
   EXPECT_EQ(dir.read("F1.TXT"), "");
 
   test_support::ged_read_record(dir, 1, 2);
-  EXPECT_EQ(note(1), padded("$$" + r.notepath + "F2.TXT"));
-  for (int k = 2; k <= 7; ++k) EXPECT_EQ(note(k), padded("")) << k;
+  EXPECT_EQ(note(1), padded("$$" + r.notepath + "F2.TXT", 78));
+  for (int k = 2; k <= 7; ++k) EXPECT_EQ(note(k), padded("", 78)) << k;
   EXPECT_EQ(sb.PERSON.sex[0], 'F');  // the line after the note is read as usual
   EXPECT_EQ(dir.read("F2.TXT"), "A1\r\nA2\r\nA3\r\n  \r\nB1\r\nB2\r\nB3\r\nB4\r\nB5\r\n");
 
   test_support::ged_read_record(dir, 1, 3);
-  EXPECT_EQ(note(1), padded("W246: John /Smith/"));
-  for (int k = 2; k <= 6; ++k) EXPECT_EQ(note(k), padded("N" + std::to_string(k - 1))) << k;
-  EXPECT_EQ(note(7), padded("$$" + r.notepath + "F3.TXT"));
+  EXPECT_EQ(note(1), padded("W246: John /Smith/", 78));
+  for (int k = 2; k <= 6; ++k) EXPECT_EQ(note(k), padded("N" + std::to_string(k - 1), 78)) << k;
+  EXPECT_EQ(note(7), padded("$$" + r.notepath + "F3.TXT", 78));
   // The sixth note line opens the file; the later note follows its separator;
   // the CONT line of the source is no note.
   EXPECT_EQ(dir.read("F3.TXT"), "N6\r\n  \r\nLater\r\n");
 
   test_support::ged_read_record(dir, 1, 4);
-  EXPECT_EQ(note(1), padded(rep('a', 20) + " " + rep('b', 20) + " " + rep('c', 36)));
+  EXPECT_EQ(note(1), padded(rep('a', 20) + " " + rep('b', 20) + " " + rep('c', 36), 78));
   test_support::ged_read_record(dir, 1, 5);
-  EXPECT_EQ(note(1), padded(rep('a', 20) + rep('b', 20) + " " + rep('c', 37)));
+  EXPECT_EQ(note(1), padded(rep('a', 20) + rep('b', 20) + " " + rep('c', 37), 78));
   test_support::ged_read_record(dir, 1, 6);
-  EXPECT_EQ(note(1), padded(rep('a', 25) + rep('b', 25) + rep('c', 28)));
+  EXPECT_EQ(note(1), padded(rep('a', 25) + rep('b', 25) + rep('c', 28), 78));
 
   EXPECT_EQ(r.log, kHeader +
                        "RL num 5      W250\r\n" + rep('a', 20) + " " + rep('b', 20) + " " + rep('c', 37) +
@@ -109,12 +105,12 @@ TEST(GedNotes, NotesToFileFromTheFirstLine) {
       {.notes_to_file = 1});
   ASSERT_TRUE(r.committed) << r.run.screen;
   test_support::ged_read_record(dir, 1, 1);
-  EXPECT_EQ(note(1), padded("$$" + r.notepath + "F1.TXT"));
-  EXPECT_EQ(note(2), padded(""));
+  EXPECT_EQ(note(1), padded("$$" + r.notepath + "F1.TXT", 78));
+  EXPECT_EQ(note(2), padded("", 78));
   EXPECT_EQ(dir.read("F1.TXT"), "Only line\r\n  \r\nSecond note\r\nits line\r\n");
   test_support::ged_read_record(dir, 1, 2);
-  EXPECT_EQ(note(1), padded("W247: Mary /Brown/"));
-  EXPECT_EQ(note(2), padded("$$" + r.notepath + "F2.TXT"));
+  EXPECT_EQ(note(1), padded("W247: Mary /Brown/", 78));
+  EXPECT_EQ(note(2), padded("$$" + r.notepath + "F2.TXT", 78));
   EXPECT_EQ(dir.read("F2.TXT"), "One\r\n");
   // Nothing was changed: no entry, and no "See GED.LST" however short the name.
   EXPECT_EQ(r.log, kHeader);
@@ -139,19 +135,19 @@ TEST(GedNotes, NoTextIsLost) {
   ASSERT_TRUE(r.committed) << r.run.screen;
   test_support::ged_read_record(dir, 1, 1);
   EXPECT_EQ(note(1), rep('x', 78));
-  EXPECT_EQ(note(2), padded(rep('x', 22)));
-  EXPECT_EQ(note(3), padded("Joined text"));
-  EXPECT_EQ(note(4), padded(rep('y', 70) + rep('z', 8)));
-  EXPECT_EQ(note(5), padded(rep('z', 12)));
-  EXPECT_EQ(note(6), padded(" $$NOT.TXT"));
-  EXPECT_EQ(note(7), padded(""));
+  EXPECT_EQ(note(2), padded(rep('x', 22), 78));
+  EXPECT_EQ(note(3), padded("Joined text", 78));
+  EXPECT_EQ(note(4), padded(rep('y', 70) + rep('z', 8), 78));
+  EXPECT_EQ(note(5), padded(rep('z', 12), 78));
+  EXPECT_EQ(note(6), padded(" $$NOT.TXT", 78));
+  EXPECT_EQ(note(7), padded("", 78));
   // Person 2: 200 characters take three note lines, the blank CONT a fourth;
   // in the record; in the note file a line takes 180.
   test_support::ged_read_record(dir, 1, 2);
   EXPECT_EQ(note(1), rep('f', 78));
   EXPECT_EQ(note(2), rep('f', 78));
-  EXPECT_EQ(note(3), padded(rep('f', 44)));
-  EXPECT_EQ(note(4), padded(""));
+  EXPECT_EQ(note(3), padded(rep('f', 44), 78));
+  EXPECT_EQ(note(4), padded("", 78));
 
   TempDir files;
   GedImportResult f = test_support::ged_import_text(
@@ -172,7 +168,7 @@ TEST(GedNotes, ANoteFileNeverReplacesAnotherFile) {
   EXPECT_EQ(dir.read("F1A.TXT"), "someone else too\r\n");
   EXPECT_EQ(dir.read("F1B.TXT"), "Mine\r\n");
   test_support::ged_read_record(dir, 1, 1);
-  EXPECT_EQ(note(1), padded("$$" + r.notepath + "F1B.TXT"));
+  EXPECT_EQ(note(1), padded("$$" + r.notepath + "F1B.TXT", 78));
 }
 
 // A note file that cannot be written, or whose name a "$$" reference cannot

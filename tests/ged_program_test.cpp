@@ -13,10 +13,15 @@
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "shared/names.h"
+#include "tests/support/fields.h"
 #include "tests/support/headless.h"
+#include "tests/support/samples.h"
+#include "tests/support/words.h"
 
 using test_support::ProgramOptions;
 using test_support::ProgramRun;
+using test_support::padded;
+using test_support::read_file;
 using test_support::run_headless;
 using test_support::TempDir;
 
@@ -31,15 +36,6 @@ void write_words(const TempDir& dir) {
   words[112] = "M main menu";
   words[229] = "Q quit";
   test_support::write_word_file(dir.file("LANGUAGE.RLE"), 260, words);
-}
-
-std::string read_file(const std::string& path) {
-  std::string out;
-  platform::file_open(path, platform::FileMode::kBinary, 9);
-  out.assign(static_cast<size_t>(platform::file_length(9)), '\0');
-  platform::file_get(9, 1, out);
-  platform::file_close(9);
-  return out;
 }
 
 ProgramRun run(const TempDir& dir, const std::string& script) {
@@ -125,7 +121,7 @@ TEST(GedProgram, ANoAtTheConfirmationDoesNothing) {
   for (const Case& c : cases) {
     TempDir dir;
     write_words(dir);
-    dir.write("small.ged", read_file(std::string(RL_SOURCE_DIR) + "/tests/fixtures/gedcom/small.ged"));
+    dir.write("small.ged", read_file(test_support::gedcom_fixture("small.ged")));
     ProgramRun r = run(dir, c.script);
     EXPECT_EQ(r.status, 0) << c.what << r.err;
     EXPECT_NE(r.last_err_line(), "RL5MAIN") << c.what;
@@ -168,18 +164,12 @@ TEST(GedProgram, ExportQuestionsReachTheExport) {
   EXPECT_FALSE(screen_has(o, "W57"));  // word 57 is shown as an empty line
 }
 
-std::string padded(const std::string& s, size_t n) {
-  std::string r = s;
-  r.resize(n, ' ');
-  return r;
-}
-
 TEST(GedProgram, ImportOfASmallFileThroughTheMenu) {
   TempDir dir;
   write_words(dir);
   ProgramOptions o;
   o.dir = dir.path();
-  std::string ged = read_file(std::string(RL_SOURCE_DIR) + "/tests/fixtures/gedcom/small.ged");
+  std::string ged = read_file(test_support::gedcom_fixture("small.ged"));
   ASSERT_FALSE(ged.empty());
   dir.write("small.ged", ged);
   const std::string script =
@@ -203,10 +193,10 @@ TEST(GedProgram, ImportOfASmallFileThroughTheMenu) {
   test_support::reset_platform();
   sb = SharedBlock{};
   sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   sb.DATAPATH = dir.path() + "/";
   OPENFILES();
-  SETNEXTRECORDS();
+  set_next_records();
   EXPECT_EQ(sb.NEXTREC[1], 4);
   EXPECT_EQ(sb.NEXTREC[3], 2);  // both spellings of the place are one location
   EXPECT_EQ(sb.NEXTREC[4], 2);  // the two identical source texts are one source

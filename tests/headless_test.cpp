@@ -11,6 +11,7 @@
 #include "platform/program_end.h"
 #include "platform/sound.h"
 #include "tests/support/headless.h"
+#include "tests/support/words.h"
 
 using test_support::ProgramOptions;
 using test_support::run_headless;

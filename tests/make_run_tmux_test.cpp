@@ -1,8 +1,9 @@
 // make run in a real terminal: the preparation step (scripts/run-demo.sh
-// --prepare) from a scratch copy of the scripts and word files, then rl5main
-// in an 80 x 25 tmux pane: the main menu, the report program's menu with the
-// demo data directory's counts, back to the main menu, quit, and the
-// terminal as it was.
+// --prepare) from a scratch copy of the scripts and word files, then the
+// script again in an 80 x 25 tmux pane: the main menu with the closing words
+// in its status row, the report program's menu with the demo data
+// directory's counts, back to the main menu, quit, and the terminal as it
+// was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,10 +48,15 @@ TEST(MakeRun, PreparesAndRunsInATerminal) {
   const bool demo_family = prepared.find("16 persons") != std::string::npos;
   EXPECT_TRUE(demo_family) << prepared;
 
-  TmuxPane pane(dir, test_support::write_pane_script(dir, "run.sh", run.string(), shell_quoted(bin + "/rl5main"),
-                                                   "unset RL5MAIN\n"));
+  // make run's second start: no preparation, and the closing words in the
+  // main menu's status row (row 21), centred.
+  const std::string start = shell_quoted((src / "scripts/run-demo.sh").string()) + " " + shell_quoted(build);
+  TmuxPane pane(dir, test_support::write_pane_script(dir, "run.sh", run.string(), start, "unset RL5MAIN RL_RUN_DIR\n"));
   ASSERT_TRUE(pane.wait_for_text("ROOTLINE RECORDS  5.1")) << pane.screen();
   ASSERT_TRUE(pane.wait_for_text("R  Reports"));
+  const std::string note = "The demo data are in run/DEMO/ (delete run/ to start afresh).";
+  ASSERT_TRUE(pane.wait_for_text(note)) << pane.screen();
+  EXPECT_EQ(test_support::pane_lines(pane.screen(), 25)[20], std::string(40 - note.size() / 2 - 1, ' ') + note);
 
   pane.keys("r");
   ASSERT_TRUE(pane.wait_for_text("THE REPORT PROGRAM")) << pane.screen();

@@ -11,6 +11,7 @@
 #include "shared/low_level.h"
 #include "shared/menu_bar.h"
 #include "tests/support/headless.h"
+#include "tests/support/words.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ using test_support::cell_text;
 using test_support::run_routine;
 
 constexpr int kRow = 6, kCol = 27;
-
-void words_wn(int count) {
-  sb.WORD.assign(static_cast<size_t>(count) + 1, std::string());
-  for (int n = 1; n <= count; ++n) sb.WORD[static_cast<size_t>(n)] = "W" + std::to_string(n);
-}
 
 // A menu line as the report menu paints it: black on light grey.
 void paint_bar_text(const std::string& text) {
@@ -43,7 +39,7 @@ Result choose(const std::string& script, const std::string& outdev = "P", int16_
   r.run = run_routine(script, [&] {
     sb = SharedBlock{};
     low_level_reset();
-    words_wn(300);
+    sb.WORD = test_support::test_words(300);
     sb.OUTDEV = outdev;
     sb.FORMF = 7;
     sb.FORMB = formb;

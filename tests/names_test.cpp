@@ -7,6 +7,11 @@
 #include <string>
 
 #include "data/block.h"
+#include "data/text.h"
+#include "tests/support/fields.h"
+
+using test_support::padded;
+using text::rtrim;
 
 namespace {
 
@@ -26,13 +31,6 @@ void set_name_words() {
 void set_name(const std::string& name) {
   std::memset(sb.PERSON.name, ' ', sizeof sb.PERSON.name);
   std::memcpy(sb.PERSON.name, name.data(), std::min(name.size(), sizeof sb.PERSON.name));
-}
-
-std::string pad40(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
-
-std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 class Names : public ::testing::Test {
@@ -104,7 +102,7 @@ TEST_F(Names, SameCharacterForBothMarks) {
   set_name("PETER |MOSS| JR");
   NAMECODE();
   EXPECT_EQ(sb.NAMEKEY, "MOSS PETER");
-  std::string name = pad40("PETER ALAN |MOSS| JR"), out;
+  std::string name = padded("PETER ALAN |MOSS| JR", 40), out;
   FITNAME(name, out, 14);
   EXPECT_EQ(rtrim(out), "PETER A. MOSS");
 }
@@ -127,7 +125,7 @@ TEST_F(Names, FitName) {
       {"ANNA MARIA ]BERG[ HOLM", 14, "ANNA M. HOLM"},      // marks out of order: last word
   };
   for (const auto& c : cases) {
-    std::string name = pad40(c.name), out;
+    std::string name = padded(c.name, 40), out;
     FITNAME(name, out, c.width);
     EXPECT_EQ(rtrim(out), c.out) << c.name << " / " << c.width;
     EXPECT_LE(rtrim(out).size(), static_cast<size_t>(c.width)) << c.name;
@@ -135,13 +133,13 @@ TEST_F(Names, FitName) {
 }
 
 TEST_F(Names, FitNameRewritesTheCallersName) {
-  std::string name = pad40("PETER ALAN [MOSS] JR"), out;
+  std::string name = padded("PETER ALAN [MOSS] JR", 40), out;
   FITNAME(name, out, 12);
-  EXPECT_EQ(name, pad40("PETER ALAN MOSS"));
+  EXPECT_EQ(name, padded("PETER ALAN MOSS", 40));
   // A name that fits is not touched.
-  std::string short_name = pad40("ANNA [BERG]");
+  std::string short_name = padded("ANNA [BERG]", 40);
   FITNAME(short_name, out, 20);
-  EXPECT_EQ(short_name, pad40("ANNA [BERG]"));
+  EXPECT_EQ(short_name, padded("ANNA [BERG]", 40));
   EXPECT_EQ(out, "ANNA BERG" + std::string(11, ' '));
 }
 
@@ -158,6 +156,34 @@ TEST_F(Names, FitNameOfOneLongWord) {
   std::string name(40, 'X'), out;
   FITNAME(name, out, 10);
   EXPECT_EQ(out, std::string(10, 'X'));
+}
+
+TEST_F(Names, SurnameFirst) {
+  struct Case { std::string name; const char* out; } cases[] = {
+      {"Anna [Berg] Sr", "Berg, Anna Sr"},         // marks inside: the blank after "]" goes
+      {"[Berg] Anna", "Berg, Anna"},               // opening mark first
+      {"Anna" + std::string(30, ' ') + "[Berg]", "Berg, Anna"},  // closing mark at 40
+      {"[Lindqvist" + std::string(29, ' ') + "]", "Lindqvist"},  // both at the ends
+      {"Karl Weber Jr.", "Weber, Karl Jr."},       // a word ending in "." is passed over
+      {"John Smith PhD", "Smith, John PhD"},       // so is a title word
+      {"Karl Weber, Jr.", "Weber, Karl, Jr."},     // the comma stays behind the given names
+      {"Jan van Dyke", "van Dyke, Jan"},           // one particle joins the surname
+      {"Van Dyke", "Dyke, Van"},                   // the first word is never a particle
+      {"A Berg", "Berg, A"},                       // a surname from column 3
+      {"Anna", "Anna"},                            // a single word is unchanged
+      {"", ","},                                   // an all-blank name
+      {"Peter ]Moss[ Jones", "Jones, Peter ]Moss["},        // marks out of order
+      {"Anna" + std::string(34, ' ') + "[X", "[X, Anna"},   // an opening mark at 39
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    SURNAMEFIRST(padded(c.name, 40), out);
+    EXPECT_EQ(rtrim(out), c.out) << c.name;
+  }
+  // The last-word form keeps every character of the name and one more.
+  std::string out;
+  SURNAMEFIRST(padded("Karl Weber Jr.", 40), out);
+  EXPECT_EQ(out, "Weber, Karl Jr." + std::string(26, ' '));
 }
 
 // RL_TODAY fixes the date the clock gives.

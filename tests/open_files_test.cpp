@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,7 @@
 #include "tests/support/record_db.h"
 
 namespace fs = std::filesystem;
+using test_support::beeps;
 using test_support::dump_line;
 using test_support::run_routine;
 
@@ -45,20 +47,23 @@ int row_starting(const std::string& screen, const std::string& text) {
   return 0;
 }
 
-int beeps(const test_support::RoutineRun& run) {
-  int n = 0;
-  for (const auto& e : run.sounds) n += e.kind == platform::SoundEvent::kBeep;
-  return n;
-}
-
 class OpenFiles : public ::testing::Test {
  protected:
   void SetUp() override { sb.WORD[36] = "W36   "; }  // trailing blanks to be cut
+  // Blank marriages 1 to n into the open marriage file.
+  static void insert_marriages(int32_t n) {
+    for (sb.XCODE = 1; sb.XCODE <= n; ++sb.XCODE) {
+      std::memset(&sb.MARR, ' ', sizeof sb.MARR);
+      INSERTMARR();
+      ASSERT_EQ(sb.STAT, 0);
+    }
+  }
   record_db::Database db;
 };
 
 TEST_F(OpenFiles, MissingPersonFileCreatedWithTheYesLetter) {
-  // The other four files hold data: the answer replaces all five.
+  // The location file holds a record: it is named with its count, and two
+  // yes answers replace all five files.
   db.create_and_open();
   sb.XCODE = 1;
   std::memset(&sb.LOC, ' ', sizeof sb.LOC);
@@ -68,9 +73,9 @@ TEST_F(OpenFiles, MissingPersonFileCreatedWithTheYesLetter) {
   fs::remove(db.path("RLPERSON.DT5"));
   fs::remove(db.path("RLAUDIT.TXT"));
 
-  auto run = run_routine("y{ENTER}", [] {  // the answer is upper-cased
+  auto run = run_routine("y{ENTER}y{ENTER}", [] {  // the answers are upper-cased
     OPENFILES();
-    SETNEXTRECORDS();
+    set_next_records();
   });
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(sb.OPENERR, 0);
@@ -86,12 +91,73 @@ TEST_F(OpenFiles, MissingPersonFileCreatedWithTheYesLetter) {
   const std::string& s = run.screen;
   int r = row_of(s, "W38Q:\\");
   ASSERT_GT(r, 0) << s;
-  EXPECT_EQ(dump_line(s, r + 1), "");
-  EXPECT_EQ(dump_line(s, r + 2), "W39 y");
-  EXPECT_EQ(dump_line(s, r + 3), "");
+  const char* const lines[] = {"", "W501", "   RLLOCATE.DT5 1 W502", "", "W39 y", "", "W503 y", ""};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(dump_line(s, r + 1 + i), lines[i]) << s;
   for (int n = 0; n < 5; ++n)
-    EXPECT_EQ(dump_line(s, r + 4 + n), std::string("W34Q:\\") + kFiles[n]) << s;
+    EXPECT_EQ(dump_line(s, r + 9 + n), std::string("W34Q:\\") + kFiles[n]) << s;
   EXPECT_EQ(dump_line(s, 25), "");  // the status line is blanked again
+}
+
+// Files that hold records are named with their counts; a no at the second
+// question keeps every file byte for byte and ends the program as Esc does.
+TEST_F(OpenFiles, CreateQuestionNamesTheFilesItWouldEmpty) {
+  db.create_and_open();
+  insert_marriages(3);
+  std::memset(&sb.MAIL, ' ', sizeof sb.MAIL);
+  sb.XCODE = 1;
+  INSERTMAIL();
+  CLOSEFILES();
+  fs::remove(db.path("RLPERSON.DT5"));
+  const std::string marriages = db.read("RLMARR.DT5"), mail = db.read("RLMAIL.DT5");
+
+  auto run = run_routine("Y{ENTER}N{ENTER}", OPENFILES);
+  EXPECT_EQ(run.status, platform::kExitFatal) << run.error << run.screen;
+  EXPECT_EQ(run.events_left, 0u);
+  const std::string& s = run.screen;
+  int r = row_of(s, "W501");
+  ASSERT_GT(r, 0) << s;
+  EXPECT_EQ(dump_line(s, r + 1), "   RLMARR.DT5 3 W502");
+  EXPECT_EQ(dump_line(s, r + 2), "   RLMAIL.DT5 1 W502");  // the empty files are not named
+  EXPECT_EQ(dump_line(s, r + 3), "");
+  EXPECT_EQ(dump_line(s, r + 4), "W39 Y");
+  EXPECT_EQ(dump_line(s, r + 6), "W503 N");
+  EXPECT_EQ(dump_line(s, r + 8), "W40");
+  EXPECT_TRUE(db.read("RLMARR.DT5") == marriages) << "changed";
+  EXPECT_TRUE(db.read("RLMAIL.DT5") == mail) << "changed";
+  EXPECT_FALSE(fs::exists(db.path("RLPERSON.DT5")));
+  call_manager(platform::kOpStat, 1, sb.NFCB1, 345, 0);
+  EXPECT_EQ(sb.STAT, platform::kStatusManagerNotLoaded);
+}
+
+// One file that cannot be made (a directory in its place): no file is
+// replaced, and the question comes again.
+TEST_F(OpenFiles, CreateThatFailsReplacesNoFile) {
+  db.create_and_open();
+  insert_marriages(1);
+  CLOSEFILES();
+  fs::remove(db.path("RLPERSON.DT5"));
+  fs::remove(db.path("RLSOURCE.DT5"));
+  fs::create_directory(db.path("RLSOURCE.DT5"));
+  const std::string marriages = db.read("RLMARR.DT5"), places = db.read("RLLOCATE.DT5");
+
+  auto run = run_routine("Y{ENTER}Y{ENTER}" "N{ENTER}{ESC}", OPENFILES);
+  EXPECT_EQ(run.status, platform::kExitFatal) << run.error << run.screen;
+  EXPECT_EQ(run.events_left, 0u);
+  const std::string& s = run.screen;
+  int r = row_of(s, "W34Q:\\RLSOURCE.DT5");
+  ASSERT_GT(r, 0) << s;
+  EXPECT_EQ(dump_line(s, r + 1), "Error during CREATE.   STAT= 25");
+  EXPECT_EQ(dump_line(s, r + 2), "W34Q:\\RLMAIL.DT5");  // the next file is made all the same
+  EXPECT_EQ(dump_line(s, r + 3), "W504");
+  EXPECT_GT(row_of(s, "   RLMARR.DT5 1 W502", r), 0) << s;  // asked again
+  EXPECT_TRUE(db.read("RLMARR.DT5") == marriages) << "changed";
+  EXPECT_TRUE(db.read("RLLOCATE.DT5") == places) << "changed";
+  EXPECT_FALSE(fs::exists(db.path("RLPERSON.DT5")));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(db.dir())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"RLAUDIT.TXT", "RLLOCATE.DT5", "RLMAIL.DT5", "RLMARR.DT5",
+                                             "RLSOURCE.DT5"}));
 }
 
 TEST_F(OpenFiles, AnswerNoThenEscStopsTheRecordManagerAndEnds) {
@@ -110,7 +176,7 @@ TEST_F(OpenFiles, AnswerNoThenEscStopsTheRecordManagerAndEnds) {
 
   // The record manager was stopped: every later call answers 20, and a
   // second OPENFILES ends the program after word 37.
-  CALLMANAGER(platform::kOpStat, 1, sb.NFCB1, 345, 0);
+  call_manager(platform::kOpStat, 1, sb.NFCB1, 345, 0);
   EXPECT_EQ(sb.STAT, platform::kStatusManagerNotLoaded);
   auto again = run_routine("", OPENFILES);
   EXPECT_EQ(again.status, platform::kExitFatal);
@@ -222,12 +288,31 @@ TEST_F(OpenFiles, LabelsOfEveryOtherFailure) {
   for (int i = 0; i < 13; ++i) EXPECT_EQ(dump_line(run.screen, i + 1), lines[i]) << i;
   EXPECT_EQ(beeps(run), 1);  // only the failed count beeps
   EXPECT_EQ(sb.XCODE, 0);
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(sb.nextrec_status[n], 20) << n;
 
   // The person file's create ends the program like the open does.
   auto create = run_routine("", CREATEFILES);
   EXPECT_EQ(create.status, platform::kExitFatal);
   EXPECT_EQ(dump_line(create.screen, 1), "W34Q:\\RLPERSON.DT5");
   EXPECT_EQ(dump_line(create.screen, 3), "W37");
+}
+
+// A count is shown as a number only when it was read; otherwise the label
+// says what the record manager answered.
+TEST(CountText, NumberOrTheRecordManagersMessage) {
+  const struct {
+    int32_t count;
+    int16_t status;
+    const char* label;
+    const char* shown;
+  } cases[] = {
+      {1422, 0, "marriages", " 1422 marriages"},
+      {0, 9, "places", " 0 places"},
+      {0, 18, "persons  ", "persons STAT= 18 disk full"},
+      {1, 30, "marriages", "marriages STAT= 30 damaged or not a record file"},
+      {0, 3, "persons", "persons STAT= 3 file not open"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(count_text(c.count, c.status, c.label), c.shown);
 }
 
 }  // namespace

@@ -20,20 +20,19 @@
 #include "shared/packed_screen.h"
 #include "shared/system_screens.h"
 #include "shared/text_file.h"
+#include "tests/support/fields.h"
 #include "tests/support/headless.h"
+#include "tests/support/words.h"
 
 namespace fs = std::filesystem;
+using test_support::beeps;
+using test_support::padded;
 using test_support::RoutineRun;
 using test_support::run_routine;
 
 namespace {
 
 using Variant = OptionScreensVariant;
-
-std::string pad(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 
 // Words of the test word file that the test page strips of trailing blanks.
 const std::map<int, std::string> kWordOverrides = {
@@ -65,11 +64,11 @@ void set_start_options() {
   sb.OUTDEFAULT = 2;
   sb.NUMBERCHAR = 35;
   const char* texts[7] = {"", "Baptism", "Buried", "Event", "Reference", "Occupation", "Marr.Evnt"};
-  for (int i = 1; i <= 6; ++i) sb.OTHERTEXT[i] = pad(texts[i], i == 5 ? 11 : 9);
-  sb.PATHOPT = pad("C:\\FAMILY", 42);
-  sb.PRTINIT[1] = pad("\x1b@", 42);
-  sb.PRTINIT[2] = pad("", 42);
-  sb.PRTINIT[3] = pad("INIT3", 42);
+  for (int i = 1; i <= 6; ++i) sb.OTHERTEXT[i] = padded(texts[i], i == 5 ? 11 : 9);
+  sb.PATHOPT = padded("C:\\FAMILY", 42);
+  sb.PRTINIT[1] = padded("\x1b@", 42);
+  sb.PRTINIT[2] = padded("", 42);
+  sb.PRTINIT[3] = padded("INIT3", 42);
   sb.SURNAMEMARK[1] = "[";
   sb.SURNAMEMARK[2] = "]";
   sb.LABELOPT = 6;
@@ -122,12 +121,7 @@ class OptionScreens : public ::testing::Test {
 
   static RoutineRun run(const std::string& script, Variant v = Variant::kStandard) {
     // Through the entries the programs put in the hook table.
-    return run_routine(script, [v] { (v == Variant::kStandard ? OPTIONSCREENS_STANDARD : OPTIONSCREENS_UTILITIES)(); });
-  }
-  static int beeps(const RoutineRun& r) {
-    int n = 0;
-    for (const auto& s : r.sounds) n += s.kind == platform::SoundEvent::kBeep;
-    return n;
+    return run_routine(script, [v] { (v == Variant::kStandard ? option_screens_standard : option_screens_utilities)(); });
   }
   std::string options() const { return dir_.read("RLOPTION.DT5"); }
   // The 11 bytes of slot n (1-180) of the options file.
@@ -200,7 +194,7 @@ Screen screen1(const Words& wd) {
   put(s, 11, 36, "Reference");
   put(s, 12, 34, "Occupation ");
   put(s, 13, 36, "Marr.Evnt");
-  put(s, 19, 36, pad("C:\\FAMILY", 42));
+  put(s, 19, 36, padded("C:\\FAMILY", 42));
   put(s, 24, 78, " ", kEditing);  // the start field
   return s;
 }
@@ -224,9 +218,9 @@ Screen screen2(const Words& wd) {
     for (int col = 39; col <= 69; col += 6) put(s, row, col, ") (", 0x03);
     put(s, row, 75, ")", 0x03);
   }
-  put(s, 21, 36, pad("\x1b@", 42));
-  put(s, 22, 36, pad("", 42));
-  put(s, 23, 36, pad("INIT3", 42));
+  put(s, 21, 36, padded("\x1b@", 42));
+  put(s, 22, 36, padded("", 42));
+  put(s, 23, 36, padded("INIT3", 42));
   put(s, 24, 61, w(wd.prompt));
   put(s, 25, 78, " ");  // the start field on row 25: grey on black while edited
   return s;
@@ -486,7 +480,7 @@ TEST_F(OptionScreens, ChangesLandInTheirSlots) {
   EXPECT_EQ(slot(7), "Comp2=15 \r\n");
   EXPECT_EQ(slot(8), "Comp3= 0 \r\n");
   EXPECT_EQ(slot(13), "Reg1 =18 \r\n");
-  EXPECT_EQ(f.substr(792, 66), "PathF=" + pad("D:\\NEW\\DATA", 42) + std::string(16, ' ') + "\r\n");
+  EXPECT_EQ(f.substr(792, 66), "PathF=" + padded("D:\\NEW\\DATA", 42) + std::string(16, ' ') + "\r\n");
   EXPECT_EQ(slot(103), "Last1=  <\r\n");
   EXPECT_EQ(slot(104), "Last2=  ]\r\n");
   // Everything else as before.
@@ -605,7 +599,7 @@ TEST_F(OptionScreens, APrinterThatIsNotThereIsReportedAndTheEditsStay) {
   RoutineRun r = run("{TAB}4{F10}T");
   EXPECT_EQ(r.status, platform::kExitScriptExhausted);
   EXPECT_EQ(beeps(r), 1);
-  EXPECT_EQ(test_support::cell_text(24, 61, 19), pad(platform::runtime_error_message(68), 19));
+  EXPECT_EQ(test_support::cell_text(24, 61, 19), padded(platform::runtime_error_message(68), 19));
   EXPECT_EQ(platform::cursor().row, 25);
   EXPECT_FALSE(platform::file_is_open(2));
   // The next key takes the message away; the options are written as edited.
@@ -613,7 +607,7 @@ TEST_F(OptionScreens, APrinterThatIsNotThereIsReportedAndTheEditsStay) {
   EXPECT_EQ(r.status, 0) << r.error;
   EXPECT_EQ(slot(1), "FormF=  4\r\n");
   r = run("{TAB}4{F10}Tx");
-  EXPECT_EQ(test_support::cell_text(24, 61, 19), pad("W155", 19));
+  EXPECT_EQ(test_support::cell_text(24, 61, 19), padded("W155", 19));
 }
 
 TEST_F(OptionScreens, APrinterThatFailsWhilePrintingIsReported) {
@@ -622,7 +616,7 @@ TEST_F(OptionScreens, APrinterThatFailsWhilePrintingIsReported) {
   const RoutineRun r = run("{F10}T");
   EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error;
   EXPECT_EQ(beeps(r), 1);
-  EXPECT_NE(test_support::cell_text(24, 61, 19), pad("W155", 19));
+  EXPECT_NE(test_support::cell_text(24, 61, 19), padded("W155", 19));
   EXPECT_FALSE(platform::file_is_open(2));
 }
 
@@ -642,9 +636,8 @@ TEST(OptionScreenWords, ShippedWordsFitTheScreens) {
   for (const Program& p : {Program{"LANGUAGE.RLR", kStandardWords, 156}, Program{"LANGUAGE.RLB", kStandardWords, 156},
                            Program{"LANGUAGE.RLU", kUtilityWords, 373}}) {
     SCOPED_TRACE(p.file);
-    const int16_t count = LOADTEXT(std::string(RL_SOURCE_DIR) + "/words/" + p.file);
-    ASSERT_GT(count, 0);
-    std::vector<std::string> word(static_cast<size_t>(std::max<int>(count, 459)) + 1);
+    ASSERT_GT(LOADTEXT(std::string(RL_SOURCE_DIR) + "/words/" + p.file), 0);
+    std::vector<std::string> word(600);  // room for every shipped word
     TEXTTOLINES(word);
     const Words& wd = p.words;
     auto fits = [&](int n, size_t most) {

@@ -19,6 +19,7 @@
 #include "shared/printer_codes.h"
 #include "tests/support/headless.h"
 #include "tests/support/printer_sink.h"
+#include "tests/support/words.h"
 
 namespace {
 
@@ -26,11 +27,6 @@ using test_support::cell_text;
 using test_support::row_text;
 using test_support::run_routine;
 using test_support::TempDir;
-
-void words_wn(int count) {
-  sb.WORD.assign(static_cast<size_t>(count) + 1, std::string());
-  for (int n = 1; n <= count; ++n) sb.WORD[static_cast<size_t>(n)] = "W" + std::to_string(n);
-}
 
 using Printer = test_support::PrinterSink;
 
@@ -106,7 +102,7 @@ Wait run_wait(const std::string& script, int status, const std::function<void(Wa
   Wait w;
   w.run = run_routine(script, [&] {
     sb = SharedBlock{};
-    words_wn(300);
+    sb.WORD = test_support::test_words(300);
     sb.PRTPORT = 1;
     sb.OUTDEV = "P";
     sb.READYCODE[3] = nred1;
@@ -260,7 +256,7 @@ class OutputFile : public ::testing::Test {
     opened_ = false;
     return run_routine(script, [&] {
       sb = SharedBlock{};
-      words_wn(300);
+      sb.WORD = test_support::test_words(300);
       sb.OUTDEV = outdev;
       sb.PRTPORT = 1;
       sb.LINEENDOPT = lineendopt;
@@ -403,7 +399,7 @@ Pause run_pause(const std::string& script, const std::function<bool()>& pause) {
   Pause p;
   p.run = run_routine(script, [&] {
     sb = SharedBlock{};
-    words_wn(400);
+    sb.WORD = test_support::test_words(400);
     sb.OUTDEV = "P";
     sb.PAGEPAUSE = 1;
     platform::locate(7, 12);

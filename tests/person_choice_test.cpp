@@ -12,30 +12,27 @@
 
 #include "data/block.h"
 #include "data/record_io.h"
+#include "data/text.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/program_end.h"
 #include "platform/video.h"
 #include "shared/low_level.h"
 #include "shared/names.h"
+#include "tests/support/fields.h"
 #include "tests/support/headless.h"
 #include "tests/support/person_db.h"
 #include "tests/support/record_db.h"
 
+using test_support::padded;
 using test_support::RoutineRun;
 using test_support::row_text;
 using test_support::run_routine;
-
-using person_db::padded;
+using text::rtrim;
 
 namespace {
 
-std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-const person_db::Person kPersons[] = {
+const record_db::Person kPersons[] = {
     {.number = 1, .name = "John Smith", .birth = "1 Jan 1900", .christening = "2 Jan 1900"},
     {.number = 2, .name = "Mary Smith", .christening = "3 Feb 1902", .death = "1980"},
     {.number = 3, .name = "John Smith", .death = "1950"},
@@ -60,7 +57,7 @@ class PersonChoice : public ::testing::Test {
     ASSERT_EQ(sb.OPENERR, 0);
     sb.ENTEROPT = 1;
     sb.OTHERTEXT[1] = "  Baptism  ";
-    for (const auto& p : kPersons) ASSERT_EQ(person_db::insert_person(p), 0) << p.name;
+    for (const auto& p : kPersons) ASSERT_EQ(record_db::insert_person(p), 0) << p.name;
     low_level_reset();
   }
 

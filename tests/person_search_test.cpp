@@ -13,19 +13,20 @@
 #include "data/record_io.h"
 #include "platform/clock.h"
 #include "shared/names.h"
+#include "tests/support/fields.h"
 #include "tests/support/headless.h"
 #include "tests/support/person_db.h"
 #include "tests/support/record_db.h"
 
 using test_support::row_text;
 
-using person_db::padded;
+using test_support::padded;
 
 namespace {
 
 // Name codes (NAMECODE): 1 and 3 SMITHJOHN, 2 SMITHMARY, 4 WALKEJOHNN,
 // 5 BROWNANNE, 6 and 7 BROWNJOHN, 8 LEE  /ANN .
-const person_db::Person kPersons[] = {
+const record_db::Person kPersons[] = {
     {.number = 1, .name = "John Smith", .reference = "A1"},
     {.number = 2, .name = "Mary Smith"},
     {.number = 3, .name = "John Smith"},
@@ -44,7 +45,7 @@ class PersonSearch : public ::testing::Test {
   }
 
   static void insert_all() {
-    for (const auto& p : kPersons) ASSERT_EQ(person_db::insert_person(p), 0) << p.name;
+    for (const auto& p : kPersons) ASSERT_EQ(record_db::insert_person(p), 0) << p.name;
   }
 
   // The first call and every next call while FOUND is 2: the record

@@ -37,29 +37,29 @@ TEST(RecordCodes, KeyWorkTextsAndNumbersRoundTripAtTheByteEdges) {
       {1 << 24, "\x01\x00\x00\x00"},    {2147483647, "\x7F\xFF\xFF\xFF"},
   };
   sb = SharedBlock{};
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   for (const Case& c : cases) {
     sb.RECNO = c.number;
     NUMTOKEY();
-    EXPECT_EQ(sb.KEYWORK, std::string(c.code, 4)) << c.number;
+    EXPECT_EQ(sb.key_work, std::string(c.code, 4)) << c.number;
     sb.RECNO = -1;
     KEYTONUM();
     EXPECT_EQ(sb.RECNO, c.number);
   }
   sb.RECNO = 0;
   NUMTOKEY();
-  EXPECT_EQ(sb.KEYWORK, sb.EMPTYKEY);
+  EXPECT_EQ(sb.key_work, sb.EMPTYKEY);
   // Around every edge the texts sort as the numbers do, and come back.
   for (int64_t edge : {1LL, 255LL, 256LL, 65535LL, 65536LL, 1LL << 24, 2147483646LL}) {
     sb.RECNO = static_cast<int32_t>(edge);
     NUMTOKEY();
-    std::string a = sb.KEYWORK;
+    std::string a = sb.key_work;
     sb.RECNO = static_cast<int32_t>(edge + 1);
     NUMTOKEY();
-    EXPECT_LT(a, sb.KEYWORK) << edge;
+    EXPECT_LT(a, sb.key_work) << edge;
     KEYTONUM();
     EXPECT_EQ(sb.RECNO, edge + 1);
-    EXPECT_EQ(sb.KEYWORK, RECCODE(static_cast<int32_t>(edge + 1)));
+    EXPECT_EQ(sb.key_work, RECCODE(static_cast<int32_t>(edge + 1)));
   }
   // A code text of other than 4 bytes: missing bytes count as NUL, bytes
   // after the fourth are not looked at.
@@ -71,7 +71,7 @@ TEST(RecordCodes, KeyWorkTextsAndNumbersRoundTripAtTheByteEdges) {
       {std::string("\x00\x00\x00\x02\x09", 5), 2},
   };
   for (const Text& t : texts) {
-    sb.KEYWORK = t.code;
+    sb.key_work = t.code;
     KEYTONUM();
     EXPECT_EQ(sb.RECNO, t.number) << t.code.size();
   }
@@ -107,7 +107,7 @@ TEST(RecordCodes, CreateBlocksOfTheFiveFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
-    std::string b = CREATEBLOCK(c.n);
+    std::string b = create_block(c.n);
     ASSERT_EQ(b.size(), c.size);
     EXPECT_EQ(le16(b, 0), c.reclen);
     EXPECT_EQ(le16(b, 2), 1024);
@@ -133,14 +133,14 @@ TEST(RecordCodes, CreateBlocksOfTheFiveFiles) {
 
 TEST(RecordCodes, StampDateIsTodayAndThreeBlanks) {
   setenv("RL_TODAY", "2026-03-07", 1);
-  std::string s = MAKESTAMPDATE();
+  std::string s = make_stamp_date();
   unsetenv("RL_TODAY");
   EXPECT_EQ(s, "20260307   ");
 }
 
 TEST(RecordCodes, RecordParameters) {
   sb = SharedBlock{};
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   const int16_t reclen[6] = {0, 992, 242, 47, 241, 265};
   for (int n = 1; n <= 5; ++n) {
     EXPECT_EQ(sb.POSBLK[n], std::string(128, ' '));

@@ -16,23 +16,16 @@
 #include "platform/record_manager.h"
 #include "platform/sound.h"
 #include "platform/video.h"
+#include "tests/support/fields.h"
+#include "tests/support/headless.h"
 #include "tests/support/record_db.h"
 
+using test_support::beeps;
+using test_support::padded;
 using test_support::row_text;
 using record_db::screen_text;
 
 namespace {
-
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
-int beeps() {
-  int n = 0;
-  for (const auto& e : platform::sound_log()) n += e.kind == platform::SoundEvent::kBeep;
-  return n;
-}
 
 std::string blank_screen() { return std::string(25, '\n'); }
 
@@ -43,14 +36,6 @@ class RecordIo : public ::testing::Test {
     ASSERT_EQ(sb.OPENERR, 0);
   }
 
-  // A person with the given number and name, the rest of the buffer blank.
-  static void insert_person(int32_t number, const std::string& name) {
-    std::memset(&sb.PERSON, ' ', sizeof sb.PERSON);
-    std::memcpy(sb.PERSON.name, padded(name, 40).data(), 40);
-    sb.PERSON.endbyte[0] = '*';
-    sb.XCODE = number;
-    INSERTPERSON();
-  }
   static void insert_location(int32_t number, const std::string& place) {
     std::memcpy(sb.LOC.name, padded(place, 40).data(), 40);
     sb.LOC.endbyte[0] = '*';
@@ -68,16 +53,16 @@ class RecordIo : public ::testing::Test {
 };
 
 TEST_F(RecordIo, FailedInsertsPrintTheirLabelsAndNumbers) {
-  insert_person(7, "JOHN SMITH");
+  record_db::insert_person({.number = 7, .name = "JOHN SMITH"});
   ASSERT_EQ(sb.STAT, 0);
   const double t0 = platform::now_seconds();
-  insert_person(7, "MARY JONES");  // a record with that number exists
+  record_db::insert_person({.number = 7, .name = "MARY JONES"});  // a record with that number exists
   EXPECT_EQ(sb.STAT, platform::kStatusDuplicateKey);
   EXPECT_EQ(row_text(1), "ERROR - INSERT STAT= 5");
   EXPECT_EQ(row_text(2), "$ 7 MARY JONES");
   EXPECT_EQ(platform::cursor_row(), 3);
   EXPECT_NEAR(platform::now_seconds() - t0, 6, 1e-6);
-  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(beeps(platform::sound_log()), 0);
 
   db.clear_screen();
   std::memset(&sb.MARR, ' ', sizeof sb.MARR);
@@ -100,18 +85,18 @@ TEST_F(RecordIo, FailedInsertsPrintTheirLabelsAndNumbers) {
   insert_location(2, "SPRINGFIELD");
   EXPECT_EQ(sb.STAT, platform::kStatusDuplicateKey);
   EXPECT_EQ(row_text(1), "LOC INSERT STAT= 5");
-  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(beeps(platform::sound_log()), 0);
   insert_source(4, "Parish register");
   insert_source(4, "Census");
   EXPECT_EQ(row_text(2), "SOURCE INSERT STAT= 5");
-  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(beeps(platform::sound_log()), 1);
 }
 
 TEST_F(RecordIo, FailedReadBeepsPrintsAndPauses) {
-  insert_person(7, "JOHN SMITH");
+  record_db::insert_person({.number = 7, .name = "JOHN SMITH"});
   // A read through a position block that holds no open file fails with a
   // status other than 0 and 4.
-  CALLMANAGER(platform::kOpClose, 1, sb.NFCB1, sb.RECLEN[1], 0);
+  call_manager(platform::kOpClose, 1, sb.NFCB1, sb.RECLEN[1], 0);
   ASSERT_EQ(sb.STAT, 0);
   db.clear_screen();
   const double t0 = platform::now_seconds();
@@ -122,7 +107,7 @@ TEST_F(RecordIo, FailedReadBeepsPrintsAndPauses) {
   ASSERT_NE(stat, 4);
   EXPECT_EQ(row_text(1), "GETEQUAL STAT=" + platform::str_number(stat));
   EXPECT_EQ(row_text(2), "DID NOT FIND 7");
-  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(beeps(platform::sound_log()), 1);
   EXPECT_NEAR(platform::now_seconds() - t0, 4, 1e-6);
   // The code and name were blanked before the read.
   EXPECT_EQ(std::string(sb.PERSON.code, 4), "    ");
@@ -130,7 +115,7 @@ TEST_F(RecordIo, FailedReadBeepsPrintsAndPauses) {
 }
 
 TEST_F(RecordIo, MissingRecordsAreSilentExceptMail) {
-  insert_person(7, "JOHN SMITH");
+  record_db::insert_person({.number = 7, .name = "JOHN SMITH"});
   sb.XCODE = 7;
   BREADCODE();
   ASSERT_EQ(sb.STAT, 0);
@@ -152,14 +137,14 @@ TEST_F(RecordIo, MissingRecordsAreSilentExceptMail) {
     EXPECT_EQ(sb.STAT, platform::kStatusKeyNotFound);
   }
   EXPECT_EQ(screen_text(), blank_screen());
-  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(beeps(platform::sound_log()), 0);
 
   const double t0 = platform::now_seconds();
   sb.XCODE = 9;
   GETMAIL();
   EXPECT_EQ(sb.STAT, platform::kStatusKeyNotFound);
   EXPECT_EQ(row_text(1), "mail GETEQUAL STAT= 4 XCODE= 9");
-  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(beeps(platform::sound_log()), 1);
   EXPECT_NEAR(platform::now_seconds() - t0, 2, 1e-6);
 }
 
@@ -198,7 +183,7 @@ TEST_F(RecordIo, InsertSetsItsFieldsAndReadsBack) {
 }
 
 TEST_F(RecordIo, UpdateOfANameReKeysThePerson) {
-  insert_person(5, "JOHN SMITH");
+  record_db::insert_person({.number = 5, .name = "JOHN SMITH"});
   sb.XCODE = 5;
   BREADCODE();
   std::memcpy(sb.PERSON.name, padded("JOHN BROWN", 40).data(), 40);
@@ -207,7 +192,7 @@ TEST_F(RecordIo, UpdateOfANameReKeysThePerson) {
 
   auto find_by_name_code = [](const std::string& code) {
     sb.KEYBUF[1] = padded(code, 10);
-    CALLMANAGER(platform::kOpGetEqual, 1, sb.NFCB1, sb.RECLEN[1], 1);
+    call_manager(platform::kOpGetEqual, 1, sb.NFCB1, sb.RECLEN[1], 1);
     return sb.STAT;
   };
   EXPECT_EQ(find_by_name_code("SMITH"), platform::kStatusKeyNotFound);
@@ -240,7 +225,7 @@ TEST_F(RecordIo, FailedUpdatesPrintTheirLines) {
     EXPECT_EQ(row_text(1), c.first + platform::str_number(sb.STAT)) << c.first;
     EXPECT_EQ(row_text(2), c.second) << c.first;
     EXPECT_NEAR(platform::now_seconds() - t0, c.pause, 1e-6) << c.first;
-    EXPECT_EQ(beeps(), 0) << c.first;
+    EXPECT_EQ(beeps(platform::sound_log()), 0) << c.first;
   }
 }
 
@@ -275,12 +260,12 @@ TEST_F(RecordIo, FindLocationInOtherCaseAndWalkToTheEnd) {
   NEXTSOURCE();
   EXPECT_EQ(sb.STAT, platform::kStatusEndOfFile);
   EXPECT_EQ(screen_text(), blank_screen());
-  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(beeps(platform::sound_log()), 0);
 }
 
 TEST_F(RecordIo, FindLocationFailureKeepsTheCursorOnItsLine) {
   // Locations file closed: get equal fails with a status that is not 4.
-  CALLMANAGER(platform::kOpClose, 3, sb.NFCB4, sb.RECLEN[3], 0);
+  call_manager(platform::kOpClose, 3, sb.NFCB4, sb.RECLEN[3], 0);
   db.clear_screen();
   sb.KEYBUF[3] = padded("Boston", 40);
   const double t0 = platform::now_seconds();
@@ -289,19 +274,19 @@ TEST_F(RecordIo, FindLocationFailureKeepsTheCursorOnItsLine) {
   EXPECT_EQ(row_text(1), line.substr(0, line.size() - 1));
   EXPECT_EQ(platform::cursor_row(), 1);
   EXPECT_EQ(platform::cursor_col(), static_cast<int>(line.size()) + 1);
-  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(beeps(platform::sound_log()), 1);
   EXPECT_NEAR(platform::now_seconds() - t0, 3, 1e-6);
 }
 
 TEST_F(RecordIo, CountAndLastRecords) {
-  insert_person(1, "A ONE");
-  insert_person(2, "B TWO");
-  insert_person(40, "C FORTY");
+  record_db::insert_person({.number = 1, .name = "A ONE"});
+  record_db::insert_person({.number = 2, .name = "B TWO"});
+  record_db::insert_person({.number = 40, .name = "C FORTY"});
   insert_location(6, "Leeds");
   COUNTPERSONS();
   EXPECT_EQ(sb.STAT, 0);
   EXPECT_EQ(sb.XCODE, 3);
-  SETNEXTRECORDS();
+  set_next_records();
   EXPECT_EQ(sb.NEXTREC[1], 41);
   EXPECT_EQ(sb.NEXTREC[2], 1);
   EXPECT_EQ(sb.NEXTREC[3], 7);

@@ -17,9 +17,12 @@
 #include "data/record_codes.h"
 #include "data/records.h"
 #include "platform/host_io.h"
+#include "tests/support/fields.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
+using test_support::padded;
 
 namespace {
 
@@ -43,20 +46,14 @@ struct File {
 
 class RecordManagerTest : public ::testing::Test {
  protected:
-  fs::path dir;
-  void SetUp() override {
-    record_manager_restart();
-    char tmpl[] = "/tmp/rl_recman_XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override {
-    record_manager_restart();
-    fs::remove_all(dir);
-  }
+  test_support::TempDir tmp;
+  fs::path dir{tmp.path()};
+  void SetUp() override { record_manager_restart(); }
+  void TearDown() override { record_manager_restart(); }
   std::string name(int n) const { return (dir / kNames[n]).string() + " "; }
   void create(int n) {
     File f;
-    std::string block = CREATEBLOCK(n);
+    std::string block = create_block(n);
     f.kb = name(n);
     ASSERT_EQ(f.call(kOpCreate, block.data(), int16_t(block.size())), 0);
   }
@@ -66,6 +63,8 @@ class RecordManagerTest : public ::testing::Test {
     EXPECT_EQ(f.call(kOpOpen, nullptr, 0, mode), 0) << kNames[n];
     return f;
   }
+  // The location file, holding place 1 "Here", closed again.
+  void one_place_file();
   int32_t count(File& f) {
     char buf[345];
     f.kb.assign(64, ' ');
@@ -97,10 +96,17 @@ LOCREC location(int32_t n, const std::string& place) {
   return l;
 }
 
-std::string pad(const std::string& s, size_t n) {
-  std::string r = s.substr(0, std::min(s.size(), n));
-  r.resize(n, ' ');
-  return r;
+void RecordManagerTest::one_place_file() {
+  create(3);
+  File f = open(3);
+  LOCREC l = location(1, "Here");
+  ASSERT_EQ(f.call_kb(kOpInsert, &l, 47, std::string(40, ' '), 0), 0);
+  record_manager_restart();
+}
+
+std::string file_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 // ---- The record files' own edge cases.
@@ -116,9 +122,9 @@ TEST_F(RecordManagerTest, PlaceNamesDifferingInCaseCollideAndMatch) {
   // A search in other letter case finds the stored name.
   LOCREC got;
   std::memset(&got, 'x', sizeof got);
-  EXPECT_EQ(f.call_kb(kOpGetEqual, &got, 47, pad("springfield, ohio", 40), 1), 0);
+  EXPECT_EQ(f.call_kb(kOpGetEqual, &got, 47, padded("springfield, ohio", 40), 1), 0);
   EXPECT_EQ(std::memcmp(&got, &a, 47), 0);
-  EXPECT_EQ(f.kb.substr(0, 40), pad("Springfield, Ohio", 40));  // the stored key comes back
+  EXPECT_EQ(f.kb.substr(0, 40), padded("Springfield, Ohio", 40));  // the stored key comes back
   // Accented letters are not folded.
   LOCREC c = location(3, "\x81""berlingen");
   LOCREC d = location(4, "\x9A""berlingen");
@@ -139,7 +145,7 @@ TEST_F(RecordManagerTest, BlankReferenceIsNotIndexed) {
   EXPECT_EQ(f.call_kb(kOpGetGreaterOrEqual, &buf, 992, std::string(15, ' '), 3), 0);
   EXPECT_EQ(record_number(buf.code), 2);
   EXPECT_EQ(f.call(kOpGetNext, &buf, 992, 3), kStatusEndOfFile);
-  EXPECT_EQ(f.call_kb(kOpGetEqual, &buf, 992, pad("r17", 15), 3), 0);
+  EXPECT_EQ(f.call_kb(kOpGetEqual, &buf, 992, padded("r17", 15), 3), 0);
   EXPECT_EQ(record_number(buf.code), 2);
 }
 
@@ -166,9 +172,9 @@ TEST_F(RecordManagerTest, DuplicatesKeepInsertionOrderAndUpdatedKeysMoveLast) {
   // Re-key record 2 to another name and back: it now follows 3 and 4.
   PERSONREC buf;
   ASSERT_EQ(f.call_kb(kOpGetEqual, &buf, 992, RECCODE(2), 0), 0);
-  std::memcpy(buf.name, pad("Zed", 40).data(), 40);
+  std::memcpy(buf.name, padded("Zed", 40).data(), 40);
   ASSERT_EQ(f.call_kb(kOpUpdate, &buf, 992, std::string(40, ' '), 0), 0);
-  std::memcpy(buf.name, pad("ann Smith", 40).data(), 40);
+  std::memcpy(buf.name, padded("ann Smith", 40).data(), 40);
   ASSERT_EQ(f.call_kb(kOpUpdate, &buf, 992, std::string(40, ' '), 0), 0);
   EXPECT_EQ(walk(2, std::string(40, ' ')), (std::vector<int>{3, 4, 2, 1}));
   // An unchanged key keeps its place.
@@ -221,7 +227,7 @@ TEST_F(RecordManagerTest, PositionAndDirectAndDelete) {
     ASSERT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
   }
   PERSONREC buf;
-  ASSERT_EQ(f.call_kb(kOpGetEqual, &buf, 992, pad("SAME NAME", 40), 2), 0);
+  ASSERT_EQ(f.call_kb(kOpGetEqual, &buf, 992, padded("SAME NAME", 40), 2), 0);
   ASSERT_EQ(f.call(kOpGetNext, &buf, 992, 2), 0);
   EXPECT_EQ(record_number(buf.code), 2);
   ASSERT_EQ(f.call(kOpGetPosition, &buf, 992, 2), 0);
@@ -255,7 +261,7 @@ TEST_F(RecordManagerTest, TwoBlocksOnOneFileKeepTheirOwnPositions) {
   }
   PERSONREC buf;
   ASSERT_EQ(a.call_kb(kOpGetGreaterOrEqual, &buf, 992, std::string(40, ' '), 2), 0);
-  ASSERT_EQ(b.call_kb(kOpGetEqual, &buf, 992, pad("NAME 4", 40), 2), 0);
+  ASSERT_EQ(b.call_kb(kOpGetEqual, &buf, 992, padded("NAME 4", 40), 2), 0);
   std::vector<int> seen;
   for (int i = 0; i < 2; ++i) {
     ASSERT_EQ(a.call(kOpGetNext, &buf, 992, 2), 0);
@@ -370,9 +376,7 @@ TEST_F(RecordManagerTest, FilesThatAreNotRecordFiles) {
     f.kb = name(1);
     EXPECT_EQ(f.call(kOpOpen, nullptr, 0, 0), 30);
     EXPECT_EQ(f.call(kOpGetLast, nullptr, 0, 0), 3);
-    std::ifstream in(p, std::ios::binary);
-    std::string now((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(now, c.bytes);
+    EXPECT_EQ(file_bytes(p), c.bytes);
   }
   // Another SQLite database is not a record file either.
   create(2);
@@ -387,7 +391,7 @@ TEST_F(RecordManagerTest, CreateRejectsBadBlocksAndReplacesFiles) {
     File f = open(3);
     LOCREC l = location(1, "Here");
     ASSERT_EQ(f.call_kb(kOpInsert, &l, 47, std::string(40, ' '), 0), 0);
-    std::string block = CREATEBLOCK(3);
+    std::string block = create_block(3);
     File g;
     g.kb = name(3);
     EXPECT_NE(g.call(kOpCreate, block.data(), int16_t(block.size())), 0);  // open: refused
@@ -395,7 +399,7 @@ TEST_F(RecordManagerTest, CreateRejectsBadBlocksAndReplacesFiles) {
   }
   // A replacement that cannot be put in place leaves the old file whole.
   {
-    std::string block = CREATEBLOCK(3);
+    std::string block = create_block(3);
     File g;
     g.kb = name(3);
     host_io::fail(host_io::Op::kRename, 1, EACCES);
@@ -416,7 +420,7 @@ TEST_F(RecordManagerTest, CreateRejectsBadBlocksAndReplacesFiles) {
     b[at + 1] = char(v >> 8);
     return b;
   };
-  std::string good = CREATEBLOCK(1);
+  std::string good = create_block(1);
   struct Case {
     const char* what;
     std::string block;
@@ -491,6 +495,247 @@ TEST_F(RecordManagerTest, ResetAbortsAnOpenTransaction) {
   for (int n = 1; n <= 5; ++n) {
     File g = open(n);
     EXPECT_EQ(count(g), 0) << n;
+  }
+}
+
+// ---- Failures inside a transaction, read-only files, creates that land
+// together.
+
+// A write that fails with an I/O error makes SQLite roll the whole
+// transaction back by itself: from then on every operation of it fails, so
+// no later insert is committed on its own, and its end reports the failure.
+TEST_F(RecordManagerTest, TransactionRolledBackBySqliteStaysFailed) {
+  create(1);
+  create(2);
+  File p = open(1), m = open(2);
+  PERSONREC first = person(1, "Ann");
+  ASSERT_EQ(p.call_kb(kOpInsert, &first, 992, std::string(40, ' '), 0), 0);
+  ASSERT_EQ(p.call(kOpClose, nullptr, 0), 0);
+  ASSERT_EQ(m.call(kOpClose, nullptr, 0), 0);
+  const std::string persons = file_bytes(dir / kNames[1]), marriages = file_bytes(dir / kNames[2]);
+  p = open(1);
+  m = open(2);
+  File t;
+  ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+  host_io::fail(host_io::Op::kDbWrite, 1, EIO, -1);
+  int16_t failed = 0;
+  int32_t n = 2;
+  for (; n < 500 && failed == 0; ++n) {
+    PERSONREC q = person(n, "Person " + std::to_string(n));
+    failed = p.call_kb(kOpInsert, &q, 992, std::string(40, ' '), 0);
+  }
+  host_io::reset();
+  ASSERT_EQ(failed, 2) << "no write failed in " << n << " inserts";
+  // The disk works again, but the transaction is gone: nothing more lands.
+  PERSONREC later = person(900, "Later");
+  EXPECT_EQ(p.call_kb(kOpInsert, &later, 992, std::string(40, ' '), 0), 2);
+  MARRREC fam;
+  std::memset(&fam, ' ', sizeof fam);
+  std::memcpy(fam.code, RECCODE(1).data(), 4);
+  EXPECT_EQ(m.call_kb(kOpInsert, &fam, 242, std::string(4, ' '), 0), 2);
+  PERSONREC got;
+  EXPECT_EQ(p.call_kb(kOpGetEqual, &got, 992, RECCODE(1), 0), 2);
+  EXPECT_EQ(t.call(kOpEndTransaction, nullptr, 0), 2);
+  EXPECT_EQ(t.call(kOpAbortTransaction, nullptr, 0), 39);  // it is over
+  EXPECT_EQ(count(p), 1);
+  EXPECT_EQ(count(m), 0);
+  // The same run aborted instead: the abort succeeds.
+  ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+  host_io::fail(host_io::Op::kDbWrite, 1, EIO, -1);
+  failed = 0;
+  for (n = 2; n < 500 && failed == 0; ++n) {
+    PERSONREC q = person(n, "Person " + std::to_string(n));
+    failed = p.call_kb(kOpInsert, &q, 992, std::string(40, ' '), 0);
+  }
+  host_io::reset();
+  EXPECT_EQ(t.call(kOpAbortTransaction, nullptr, 0), 0);
+  ASSERT_EQ(p.call(kOpClose, nullptr, 0), 0);
+  ASSERT_EQ(m.call(kOpClose, nullptr, 0), 0);
+  EXPECT_TRUE(file_bytes(dir / kNames[1]) == persons) << "changed";
+  EXPECT_TRUE(file_bytes(dir / kNames[2]) == marriages) << "changed";
+}
+
+// A full disk during the inserts or at the commit: the status says so, and
+// the files stay as they were.
+TEST_F(RecordManagerTest, FullDiskInATransactionChangesNothing) {
+  create(1);
+  {
+    File p = open(1);
+    PERSONREC first = person(1, "Ann");
+    ASSERT_EQ(p.call_kb(kOpInsert, &first, 992, std::string(40, ' '), 0), 0);
+  }
+  record_manager_restart();
+  const std::string before = file_bytes(dir / kNames[1]);
+  for (bool at_commit : {false, true}) {
+    SCOPED_TRACE(at_commit ? "at the commit" : "during the inserts");
+    File p = open(1), t;
+    ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+    if (!at_commit) host_io::fail(host_io::Op::kDbWrite, 1, ENOSPC, -1);
+    int16_t st = 0;
+    for (int32_t n = 2; n < 300 && st == 0; ++n) {
+      PERSONREC q = person(n, "Person " + std::to_string(n));
+      st = p.call_kb(kOpInsert, &q, 992, std::string(40, ' '), 0);
+    }
+    if (at_commit) {
+      EXPECT_EQ(st, 0);
+      host_io::fail(host_io::Op::kDbWrite, 1, ENOSPC, -1);
+      EXPECT_EQ(t.call(kOpEndTransaction, nullptr, 0), 18);
+    } else {
+      EXPECT_EQ(st, 18);
+      EXPECT_EQ(t.call(kOpAbortTransaction, nullptr, 0), 0);
+    }
+    host_io::reset();
+    record_manager_restart();
+    File q = open(1);
+    EXPECT_EQ(count(q), 1);
+    record_manager_restart();
+    EXPECT_TRUE(file_bytes(dir / kNames[1]) == before) << "changed";
+  }
+}
+
+// Accelerated writes that cannot be committed when the file is closed: the
+// close says so.
+TEST_F(RecordManagerTest, CloseReportsAnAcceleratedCommitThatFailed) {
+  create(3);
+  File f = open(3, -1);
+  LOCREC l = location(1, "Here");
+  ASSERT_EQ(f.call_kb(kOpInsert, &l, 47, std::string(40, ' '), 0), 0);
+  host_io::fail(host_io::Op::kDbWrite, 1, ENOSPC, -1);
+  EXPECT_EQ(f.call(kOpClose, nullptr, 0), 18);
+  host_io::reset();
+  File g = open(3);
+  EXPECT_EQ(count(g), 0);
+}
+
+// A file without write permission bits is read-only, for root as well; so
+// is a file the host refuses to open for writing.
+TEST_F(RecordManagerTest, ReadOnlyFilesAreReadNotWritten) {
+  one_place_file();
+  const fs::path path = dir / kNames[3];
+  const std::string before = file_bytes(path);
+  struct Case {
+    const char* what;
+    bool mode_0444;
+    int error;
+  } cases[] = {{"mode 0444", true, 0}, {"open refused (EACCES)", false, EACCES}, {"read-only filesystem", false, EROFS}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.mode_0444) fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (c.error) host_io::fail(host_io::Op::kDbOpen, 1, c.error, -1);
+    File f = open(3);
+    EXPECT_EQ(count(f), 1);
+    LOCREC got;
+    EXPECT_EQ(f.call_kb(kOpGetEqual, &got, 47, RECCODE(1), 0), 0);
+    LOCREC l = location(2, "There");
+    EXPECT_EQ(f.call_kb(kOpInsert, &l, 47, std::string(40, ' '), 0), 2);
+    host_io::reset();
+    record_manager_restart();
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(file_bytes(path) == before) << "changed";
+  }
+}
+
+// Creates inside a transaction land together at its end, or not at all.
+TEST_F(RecordManagerTest, CreatesInATransactionLandTogether) {
+  create(2);
+  create(3);
+  {
+    File m = open(2), l = open(3);
+    MARRREC fam;
+    std::memset(&fam, ' ', sizeof fam);
+    std::memcpy(fam.code, RECCODE(1).data(), 4);
+    ASSERT_EQ(m.call_kb(kOpInsert, &fam, 242, std::string(4, ' '), 0), 0);
+    LOCREC loc = location(1, "Here");
+    ASSERT_EQ(l.call_kb(kOpInsert, &loc, 47, std::string(40, ' '), 0), 0);
+  }
+  record_manager_restart();
+  const std::string marriages = file_bytes(dir / kNames[2]), places = file_bytes(dir / kNames[3]);
+  auto left_over = [&] {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> two = {"RLLOCATE.DT5", "RLMARR.DT5"};
+  auto create_both = [&](File& t) {
+    EXPECT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+    for (int n : {2, 3}) {
+      File g;
+      g.kb = name(n);
+      std::string block = create_block(n);
+      EXPECT_EQ(g.call(kOpCreate, block.data(), int16_t(block.size())), 0) << n;
+    }
+  };
+  File t;
+  // Aborted: both files as they were, nothing left beside them.
+  create_both(t);
+  EXPECT_EQ(t.call(kOpAbortTransaction, nullptr, 0), 0);
+  EXPECT_TRUE(file_bytes(dir / kNames[2]) == marriages) << "changed";
+  EXPECT_TRUE(file_bytes(dir / kNames[3]) == places) << "changed";
+  EXPECT_EQ(left_over(), two);
+  // The second file cannot be put in place: the first is put back.
+  create_both(t);
+  host_io::fail(host_io::Op::kRename, 3, EACCES);
+  EXPECT_EQ(t.call(kOpEndTransaction, nullptr, 0), 25);
+  host_io::reset();
+  EXPECT_TRUE(file_bytes(dir / kNames[2]) == marriages) << "changed";
+  EXPECT_TRUE(file_bytes(dir / kNames[3]) == places) << "changed";
+  EXPECT_EQ(left_over(), two);
+  // A directory in the place of a file is refused at the create.
+  fs::create_directory(dir / "RLSOURCE.DT5");
+  ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+  File s;
+  s.kb = (dir / "RLSOURCE.DT5").string() + " ";
+  std::string block = create_block(4);
+  EXPECT_EQ(s.call(kOpCreate, block.data(), int16_t(block.size())), 25);
+  EXPECT_EQ(t.call(kOpAbortTransaction, nullptr, 0), 0);
+  fs::remove(dir / "RLSOURCE.DT5");
+  // Ended: both files new and empty.
+  create_both(t);
+  EXPECT_EQ(t.call(kOpEndTransaction, nullptr, 0), 0);
+  EXPECT_EQ(left_over(), two);
+  for (int n : {2, 3}) {
+    File g = open(n);
+    EXPECT_EQ(count(g), 0) << n;
+  }
+}
+
+// A damaged page (here the start of a page overwritten) is found when the
+// file is opened, wherever it lies: status 30, and the file is left as it is.
+TEST_F(RecordManagerTest, DamagedPagesAreFoundAtTheOpen) {
+  create(1);
+  {
+    File f = open(1);
+    for (int32_t n = 1; n <= 200; ++n) {
+      PERSONREC q = person(n, "Person " + std::to_string(n), "R" + std::to_string(n));
+      ASSERT_EQ(f.call_kb(kOpInsert, &q, 992, std::string(40, ' '), 0), 0);
+    }
+  }
+  record_manager_restart();
+  const fs::path path = dir / kNames[1];
+  const std::string good = file_bytes(path);
+  constexpr size_t kPage = 4096;
+  const size_t pages = good.size() / kPage;
+  ASSERT_GT(pages, size_t(60));
+  struct Case {
+    const char* what;
+    size_t page;  // from 1
+  } cases[] = {{"the record table's root", 3}, {"an index root", 4}, {"a page in the middle", pages / 2},
+               {"the last page", pages}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bad = good;
+    std::memset(bad.data() + (c.page - 1) * kPage, 0xFF, 64);
+    {
+      std::ofstream o(path, std::ios::binary | std::ios::trunc);
+      o << bad;
+    }
+    File f;
+    f.kb = name(1);
+    EXPECT_EQ(f.call(kOpOpen, nullptr, 0, 0), 30);
+    PERSONREC got;
+    EXPECT_EQ(f.call_kb(kOpGetEqual, &got, 992, RECCODE(1), 0), 3);
+    EXPECT_TRUE(file_bytes(path) == bad) << "changed";
   }
 }
 
@@ -574,6 +819,12 @@ TEST_F(RecordManagerTest, KilledTransactionsLandInAllFiveFilesOrNone) {
       for (int n = 1; n <= 5; ++n) {
         std::string rec(static_cast<size_t>(kRecLen[n]), char('A' + c % 26));
         std::memcpy(rec.data(), RECCODE(c).data(), 4);
+        // The number over the rest (the last byte kept), so that the unique
+        // keys (a person's reference, a place's name) differ from record to
+        // record however long the writer runs.
+        std::string number = std::to_string(c);
+        number = std::string(9 - number.size(), '0') + number + "|";
+        for (size_t at = 4; at + 10 < rec.size(); at += 10) std::memcpy(rec.data() + at, number.data(), 10);
         if (f[n].call_kb(kOpInsert, rec.data(), kRecLen[n], std::string(40, ' '), 0) != 0) _exit(5);
       }
       if (t.call(kOpEndTransaction, nullptr, 0) != 0) _exit(6);
@@ -588,7 +839,7 @@ TEST_F(RecordManagerTest, KilledTransactionsLandInAllFiveFilesOrNone) {
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(WIFSIGNALED(status)) << WEXITSTATUS(status);
   while (read(fds[0], &c, sizeof c) == sizeof c) last = c;
   close(fds[0]);
   // Every file holds transactions 1..k, the same k for all five, k >= last.
@@ -682,7 +933,7 @@ TEST_F(RecordManagerTest, MatchesTheModelOverARandomRun) {
   const char* refs[] = {"", "", "", "R1", "r1", "R2", "A-7", "a-7", "               "};
   auto random_record = [&]() {
     PERSONREC p = person(1 + pick(60), names[pick(10)], refs[pick(9)]);
-    std::memcpy(p.namecode, pad(codes[pick(7)], 10).data(), 10);
+    std::memcpy(p.namecode, padded(codes[pick(7)], 10).data(), 10);
     for (int i = 0; i < 8; ++i) p.notes[0][i] = char(rng());
     return std::string(reinterpret_cast<const char*>(&p), 992);
   };

@@ -24,6 +24,7 @@
 #include "shared/option_screens.h"
 #include "shared/options.h"
 #include "tests/support/headless.h"
+#include "tests/support/words.h"
 
 namespace {
 
@@ -237,6 +238,42 @@ TEST_F(ReportStart, FirstRunWritesTheOptionsFileAndShowsTheMenu) {
   EXPECT_EQ(sb.OUTFILE, "15JAN00.TXT          ");  // RL_TODAY of the in-process tests: 2000-01-15
 }
 
+// A count that cannot be read is never shown as a number: a damaged file
+// (the start of its table's page overwritten) is refused at the open, and
+// its count's place shows the label with the status and the record
+// manager's message.
+TEST_F(ReportStart, CountsThatCannotBeReadShowTheRecordManagersMessage) {
+  words(382);
+  const struct {
+    const char* file;
+    const char* script;  // the person file's open failure asks for Enter
+    int row, other_row;
+    const char* shown;
+    const char* other;
+  } cases[] = {
+      {"RLMARR.DT5", "", 24, 23, "W46 STAT= 3 file not open", " 0 W45"},
+      {"RLPERSON.DT5", "{ENTER}", 23, 24, "W45 STAT= 3 file not open", " 0 W46"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    first_run();
+    std::string bytes = dir_.read(c.file);
+    ASSERT_GT(bytes.size(), 3u * 4096);
+    bytes.replace(2 * 4096, 64, std::string(64, '\xFF'));
+    dir_.write(c.file, bytes);
+    auto r = run(c.script);
+    EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
+    EXPECT_EQ(sb.OPENERR, 3);
+    std::string shown = c.shown;
+    shown.resize(47, ' ');  // left of the device panel
+    EXPECT_EQ(cell_text(c.row, 3, 47), shown) << r.screen;
+    EXPECT_EQ(cell_text(c.other_row, 3, 6), c.other);
+    platform::record_manager_restart();
+    for (const char* f : {"RLPERSON.DT5", "RLMARR.DT5", "RLLOCATE.DT5", "RLSOURCE.DT5", "RLMAIL.DT5"})
+      std::remove(dir_.file(f).c_str());
+  }
+}
+
 TEST_F(ReportStart, DataDirectoryWithoutPersonFile) {
   words(382);
   // The first run names a directory without record files; the option screens
@@ -392,7 +429,7 @@ TEST_F(ReportStart, DeviceChosenWithF9SurvivesTheOptionScreens) {
     const auto r = test_support::run_routine(c.script, [] {
       sb = SharedBlock{};
       rep::prog = rep::ReportProgram{};
-      sb.hooks.OPTIONSCREENS = OPTIONSCREENS_STANDARD;
+      sb.hooks.OPTIONSCREENS = option_screens_standard;
       rep::report_program();
     });
     EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;

@@ -74,20 +74,41 @@ TEST(MainMenu, StartsEveryBuiltProgram) {
     const auto run = run_headless(test_support::bin_dir() + "/rl5main", c.key, o);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.last_err_line(), c.program);
-    EXPECT_EQ(run.screen.find("not built yet"), std::string::npos);
+    EXPECT_EQ(run.screen.find("not there yet"), std::string::npos);
   }
 }
 
-TEST(MainMenu, AProgramNotBuiltSaysSoAndTheMenuStays) {
+TEST(MainMenu, AProgramNotThereSaysSoAndTheMenuStays) {
   MenuDir m({"rlrep5"});
   ProgramOptions o;
   o.dir = m.dir.path();
   const auto run = run_headless(m.exe, "b", o);
   EXPECT_EQ(run.status, 3);  // still waiting in the menu
-  EXPECT_NE(run.screen.find("rlbox is not built yet."), std::string::npos);
+  EXPECT_NE(run.screen.find("rlbox is not there yet."), std::string::npos);
   const auto then_quit = run_headless(m.exe, "bq", o);
   EXPECT_EQ(then_quit.status, 0);
   EXPECT_EQ(then_quit.last_err_line(), "");
+}
+
+// RL_MENU_NOTE (UTF-8) in the status row, row 21: centred on column 40 (the
+// text starts at 40 minus half its length), cut to the row's 80 columns.
+TEST(MainMenu, ShowsTheNoteOfWhoeverStartedIt) {
+  MenuDir m({});
+  const std::string long_note(100, 'n');
+  const struct {
+    std::string note, row;
+  } cases[] = {
+      {"Demo data in run/DEMO/ (16 persons)", std::string(22, ' ') + "Demo data in run/DEMO/ (16 persons)"},
+      {"M\xC3\xBCller", std::string(36, ' ') + "M\xC3\xBCller"},  // as code page 437 and back
+      {long_note, long_note.substr(0, 80)},
+  };
+  for (const auto& c : cases) {
+    ProgramOptions o;
+    o.dir = m.dir.path();
+    o.env = {{"RL_MENU_NOTE", c.note}};
+    const auto run = run_headless(m.exe, "", o);
+    EXPECT_EQ(run.line(21), c.row) << c.note;
+  }
 }
 
 TEST(MainMenu, QuitAndEscEndNormally) {

@@ -7,11 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "tests/support/headless.h"
 #include "tests/support/tmux.h"
@@ -21,16 +26,19 @@ namespace {
 using test_support::pane_lines;
 using test_support::ProgramPane;
 using test_support::shell_quoted;
+using test_support::TempDir;
 using test_support::TmuxPane;
 
-// tp_terminal with `args` in a pane of its own; the script after it shows
-// its exit status and the terminal's modes. `term`: the TERM the program
-// sees ("": tmux's own).
+std::string tp_terminal() { return shell_quoted(test_support::bin_dir() + "/tp_terminal"); }
+
+// tp_terminal with `args` in a pane of its own (`cols` x `rows`); the script
+// after it shows its exit status and the terminal's modes. `term`: the TERM
+// the program sees ("": tmux's own).
 class TerminalPane : public ProgramPane {
  public:
-  explicit TerminalPane(const std::string& args, const std::string& term = "")
-      : ProgramPane(shell_quoted(test_support::bin_dir() + "/tp_terminal") + " " + args,
-                    term.empty() ? std::string() : "export TERM=" + term + "\n") {}
+  explicit TerminalPane(const std::string& args, const std::string& term = "", int cols = 80, int rows = 25)
+      : ProgramPane(tp_terminal() + " " + args, term.empty() ? std::string() : "export TERM=" + term + "\n", cols,
+                    rows) {}
 };
 
 // The screen's words as one line between blanks, for looking up stty's modes.
@@ -164,4 +172,100 @@ TEST(TerminalTmux, ColoursFollowTheTerminal) {
     // Only a terminal without colours gets reverse video.
     EXPECT_EQ(has(row2, "7"), std::string(c.term) == "vt100");
   }
+}
+
+namespace {
+
+// `text` centred in a line of `width` (the extra blank on the right), with
+// its trailing blanks cut as pane_lines gives it.
+std::string centred(const std::string& text, size_t width) {
+  return std::string((width - text.size()) / 2, ' ') + text;
+}
+
+}  // namespace
+
+// A terminal smaller than the screen shows, centred, what size is needed and
+// what size it has, and nothing of the screen; the program waits there, and
+// a key typed meanwhile is read once the terminal has been made 80 x 25.
+TEST(TerminalTmux, TooSmallATerminalWaitsForTheSize) {
+  RL_SKIP_WITHOUT_TMUX();
+  const auto scripted = test_support::run_headless("tp_terminal", "x");
+  ASSERT_EQ(scripted.status, 3) << scripted.err;
+
+  TerminalPane pane("", "", 70, 20);
+  ASSERT_TRUE(pane.wait_for_text("80 x 25")) << pane.screen();
+  const auto small = pane_lines(pane.screen(), 20);
+  std::vector<std::string> notice(20);
+  notice[8] = centred("The screen needs a terminal of 80 x 25.", 70);
+  notice[9] = centred("This one is 70 x 20.", 70);
+  notice[10] = centred("Make it larger to go on.", 70);
+  for (size_t i = 0; i < notice.size(); ++i) EXPECT_EQ(small[i], notice[i]) << "row " << i + 1;
+
+  pane.keys("x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(pane_lines(pane.screen(), 20), small);  // still waiting
+  pane.resize(80, 25);
+  ASSERT_TRUE(pane.wait_for_text("> chr 120")) << pane.screen();
+  const auto got = pane_lines(pane.screen(), 25), want = pane_lines(scripted.screen, 25);
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "row " << i + 1;
+  pane.keys("q");
+  expect_terminal_back(pane, "0");
+}
+
+// A larger terminal: the 80 x 25 screen in its middle, the rest blank.
+TEST(TerminalTmux, LargerTerminalShowsTheScreenCentred) {
+  RL_SKIP_WITHOUT_TMUX();
+  const auto scripted = test_support::run_headless("tp_terminal", "");
+  ASSERT_EQ(scripted.status, 3) << scripted.err;
+  TerminalPane pane("", "", 120, 40);
+  ASSERT_TRUE(pane.wait_for_text(" keys")) << pane.screen();
+  const auto got = pane_lines(pane.screen(), 40), want = pane_lines(scripted.screen, 25);
+  constexpr size_t kTop = (40 - 25) / 2, kLeft = (120 - 80) / 2;
+  for (size_t row = 0; row < got.size(); ++row) {
+    std::string expected;
+    if (row >= kTop && row < kTop + 25 && !want[row - kTop].empty()) expected = std::string(kLeft, ' ') + want[row - kTop];
+    EXPECT_EQ(got[row], expected) << "row " << row + 1;
+  }
+  pane.keys("q");
+  expect_terminal_back(pane, "0");
+}
+
+// In the C locale the terminal gets no byte above 127: the box lines and
+// blocks of the title come from the terminal's line-drawing set (tmux shows
+// that set's letters between SO and SI), the letters it cannot show as "?".
+TEST(TerminalTmux, BoxLinesWithoutUtf8InTheCLocale) {
+  RL_SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  const std::string go = dir.file("go");
+  TmuxPane pane(dir, test_support::write_pane_script(dir, "run.sh", dir.path(), tp_terminal(),
+                                                     "export LANG=C LC_ALL=C\nwhile [ ! -e " + shell_quoted(go) +
+                                                         " ]; do sleep 0.05; done\n"));
+  const std::string record = dir.file("output.bin");
+  pane.record_output(record);
+  dir.write("go", "");
+  ASSERT_TRUE(pane.wait_for_text(" keys")) << pane.screen();
+  std::string output;
+  for (int i = 0; i < 100 && output.find("keys") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    output = dir.read("output.bin");
+  }
+  ASSERT_NE(output.find("tp_terminal"), std::string::npos) << output;
+  for (size_t i = 0; i < output.size(); ++i)
+    ASSERT_LT(static_cast<unsigned char>(output[i]), 128) << "byte " << i << " of the output";
+
+  // Row 1 without its colours: ╔══ tp_terminal ══╗ ☺☻♥♦♣♠ Çüéä ░▒▓█ αßπ
+  std::string row1 = pane.screen(true);
+  row1 = row1.substr(0, row1.find('\n'));
+  std::string plain;
+  for (size_t i = 0; i < row1.size(); ++i) {
+    if (row1[i] == '\x1b') {
+      i = row1.find('m', i);
+      if (i == std::string::npos) break;
+      continue;
+    }
+    plain += row1[i];
+  }
+  EXPECT_EQ(plain, "\x0elqq\x0f tp_terminal \x0eqqk\x0f ?????? ???? \x0e" "aaa0\x0f ???");
+  pane.keys("q");
+  expect_terminal_back(pane, "0");
 }

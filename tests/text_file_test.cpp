@@ -6,11 +6,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 #include "platform/host_io.h"
 #include "shared/dos_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 namespace host_io = platform::host_io;
@@ -21,18 +20,14 @@ class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host_io::reset();
-    dir_ = fs::temp_directory_path() / ("rl_text_" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
   }
-  void TearDown() override {
-    host_io::reset();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { host_io::reset(); }
+  // The word file LANGUAGE.RLR of these bytes; its path.
   std::string file(const std::string& bytes) const {
-    std::ofstream(dir_ / "LANGUAGE.RLR", std::ios::binary) << bytes;
-    return (dir_ / "LANGUAGE.RLR").string();
+    tmp_.write("LANGUAGE.RLR", bytes);
+    return tmp_.file("LANGUAGE.RLR");
   }
-  fs::path dir_;
+  test_support::TempDir tmp_;
 };
 
 TEST_F(TextFileTest, LoadsLinesAsTheFormatSays) {
@@ -67,7 +62,7 @@ TEST_F(TextFileTest, LoadsLinesAsTheFormatSays) {
 TEST_F(TextFileTest, Failures) {
   EXPECT_EQ(LOADTEXT(file("")), 0);
   EXPECT_EQ(ERRORNUMBER(), 62);
-  EXPECT_EQ(LOADTEXT((dir_ / "MISSING.RLR").string()), 0);
+  EXPECT_EQ(LOADTEXT(tmp_.file("MISSING.RLR")), 0);
   EXPECT_EQ(ERRORNUMBER(), 53);
 
   // Larger than the ceiling (4 MiB): refused before anything is read.

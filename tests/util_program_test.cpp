@@ -20,8 +20,10 @@
 #include "shared/names.h"
 #include "shared/options.h"
 #include "tests/support/headless.h"
-#include "tests/support/person_db.h"
+#include "tests/support/fields.h"
+#include "tests/support/record_db.h"
 #include "tests/support/program_dir.h"
+#include "tests/support/words.h"
 #include "utilities/util_program.h"
 
 namespace {
@@ -111,10 +113,10 @@ TEST_F(UtilProgram, MenuAndItsPanelOfCounts) {
   ASSERT_EQ(run("{ENTER}C{ENTER}data{ENTER}Y{ENTER}b").status, 0);
   const RoutineRun filled = ProgramDir::run("", [] {
     sb = SharedBlock{};
-    SETRECORDPARAMETERS();
+    set_record_parameters();
     sb.DATAPATH = "data\\";
     OPENFILES();
-    for (int32_t n = 1; n <= 3; ++n) person_db::insert_person({.number = n, .name = "Person " + std::to_string(n)});
+    for (int32_t n = 1; n <= 3; ++n) record_db::insert_person({.number = n, .name = "Person " + std::to_string(n)});
     std::memset(&sb.MARR, ' ', sizeof sb.MARR);
     std::memcpy(sb.MARR.husband, RECCODE(1).data(), 4);
     std::memcpy(sb.MARR.wife, RECCODE(2).data(), 4);
@@ -123,7 +125,7 @@ TEST_F(UtilProgram, MenuAndItsPanelOfCounts) {
     INSERTMARR();
     for (int32_t n = 1; n <= 2; ++n) {
       std::memset(&sb.LOC, ' ', sizeof sb.LOC);
-      std::memcpy(sb.LOC.name, person_db::padded("Place " + std::to_string(n), 40).data(), 40);
+      std::memcpy(sb.LOC.name, test_support::padded("Place " + std::to_string(n), 40).data(), 40);
       sb.LOC.endbyte[0] = '*';
       sb.XCODE = n;
       INSERTLOC();

@@ -10,7 +10,7 @@ namespace {
 void program() {
   sb = SharedBlock{};
   util::prog = util::UtilProgram{};
-  sb.hooks.OPTIONSCREENS = OPTIONSCREENS_UTILITIES;
+  sb.hooks.OPTIONSCREENS = option_screens_utilities;
   sb.hooks.NAMECODE = NAMECODE;
   util::util_program();
 }

@@ -10,27 +10,40 @@
 #include "platform/files.h"
 #include "shared/dos_file.h"
 #include "shared/names.h"
+#include "tests/support/words.h"
 
 namespace test_support {
 
-std::vector<std::string> ged_test_words() {
-  std::vector<std::string> w(260);
-  for (size_t n = 1; n < w.size(); ++n) w[n] = "W" + std::to_string(n);
-  for (const auto& [n, text] : common_words()) w[static_cast<size_t>(n)] = text;
-  return w;
+namespace {
+
+// The read by number (XCODE) of file 1-5 and the buffer it fills.
+struct RecordRead {
+  void (*read)();
+  const void* record;
+  size_t size;
+};
+const RecordRead& record_read(int file) {
+  static const RecordRead reads[] = {{BREADCODE, &sb.PERSON, sizeof sb.PERSON},
+                                     {GETMARR, &sb.MARR, sizeof sb.MARR},
+                                     {GETLOC, &sb.LOC, sizeof sb.LOC},
+                                     {GETSOURCE, &sb.SOURCE, sizeof sb.SOURCE},
+                                     {GETMAIL, &sb.MAIL, sizeof sb.MAIL}};
+  return reads[file - 1];
 }
+
+}  // namespace
 
 void ged_open_database(const TempDir& dir) {
   sb = SharedBlock{};
   sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
   sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
-  SETRECORDPARAMETERS();
-  sb.WORD = ged_test_words();
+  set_record_parameters();
+  sb.WORD = test_words(259, common_words());
   sb.STAMPDATE = "20000115   ";
   sb.DATAPATH = dir.path() + "/";
   if (FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") != 0) CREATEFILES();
   OPENFILES();
-  SETNEXTRECORDS();
+  set_next_records();
 }
 
 GedImportResult ged_import_file(const TempDir& dir, const std::string& path, GedImportOptions o) {
@@ -66,13 +79,7 @@ void ged_read_record(const TempDir& dir, int file, int32_t n) {
   reset_platform();
   ged_open_database(dir);
   sb.XCODE = n;
-  switch (file) {
-    case 1: BREADCODE(); break;
-    case 2: GETMARR(); break;
-    case 3: GETLOC(); break;
-    case 4: GETSOURCE(); break;
-    case 5: GETMAIL(); break;
-  }
+  record_read(file).read();
   int16_t stat = sb.STAT;
   CLOSEFILES();
   sb.STAT = stat;
@@ -82,41 +89,16 @@ std::string ged_dump_database(const TempDir& dir) {
   reset_platform();
   ged_open_database(dir);
   std::string out;
-  auto add = [&](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
-  for (int32_t n = 1; n < sb.NEXTREC[1]; ++n) {
-    sb.XCODE = n;
-    BREADCODE();
-    if (sb.STAT == 0) add(&sb.PERSON, sizeof sb.PERSON);
-  }
-  for (int32_t n = 1; n < sb.NEXTREC[2]; ++n) {
-    sb.XCODE = n;
-    GETMARR();
-    if (sb.STAT == 0) add(&sb.MARR, sizeof sb.MARR);
-  }
-  for (int32_t n = 1; n < sb.NEXTREC[3]; ++n) {
-    sb.XCODE = n;
-    GETLOC();
-    if (sb.STAT == 0) add(&sb.LOC, sizeof sb.LOC);
-  }
-  for (int32_t n = 1; n < sb.NEXTREC[4]; ++n) {
-    sb.XCODE = n;
-    GETSOURCE();
-    if (sb.STAT == 0) add(&sb.SOURCE, sizeof sb.SOURCE);
-  }
-  for (int32_t n = 1; n < sb.NEXTREC[5]; ++n) {
-    sb.XCODE = n;
-    GETMAIL();
-    if (sb.STAT == 0) add(&sb.MAIL, sizeof sb.MAIL);
-  }
+  for (int k = 1; k <= 5; ++k)
+    for (int32_t n = 1; n < sb.NEXTREC[k]; ++n) {
+      sb.XCODE = n;
+      const RecordRead& r = record_read(k);
+      r.read();
+      if (sb.STAT == 0) out.append(static_cast<const char*>(r.record), r.size);
+    }
   for (int k = 1; k <= 5; ++k) out += "|" + std::to_string(sb.NEXTREC[k]);
   CLOSEFILES();
   return out;
-}
-
-std::string padded(const std::string& s, size_t n) {
-  std::string r = s;
-  r.resize(n, ' ');
-  return r;
 }
 
 }  // namespace test_support

@@ -11,10 +11,6 @@
 
 namespace test_support {
 
-// Words of the GEDCOM program for tests: word n reads "Wn", except the
-// common words (sex letters, yes and no).
-std::vector<std::string> ged_test_words();
-
 struct GedImportOptions {
   int format = 1;            // IMPORTFORMAT: 1, or 0 and 5 (the alternate importer)
   bool numeric = true;       // format 1; false: format 3 (text identifiers)
@@ -47,7 +43,5 @@ GedImportResult ged_import_file(const TempDir& dir, const std::string& path, Ged
 void ged_read_record(const TempDir& dir, int file, int32_t n);
 // Every record of the five files in number order, as bytes, and NEXTREC.
 std::string ged_dump_database(const TempDir& dir);
-
-std::string padded(const std::string& s, size_t n);
 
 }  // namespace test_support

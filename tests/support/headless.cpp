@@ -6,11 +6,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "data/text.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -20,8 +19,6 @@
 #include "platform/program_main.h"
 #include "platform/scripted_backend.h"
 #include "platform/video.h"
-
-namespace fs = std::filesystem;
 
 namespace test_support {
 
@@ -65,6 +62,12 @@ RoutineRun run_routine(std::string_view script, const std::function<void()>& rou
   return run;
 }
 
+int beeps(const std::vector<platform::SoundEvent>& sounds) {
+  int n = 0;
+  for (const auto& e : sounds) n += e.kind == platform::SoundEvent::kBeep;
+  return n;
+}
+
 std::string cell_text(int row, int col, int length, int page) {
   if (page < 0) page = platform::shown_page();
   std::string s;
@@ -73,9 +76,7 @@ std::string cell_text(int row, int col, int length, int page) {
 }
 
 std::string row_text(int row, int page) {
-  std::string s = cell_text(row, 1, platform::kCols, page);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
+  return text::rtrim(cell_text(row, 1, platform::kCols, page));
 }
 
 std::string dump_line(const std::string& screen, int row) {
@@ -83,35 +84,7 @@ std::string dump_line(const std::string& screen, int row) {
   std::string line;
   for (int r = 1; r <= row; ++r)
     if (!std::getline(in, line)) return {};
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
-}
-
-// ---- Temporary directories ----
-
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/rltest.XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
-void TempDir::write(std::string_view name, std::string_view bytes) const {
-  std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string TempDir::read(std::string_view name) const {
-  std::ifstream in(file(name), std::ios::binary);
-  if (!in) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return text::rtrim(line);
 }
 
 // ---- Whole programs ----
@@ -165,23 +138,6 @@ ProgramRun run_headless(const std::string& program, std::string_view script, con
   run.out = scratch.read("stdout.txt");
   run.err = scratch.read("stderr.txt");
   return run;
-}
-
-// ---- Word files ----
-
-void write_word_file(const std::string& path, int count, const std::map<int, std::string>& overrides) {
-  std::string text;
-  for (int n = 1; n <= count; ++n) {
-    auto it = overrides.find(n);
-    text += it != overrides.end() ? it->second : "W" + std::to_string(n);
-    text += "\r\n";
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
-std::map<int, std::string> common_words() {
-  return {{48, "M"}, {49, "F"}, {50, "JanFebMarAprMayJunJulAugSepOctNovDec"}, {63, "Y"}, {64, "N"}};
 }
 
 }  // namespace test_support

@@ -1,15 +1,14 @@
-// Test helpers for headless runs: a routine in-process with a key script, a
-// whole program executable with RL_KEYS and RL_SCREEN, temporary directories
-// and test word files whose word n reads "Wn".
+// Test helpers for headless runs: a routine in-process with a key script, and
+// a whole program executable with RL_KEYS and RL_SCREEN.
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/sound.h"
+#include "tests/support/temp_dir.h"
 
 namespace test_support {
 
@@ -33,6 +32,10 @@ struct RoutineRun {
 // the scripted backend is taken out again.
 RoutineRun run_routine(std::string_view script, const std::function<void()>& routine);
 
+// The beeps among the sounds of a run (or of the sound log).
+int beeps(const std::vector<platform::SoundEvent>& sounds);
+inline int beeps(const RoutineRun& run) { return beeps(run.sounds); }
+
 // Cells of a page (default: the shown page), code page 437 bytes.
 // A row's 80 characters with trailing blanks cut:
 std::string row_text(int row, int page = -1);
@@ -40,23 +43,6 @@ std::string row_text(int row, int page = -1);
 std::string cell_text(int row, int col, int length, int page = -1);
 // Line `row` (1-25) of a screen dump, trailing blanks cut.
 std::string dump_line(const std::string& screen, int row);
-
-// ---- Temporary directories ----
-
-class TempDir {
- public:
-  TempDir();  // a fresh directory under $TMPDIR or /tmp
-  ~TempDir();  // removed with everything in it
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-  void write(std::string_view name, std::string_view bytes) const;
-  std::string read(std::string_view name) const;  // "" when missing
-
- private:
-  std::string path_;
-};
 
 // ---- Whole programs ----
 
@@ -85,17 +71,5 @@ ProgramRun run_headless(const std::string& program, std::string_view script,
 
 // The build's bin directory (the programs and test programs).
 std::string bin_dir();
-
-// ---- Word files ----
-
-// Writes a word file (CR LF line ends) of `count` words where word n reads
-// "Wn", except the words in `overrides`.
-void write_word_file(const std::string& path, int count,
-                     const std::map<int, std::string>& overrides = {});
-
-// Words that programs need to hold particular texts: 48 "M" and 49 "F" (sex
-// letters), 50 the twelve month abbreviations in a row
-// ("JanFebMarAprMayJunJulAugSepOctNovDec"), 63 "Y" and 64 "N" (yes and no).
-std::map<int, std::string> common_words();
 
 }  // namespace test_support

@@ -1,39 +1,53 @@
 #include "tests/support/record_db.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
+#include "data/record_io.h"
+#include "data/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/record_manager.h"
 #include "platform/video.h"
+#include "tests/support/fields.h"
+#include "tests/support/headless.h"
+#include "tests/support/words.h"
 
 namespace record_db {
 
-std::vector<std::string> test_words(int count) {
-  std::vector<std::string> w(count + 1);
-  for (int n = 1; n <= count; ++n) w[n] = "W" + std::to_string(n);
-  if (count >= 65) {
-    w[48] = "M";
-    w[49] = "F";
-    w[63] = "Y";
-    w[64] = "N";
-    w[65] = "DELETED   ";
-  }
-  return w;
+std::vector<std::string> test_words() {
+  return test_support::test_words(510, {{48, "M"}, {49, "F"}, {63, "Y"}, {64, "N"}, {65, "DELETED   "}});
+}
+
+int insert_person(int32_t number, const PERSONREC& record) {
+  sb.PERSON = record;
+  sb.XCODE = number;
+  INSERTPERSON();
+  return sb.STAT;
+}
+
+int insert_person(const Person& p) {
+  PERSONREC record;
+  std::memset(&record, ' ', sizeof record);
+  auto put = [](char* field, const std::string& s, size_t n) {
+    std::memcpy(field, test_support::padded(s, n).data(), n);
+  };
+  put(record.name, p.name, sizeof record.name);
+  put(record.reference, p.reference, sizeof record.reference);
+  put(record.dates[0], p.birth, sizeof record.dates[0]);
+  put(record.dates[1], p.christening, sizeof record.dates[1]);
+  put(record.dates[2], p.death, sizeof record.dates[2]);
+  record.endbyte[0] = '*';
+  return insert_person(p.number, record);
 }
 
 void surname_code() {
-  std::string name(sb.PERSON.name, sizeof sb.PERSON.name);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string name = text::rtrim(std::string_view(sb.PERSON.name, sizeof sb.PERSON.name));
   const size_t blank = name.rfind(' ');
-  std::string last = blank == std::string::npos ? name : name.substr(blank + 1);
-  for (char& c : last)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  last.resize(10, ' ');
-  sb.NAMEKEY = last;
+  sb.NAMEKEY = text::pad(text::upper(blank == std::string::npos ? name : name.substr(blank + 1)), 10);
 }
 
 std::string screen_text() {
@@ -47,7 +61,7 @@ Database::Database() {
   ::setenv("RL_DRIVE_Q", dir_.path().c_str(), 1);
   platform::record_manager_restart();
   sb = SharedBlock{};
-  SETRECORDPARAMETERS();
+  set_record_parameters();
   sb.WORD = test_words();
   sb.DATAPATH = "Q:\\";
   sb.STAMPDATE = "20261218   ";
@@ -64,7 +78,7 @@ Database::~Database() {
 void Database::create_and_open() {
   CREATEFILES();
   OPENFILES();
-  SETNEXTRECORDS();
+  set_next_records();
   clear_screen();
 }
 

@@ -4,16 +4,18 @@
 // reached as the drive "Q:\" (short, so diagnostics after a file name stay
 // on one screen row), a virtual clock and a clean screen.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tests/support/headless.h"
+#include "data/records.h"
+#include "tests/support/temp_dir.h"
 
 namespace record_db {
 
-// Word n is "Wn" for n = 1..count, except 48 "M", 49 "F", 63 "Y", 64 "N" and
-// 65 "DELETED   ".
-std::vector<std::string> test_words(int count = 500);
+// Words 1-510 reading "Wn", except 48 "M", 49 "F", 63 "Y", 64 "N" and 65
+// "DELETED   ".
+std::vector<std::string> test_words();
 
 // A stand-in NAMECODE: NAMEKEY = the last word of the name, upper-cased and
 // blank-padded to 10 characters.
@@ -21,6 +23,18 @@ void surname_code();
 
 // Rows 1-25 of the active page, each with its trailing blanks cut and a "\n".
 std::string screen_text();
+
+// A person's fields for insert_person; the rest of the record is blank.
+struct Person {
+  int32_t number = 0;
+  std::string name, reference, birth, christening, death;
+};
+
+// Inserts `record` as person number `number` (INSERTPERSON); returns STAT.
+int insert_person(int32_t number, const PERSONREC& record);
+// Inserts `p` as person number p.number: a record of blanks with p's fields
+// and the end byte "*"; returns STAT.
+int insert_person(const Person& p);
 
 class Database {
  public:
@@ -38,8 +52,10 @@ class Database {
   std::string path(const std::string& name) const { return dir_.file(name); }
   // Replaces a file of the directory by these bytes.
   void write(const std::string& name, const std::string& bytes) const { dir_.write(name, bytes); }
+  // The bytes of a file of the directory ("" when missing).
+  std::string read(const std::string& name) const { return dir_.read(name); }
 
-  // CREATEFILES, OPENFILES and SETNEXTRECORDS, then a clean screen and sound log.
+  // CREATEFILES, OPENFILES and set_next_records, then a clean screen and sound log.
   void create_and_open();
   // Clean screen (cursor 1,1) and an empty sound log.
   static void clear_screen();

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include "data/text.h"
+
 namespace test_support {
 
 std::string shell_quoted(const std::string& s) {
@@ -31,10 +33,7 @@ bool have_tmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 std::vector<std::string> pane_lines(const std::string& text, size_t rows) {
   std::vector<std::string> lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(line);
-  }
+  for (std::string line; std::getline(in, line);) lines.push_back(text::rtrim(line));
   if (rows > 0) lines.resize(rows);
   return lines;
 }
@@ -51,9 +50,11 @@ std::string write_pane_script(const TempDir& dir, const std::string& name, const
   return dir.file(name);
 }
 
-TmuxPane::TmuxPane(const TempDir& dir, const std::string& script) : socket_(dir.file("tmux.sock")) {
+TmuxPane::TmuxPane(const TempDir& dir, const std::string& script, int cols, int rows)
+    : socket_(dir.file("tmux.sock")) {
   tmux("kill-server");
-  tmux("-f /dev/null new-session -d -x 80 -y 25 -s rl " + shell_quoted("sh " + script));
+  tmux("-f /dev/null new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -s rl " +
+       shell_quoted("sh " + script));
   tmux("set-option -g status off");
 }
 
@@ -79,6 +80,14 @@ int TmuxPane::program_pid() const {
   int child = 0;
   children >> child;
   return child;
+}
+
+void TmuxPane::resize(int cols, int rows) const {
+  tmux("resize-window -t rl -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+}
+
+void TmuxPane::record_output(const std::string& path) const {
+  tmux("pipe-pane -t rl -o " + shell_quoted("cat > " + shell_quoted(path)));
 }
 
 bool TmuxPane::wait_for(const std::function<bool(const std::string&)>& ok) const {

@@ -1,7 +1,7 @@
 // Tests in a real terminal: a tmux server of our own (its socket in the
-// test's temporary directory, killed at the end) with one 80 x 25 pane that
-// runs a shell script; keys are typed with send-keys and the pane is read
-// back with capture-pane.
+// test's temporary directory, killed at the end) with one pane (80 x 25 unless
+// a size is given) that runs a shell script; keys are typed with send-keys,
+// the pane is read back with capture-pane and can be resized.
 #pragma once
 #include <functional>
 #include <string>
@@ -35,8 +35,9 @@ std::string write_pane_script(const TempDir& dir, const std::string& name, const
 
 class TmuxPane {
  public:
-  // Starts the server with its socket in `dir` and the pane running `sh script`.
-  TmuxPane(const TempDir& dir, const std::string& script);
+  // Starts the server with its socket in `dir` and a pane of `cols` x `rows`
+  // running `sh script`.
+  TmuxPane(const TempDir& dir, const std::string& script, int cols = 80, int rows = 25);
   ~TmuxPane();  // kills the server
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
@@ -50,6 +51,10 @@ class TmuxPane {
   std::string format(const std::string& f) const;
   // The program's process (the child of the pane's shell), or 0.
   int program_pid() const;
+  // Makes the pane `cols` x `rows` (the program gets SIGWINCH).
+  void resize(int cols, int rows) const;
+  // From now on, what the pane's program writes goes to the file `path` too.
+  void record_output(const std::string& path) const;
 
   // Waits up to 10 s for the pane to show something that `ok` accepts.
   bool wait_for(const std::function<bool(const std::string&)>& ok) const;
@@ -70,8 +75,8 @@ struct OwnDir {
 // write_pane_script with `setup`).
 class ProgramPane : private tmux_detail::OwnDir, public TmuxPane {
  public:
-  explicit ProgramPane(const std::string& command, const std::string& setup = "")
-      : TmuxPane(dir, write_pane_script(dir, "run.sh", dir.path(), command, setup)) {}
+  explicit ProgramPane(const std::string& command, const std::string& setup = "", int cols = 80, int rows = 25)
+      : TmuxPane(dir, write_pane_script(dir, "run.sh", dir.path(), command, setup), cols, rows) {}
 };
 
 }  // namespace test_support

@@ -1,0 +1,22 @@
+// Test words: word n reads "Wn", so that every word a routine shows can be
+// found on the screen, except the words a test sets to particular texts.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Words 1..count as the shared block holds them (element 0 unused and empty).
+std::vector<std::string> test_words(int count, const std::map<int, std::string>& overrides = {});
+
+// The same words as a word file (CR LF line ends).
+void write_word_file(const std::string& path, int count,
+                     const std::map<int, std::string>& overrides = {});
+
+// Words that programs need to hold particular texts: 48 "M" and 49 "F" (sex
+// letters), 50 the twelve month abbreviations in a row
+// ("JanFebMarAprMayJunJulAugSepOctNovDec"), 63 "Y" and 64 "N" (yes and no).
+std::map<int, std::string> common_words();
+
+}  // namespace test_support
