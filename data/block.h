@@ -126,6 +126,7 @@ struct SharedBlock {
   std::string DEVICENAME;      // word 71, or word 72 for the display
   std::string REPLINEEND;      // line end of the running report
   std::string OUTFILE;         // default output file name, 21 characters
+  bool device_chosen = false;  // a device was chosen with F9 in this run: it stays OUTDEV
   std::string REPTITLE;        // page title of the descendant reports
   int16_t LINESPERPAGE = 0;
   int32_t LINECOUNT = 0;

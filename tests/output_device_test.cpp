@@ -18,6 +18,7 @@
 #include "shared/output_device.h"
 #include "shared/printer_codes.h"
 #include "tests/support/headless.h"
+#include "tests/support/printer_sink.h"
 #include "tests/support/words.h"
 
 namespace {
@@ -27,25 +28,7 @@ using test_support::row_text;
 using test_support::run_routine;
 using test_support::TempDir;
 
-// Printer 1 as a file sink whose status register reads as `status` (-1: the
-// sink's own "ready"); no sink at all when `status` is -2.
-class Printer {
- public:
-  explicit Printer(int status, int n = 1) : n_(n) {
-    if (status != -2) setenv(var("").c_str(), dir_.file("lpt.out").c_str(), 1);
-    if (status >= 0) setenv(var("_STATUS").c_str(), std::to_string(status).c_str(), 1);
-  }
-  ~Printer() {
-    unsetenv(var("").c_str());
-    unsetenv(var("_STATUS").c_str());
-  }
-  std::string received() const { return dir_.read("lpt.out"); }
-
- private:
-  std::string var(const char* suffix) const { return "RL_LPT" + std::to_string(n_) + suffix; }
-  int n_;
-  TempDir dir_;
-};
+using Printer = test_support::PrinterSink;
 
 int16_t status_of(int16_t printer) {
   int16_t s = -1;

@@ -1,0 +1,8 @@
+// The location utilities, not built yet: the menu item returns to the menu.
+#include "utilities/pieces.h"
+
+namespace util {
+
+void PLACEUTIL() {}
+
+}  // namespace util
