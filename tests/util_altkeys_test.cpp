@@ -3,9 +3,7 @@
 // through the field editor.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,14 +143,8 @@ TEST_F(AltKeyList, PrinterAndDisplay) {
 // of the set to load, declined), then the list on device B.
 TEST(AltKeyListHeadless, AMacroStoredUnderAltQ) {
   test_support::TempDir dir;
-  std::ifstream in(std::string(RL_SOURCE_DIR) + "/words/LANGUAGE.RLU", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  ASSERT_FALSE(bytes.str().empty());
-  dir.write("LANGUAGE.RLU", bytes.str());
-  test_support::ProgramOptions o;
-  o.dir = dir.path();
-  const auto first = test_support::run_headless("rlutil5", test_support::kFirstRunAnswers, o);
+  test_support::ProgramRun first;
+  const test_support::ProgramOptions o = test_support::first_headless_run(dir, "rlutil5", "LANGUAGE.RLU", first);
   ASSERT_EQ(first.status, platform::kExitScriptExhausted) << first.err << first.screen;
 
   const auto run = test_support::run_headless(

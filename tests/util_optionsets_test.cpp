@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -237,6 +235,10 @@ TEST_F(OptionSets, LoadingASet) {
   EXPECT_EQ(dir_.read("RLOPTION.DT5"), set);
   // The program goes on with the options it holds.
   EXPECT_EQ(sb.PRTPORT, 1);
+  // The options file over itself stays as it is.
+  r = run_piece("dt5{ENTER}y", util::LOADOPTIONSET);
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(dir_.read("RLOPTION.DT5"), set);
 }
 
 TEST_F(OptionSets, LoadingRefusesWhatIsNotASet) {
@@ -298,14 +300,8 @@ TEST_F(OptionSets, PresetAfterALoadWorksOnTheLoadedSet) {
 // letter quality.
 TEST(OptionSetsHeadless, SaveLoadAndPresetThroughTheMenu) {
   test_support::TempDir dir;
-  std::ifstream in(std::string(RL_SOURCE_DIR) + "/words/LANGUAGE.RLU", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  ASSERT_FALSE(bytes.str().empty());
-  dir.write("LANGUAGE.RLU", bytes.str());
-  test_support::ProgramOptions o;
-  o.dir = dir.path();
-  const auto first = test_support::run_headless("rlutil5", test_support::kFirstRunAnswers, o);
+  test_support::ProgramRun first;
+  const test_support::ProgramOptions o = test_support::first_headless_run(dir, "rlutil5", "LANGUAGE.RLU", first);
   ASSERT_EQ(first.status, platform::kExitScriptExhausted) << first.err << first.screen;
 
   const auto saved = test_support::run_headless("rlutil5", "sabc{ENTER}e", o);

@@ -51,8 +51,9 @@ void refuse(int row, int word_number) {
   platform::pause_seconds(3);
 }
 
-// The 1980 bytes of `from` (open as kOptionsChannel or kSetChannel in 66-byte
-// records) written as the whole of `to`: a longer file is cut to them.
+// The 1980 bytes of the file open on `from_channel` in 66-byte records
+// written as the whole of `to` on `to_channel` (a longer file is cut to
+// them); both channels are closed after.
 void copy_options(int from_channel, const std::string& to, int to_channel) {
   std::string bytes;
   for (int r = 1; r <= kCopyRecords; ++r) {
@@ -60,9 +61,11 @@ void copy_options(int from_channel, const std::string& to, int to_channel) {
     platform::file_get(from_channel, r, rec);
     bytes += rec;
   }
+  platform::file_close(from_channel);
   platform::file_close(to_channel);
   platform::file_open(to, platform::FileMode::kOutput, to_channel);
   platform::file_print(to_channel, bytes);
+  platform::file_close(to_channel);
 }
 
 // The names of the option sets in the current directory, five to a row on
@@ -135,8 +138,6 @@ void SAVEOPTIONSET() {
   print_at(4, 1, word(171));
   open_options_file();
   copy_options(kOptionsChannel, kSetPrefix + ext, kSetChannel);
-  platform::file_close(kSetChannel);
-  platform::file_close(kOptionsChannel);
 }
 
 void LOADOPTIONSET() {
@@ -166,8 +167,6 @@ void LOADOPTIONSET() {
     return refuse(22, 177);
   }
   copy_options(kSetChannel, kOptionsFile, kOptionsChannel);
-  platform::file_close(kOptionsChannel);
-  platform::file_close(kSetChannel);
   prog.set_loaded = true;
 }
 
