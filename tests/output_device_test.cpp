@@ -304,6 +304,13 @@ TEST_F(OutputFile, TheDefaultNameIsOffered) {
   EXPECT_EQ(dir_.read("18DEC26.TXT"), sample_bytes("\r\n", false));
   EXPECT_EQ(cell_text(2, 1, 4), "W190");
   EXPECT_EQ(cell_text(2, 26, 21), "Q:18DEC26.TXT        ");
+  // The utilities ask with their own word one row lower, and append too.
+  r = open_and_write("{ENTER}", "B", 0, output::ReportKind::kUtilities);
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(dir_.read("18DEC26.TXT"), sample_bytes("\r\n", false) + sample_bytes("\r\n", false));
+  EXPECT_EQ(row_text(2), "");
+  EXPECT_EQ(cell_text(3, 1, 2), "W2");
+  EXPECT_EQ(cell_text(3, 26, 21), "Q:18DEC26.TXT        ");
 }
 
 TEST_F(OutputFile, NulDiscardsForTheDescendantReportsOnly) {

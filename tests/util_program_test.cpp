@@ -5,9 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -248,14 +246,8 @@ TEST_F(UtilProgram, EnterOptionMakesHotKeysOnlyMoveTheBar) {
 // exit.
 TEST(UtilProgramHeadless, ShippedWordFileStartMenuAndExit) {
   test_support::TempDir dir;
-  std::ifstream in(std::string(RL_SOURCE_DIR) + "/words/LANGUAGE.RLU", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  ASSERT_FALSE(bytes.str().empty());
-  dir.write("LANGUAGE.RLU", bytes.str());
-  test_support::ProgramOptions o;
-  o.dir = dir.path();
-  const auto first = test_support::run_headless("rlutil5", kFirstRunAnswers, o);
+  test_support::ProgramRun first;
+  const test_support::ProgramOptions o = test_support::first_headless_run(dir, "rlutil5", "LANGUAGE.RLU", first);
   EXPECT_EQ(first.status, platform::kExitScriptExhausted) << first.err << first.screen;
   EXPECT_NE(first.line(6).find("Printer presets"), std::string::npos) << first.screen;
   EXPECT_NE(first.line(18).find("Back to the main menu"), std::string::npos);

@@ -12,6 +12,9 @@ struct UtilProgram {
   std::string STARTDEV;        // sb.OUTDEV as the last restart left it
   std::string DAYPAD;          // "0" (option Month 0) or a blank: pads one-digit days and months
   int16_t SCREENPAL[21] = {};  // the screen painter's palette, 1-20
+  // An option set was loaded over RLOPTION.DT5 since the options were read:
+  // the options held differ from the file's until the printer presets read it.
+  bool set_loaded = false;
 };
 extern UtilProgram prog;
 

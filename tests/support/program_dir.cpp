@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "data/block.h"
@@ -24,6 +26,19 @@ void OptionScreensStandIn::run() {
   sb.PATHOPT = path;
   sb.PATHOPT.resize(42, ' ');
   SAVEOPTIONS();
+}
+
+ProgramOptions first_headless_run(const TempDir& dir, const std::string& program, const std::string& word_file,
+                                  ProgramRun& first) {
+  std::ifstream in(std::string(RL_SOURCE_DIR) + "/words/" + word_file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_FALSE(bytes.str().empty()) << word_file;
+  dir.write(word_file, bytes.str());
+  ProgramOptions o;
+  o.dir = dir.path();
+  first = run_headless(program, kFirstRunAnswers, o);
+  return o;
 }
 
 void ProgramDir::SetUp() {

@@ -25,6 +25,13 @@ struct OptionScreensStandIn {
   static void run();
 };
 
+// A directory for headless runs of `program` with the shipped word file
+// words/<word_file> copied in, after a first run with kFirstRunAnswers has
+// made the options file and the record files (its run in `first`); the
+// options of the runs that follow.
+ProgramOptions first_headless_run(const TempDir& dir, const std::string& program, const std::string& word_file,
+                                  ProgramRun& first);
+
 class ProgramDir : public ::testing::Test {
  protected:
   void SetUp() override;
