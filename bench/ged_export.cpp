@@ -137,7 +137,7 @@ int main() {
 
   platform::file_open(ged_path, platform::FileMode::kOutput, kGedFileChannel);
   auto t0 = std::chrono::steady_clock::now();
-  WRITEGEDCOMFILE(GedSubmitter{}, ged_path);
+  write_gedcom_file(GedSubmitter{}, ged_path);
   double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const double mb = static_cast<double>(fs::file_size(ged_path)) / (1024.0 * 1024.0);
   const int32_t persons = sb.NEXTREC[1] - 1;

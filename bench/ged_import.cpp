@@ -84,7 +84,7 @@ int main() {
   auto t0 = std::chrono::steady_clock::now();
   int status = -1;
   try {
-    RUNIMPORT();
+    run_import();
   } catch (const platform::ProgramExit& e) {
     status = e.status();
   }

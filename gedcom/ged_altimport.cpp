@@ -618,7 +618,7 @@ std::string alt_note_file_name(int part, const std::string& number_text) {
   return std::string();
 }
 
-void READALTGEDCOM() {
+void read_alt_gedcom() {
   ImportState& st = import_state();
   platform::print_line();
   platform::print_line();

@@ -6,7 +6,7 @@
 //
 // Three passes over the file: the individuals (person numbers and person
 // records), the numbering of the families, and the families (marriage
-// records). It runs inside the import's transaction (RUNIMPORT); every stop
+// records). It runs inside the import's transaction (run_import); every stop
 // goes through import_stop, so a stopped import leaves the database and the
 // notes directory as they were.
 #pragma once
@@ -15,7 +15,7 @@
 
 // The whole import of formats 0 and 5; returns when "0 EOF" of the third pass
 // is reached.
-void READALTGEDCOM();
+void read_alt_gedcom();
 
 // The identifier that begins at column `col` (1-based) of sb.GEDLINE, up to
 // the next "@" or the end of the line: the number at its start, rounded, 0

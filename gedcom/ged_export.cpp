@@ -494,7 +494,7 @@ std::string gedcom_today() {
   return day + " " + std::string(kMonths + month * 3, 3) + " " + year;
 }
 
-GedSubmitter ASKSUBMITTER() {
+GedSubmitter ask_submitter() {
   using platform::print_line;
   GedSubmitter s;
   print_line();
@@ -521,13 +521,13 @@ GedSubmitter ASKSUBMITTER() {
   return s;
 }
 
-void WRITEGEDCOMFILE(const GedSubmitter& submitter, const std::string& gedfile) {
+void write_gedcom_file(const GedSubmitter& submitter, const std::string& gedfile) {
   Exporter(submitter, gedfile).run();
 }
 
 void WRITEGEDCOM() {
-  GedSubmitter submitter = ASKSUBMITTER();
-  WRITEGEDCOMFILE(submitter, ged_program_state().GEDFILE);
+  GedSubmitter submitter = ask_submitter();
+  write_gedcom_file(submitter, ged_program_state().GEDFILE);
   platform::print_line();
   platform::print_line();
   platform::print_line(word(245));
@@ -610,7 +610,9 @@ void SPLITNAME(const std::string& name_in, std::string& given, std::string& surn
   int end = e;
   if (ch(end) == ',') --end;
 
-  // 5.
+  // 5. The accepted word (with its particle) is the surname, what stands
+  // before it the given names, what follows it the suffix; a name of one
+  // word is all given names.
   if (p > 1) {
     surname = part(p + 1, end);
     given = part(1, p - 1);

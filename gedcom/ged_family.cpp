@@ -98,7 +98,7 @@ void end_of_family(Family& f) {
   MARRREC& m = sb.MARR;
   for (int k = 1; k <= 3; ++k) {
     set_field(m.citations[k - 1], 20, f.citation[k]);
-    set_code(m.sources[k - 1], SOURCESTEP(f.source_text[k]));
+    set_code(m.sources[k - 1], source_step(f.source_text[k]));
   }
   sb.XCODE = f.number;
   INSERTMARR();  // a failed insert is reported by the record layer
@@ -162,7 +162,7 @@ void family_record() {
 
 }  // namespace
 
-void GEDFAMILYPASS() {
+void family_pass() {
   ImportState& st = import_state();
   platform::pause_seconds(2);
   platform::print_line();

@@ -7,4 +7,4 @@
 
 // Runs when the first pass has met "0 TRLR"; returns at the trailer, with
 // GED.LST closed.
-void GEDFAMILYPASS();
+void family_pass();

@@ -1,27 +1,27 @@
 #include "gedcom/ged_ids.h"
 
 void GedIds::setup(bool numeric) {
-  PERSONMAP1.assign(kPersonFirst + 1, 0);
-  PERSONMAP2.assign((numeric ? kPersonSecondNumeric : kPersonSecondText) + 1, 0);
+  person_map_first.assign(kPersonFirst + 1, 0);
+  person_map_second.assign((numeric ? kPersonSecondNumeric : kPersonSecondText) + 1, 0);
   MARRMAP.assign((numeric ? kMarrNumeric : kMarrText) + 1, 0);
-  GETNUMTAB.clear();
-  GETNUMMARTAB.clear();
+  getnum_table.clear();
+  getnummar_table.clear();
   getnum_index.clear();
   getnummar_index.clear();
   getnum_used = getnummar_used = 0;
   if (!numeric) {
-    GETNUMTAB.assign(kGetnumSlots + 1, std::string());
-    GETNUMMARTAB.assign(kGetnummarSlots + 1, std::string());
+    getnum_table.assign(kGetnumSlots + 1, std::string());
+    getnummar_table.assign(kGetnummarSlots + 1, std::string());
   }
   warned = false;
 }
 
 int32_t* GedIds::person_entry(int64_t index) {
   if (index < 0) return nullptr;
-  if (index <= kPersonFirst) return &PERSONMAP1[static_cast<size_t>(index)];
+  if (index <= kPersonFirst) return &person_map_first[static_cast<size_t>(index)];
   int64_t k = index - kPersonFirst;
-  if (k >= static_cast<int64_t>(PERSONMAP2.size())) return nullptr;
-  return &PERSONMAP2[static_cast<size_t>(k)];
+  if (k >= static_cast<int64_t>(person_map_second.size())) return nullptr;
+  return &person_map_second[static_cast<size_t>(k)];
 }
 
 int32_t* GedIds::marr_entry(int64_t index) {
@@ -46,10 +46,10 @@ int32_t slot_of(std::vector<std::string>& table, std::unordered_map<std::string,
 }  // namespace
 
 int32_t GETNUM(GedIds& ids, const std::string& text) {
-  return slot_of(ids.GETNUMTAB, ids.getnum_index, ids.getnum_used, GedIds::kGetnumUsable, text);
+  return slot_of(ids.getnum_table, ids.getnum_index, ids.getnum_used, GedIds::kGetnumUsable, text);
 }
 
 int32_t GETNUMMAR(GedIds& ids, const std::string& text) {
-  return slot_of(ids.GETNUMMARTAB, ids.getnummar_index, ids.getnummar_used,
+  return slot_of(ids.getnummar_table, ids.getnummar_index, ids.getnummar_used,
                  GedIds::kGetnummarSlots, text);
 }

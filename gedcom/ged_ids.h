@@ -28,8 +28,8 @@ struct GedIds {
   static constexpr int32_t kGetnumUsable = 11999;
   static constexpr int32_t kGetnummarSlots = 5000;
 
-  std::vector<int32_t> PERSONMAP1, PERSONMAP2, MARRMAP;
-  std::vector<std::string> GETNUMTAB, GETNUMMARTAB;  // slot 0 unused; "" free
+  std::vector<int32_t> person_map_first, person_map_second, MARRMAP;
+  std::vector<std::string> getnum_table, getnummar_table;  // slot 0 unused; "" free
   std::unordered_map<std::string, int32_t> getnum_index, getnummar_index;
   int32_t getnum_used = 0, getnummar_used = 0;
   bool warned = false;  // the format warning was shown in this import

@@ -80,10 +80,6 @@ int answer_number(const std::string& answer) {
   return static_cast<int>(v);
 }
 
-// ---- The end of an import ---------------------------------------------------
-
-[[noreturn]] void import_end_for_now() { ENDIMPORT(); }
-
 // ---- The lines of an individual record ------------------------------------
 
 // A CONC line joins its value to the text line it continues (the line of
@@ -272,7 +268,7 @@ bool individual_line() {
   }
   if (begins(line, "1 NOTE") ||
       (st.note_state == 1 && (begins(line, "2 CONT") || begins(line, "2 CONC"))))
-    return GEDNOTELINE(st);
+    return person_note_line(st);
   if (begins(line, "1 REFN")) {
     set_field(sb.PERSON.reference, 15, mid(line, 8, 15));
     return false;
@@ -316,7 +312,7 @@ void end_of_individual() {
   }
   for (int e = 1; e <= 6; ++e) {
     set_field(p.citations[e - 1], 20, st.citation[e]);
-    set_code(p.sources[e - 1], SOURCESTEP(st.source_text[e]));
+    set_code(p.sources[e - 1], source_step(st.source_text[e]));
   }
   sb.XCODE = st.person_number;
   INSERTPERSON();
@@ -490,7 +486,7 @@ void ged_event_lines(const EventLines& ev) {
         ev.log.line("Pointer not imported: ");
         continue;
       }
-      std::string link = PLACESTEP(ev.place_number);
+      std::string link = place_step(ev.place_number);
       if (link != EMPTYKEY_S) set_code(ev.place, link);
     } else if (begins(line, "2 SOUR")) {
       if (is_pointer_value(line, 8)) {
@@ -600,7 +596,7 @@ void GEDDATE() {
   sb.FIELDTEXT = pad(d, 15);
 }
 
-std::string PLACESTEP(const std::string& number_text) {
+std::string place_step(const std::string& number_text) {
   const std::string& line = sb.GEDLINE;
   std::string place = mid(line, 8, 50);
   std::string written = trim(mid(line, 8, 80));
@@ -609,7 +605,7 @@ std::string PLACESTEP(const std::string& number_text) {
   }
   if (all_blank(place)) return EMPTYKEY_S;
   std::string key = pad(place, 40);
-  if (written.size() > 40) GEDLOG_SHORTPLACE(number_text, written, key);
+  if (written.size() > 40) ged_log_short_place(number_text, written, key);
   return place_link(key);
 }
 
@@ -639,7 +635,7 @@ std::string place_link(const std::string& key) {
   return known[folded] = RECCODE(sb.XCODE);
 }
 
-std::string SOURCESTEP(const std::string& text) {
+std::string source_step(const std::string& text) {
   if (all_blank(text)) return EMPTYKEY_S;
   std::string full = pad(text, 234);
   auto& known = g_state.source_links;
@@ -693,10 +689,10 @@ void READGEDCOM() {
       ged_log_person_entry(st.number_text, "Not read as an individual record: " + line.substr(0, 200));
     }
   }
-  GEDFAMILYPASS();
+  family_pass();
 }
 
-void IMPORTQUESTIONS() {
+void import_questions() {
   using platform::print_line;
   print_line();
   // 1. Notes directory.
@@ -788,7 +784,7 @@ void IMPORTQUESTIONS() {
   }
 }
 
-void RUNIMPORT() {
+void run_import() {
   ImportState& st = g_state;
   platform::print_line();
   platform::print_line();
@@ -804,7 +800,7 @@ void RUNIMPORT() {
   }
   st.in_transaction = true;
   if (sb.IMPORTFORMAT == 1) READGEDCOM();
-  else READALTGEDCOM();
+  else read_alt_gedcom();
   transaction(platform::kOpEndTransaction);
   st.in_transaction = false;
   if (sb.STAT != 0) {
@@ -815,5 +811,5 @@ void RUNIMPORT() {
     import_stop(StopEnd::kFatal);
   }
   st.committed = true;
-  import_end_for_now();
+  ENDIMPORT();
 }

@@ -52,10 +52,10 @@ ImportState& import_state();
 
 // The import's questions, from the notes directory to the confirmation.
 // A "no" at the confirmation ends the program.
-void IMPORTQUESTIONS();
+void import_questions();
 // After the questions: the whole import of the chosen format, inside one
 // transaction of the record manager; never returns.
-[[noreturn]] void RUNIMPORT();
+[[noreturn]] void run_import();
 
 // Formats 1 and 3: both passes; returns at the end of the family pass.
 void READGEDCOM();
@@ -81,7 +81,7 @@ struct EventLines {
   int& source_line_state;         // 2-3: the next CONT fills that source line
   int& conc_line;                 // source line (1-3) that a "3 CONC" continues; 0 none
   size_t& conc_len;               // its length so far
-  const std::string& place_number;  // PLACESTEP's number text ("" for a marriage)
+  const std::string& place_number;  // place_step's number text ("" for a marriage)
   bool logged;                    // ged_next_line's `logged`
   RecordLog log;
 };
@@ -97,7 +97,7 @@ int32_t& read_identifier(IdKind kind, std::string* text = nullptr);
 
 // The place step on the "2 PLAC" line in sb.GEDLINE: the link of the place
 // (found or inserted), or EMPTYKEY_S when the place is blank.
-std::string PLACESTEP(const std::string& number_text);
+std::string place_step(const std::string& number_text);
 // A place name with no empty parts, none first, and a blank after each
 // comma while the name is shorter than 40 characters.
 std::string tidy_place(std::string place);
@@ -107,7 +107,7 @@ std::string tidy_place(std::string place);
 std::string place_link(const std::string& key);
 // The source step: the link of a source text of 234 characters (found in
 // full or inserted), or EMPTYKEY_S for a blank text.
-std::string SOURCESTEP(const std::string& text);
+std::string source_step(const std::string& text);
 
 // True when the value from column `col` is an @...@ pointer.
 bool is_pointer_value(const std::string& line, size_t col);

@@ -65,7 +65,7 @@ void RecordLog::line(const std::string& what) const { entry(who, what + sb.GEDLI
 
 void ged_log_close() { platform::file_close(kGedLogChannel); }
 
-void GEDLOG_SHORTPLACE(const std::string& number_text, const std::string& written_place,
+void ged_log_short_place(const std::string& number_text, const std::string& written_place,
                        const std::string& stored_place) {
   if (!number_text.empty()) entry_line("RL num: " + number_text);
   entry_line("Location:   " + written_place);
@@ -73,7 +73,7 @@ void GEDLOG_SHORTPLACE(const std::string& number_text, const std::string& writte
   entry_line(" ");
 }
 
-void GEDLOG_BLANKREMOVED(const std::string& number_text, const std::string& text_before) {
+void ged_log_blank_removed(const std::string& number_text, const std::string& text_before) {
   entry_line("RL num " + number_text + " " + text::word(250));
   entry_line(text_before);
   entry_line(" ");

@@ -39,9 +39,9 @@ struct RecordLog {
 // The entry for a place of a person's event (number text given: four lines)
 // or of a marriage (number text empty: three lines) that was longer than 40
 // characters: the written place and the first 40 characters of the stored one.
-void GEDLOG_SHORTPLACE(const std::string& number_text, const std::string& written_place,
+void ged_log_short_place(const std::string& number_text, const std::string& written_place,
                        const std::string& stored_place);
 // The entry for a note line of a person that lost one blank to fit into 78
 // characters: "RL num " + number text + " " + word 250, the text before the
 // blank was removed, and a line of one blank.
-void GEDLOG_BLANKREMOVED(const std::string& number_text, const std::string& text_before);
+void ged_log_blank_removed(const std::string& number_text, const std::string& text_before);

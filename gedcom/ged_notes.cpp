@@ -156,7 +156,7 @@ std::string take_record_piece(ImportState& st, std::string& rest, bool report) {
     platform::print_line();
     platform::print_line(word(250));
     platform::print_line(before);
-    GEDLOG_BLANKREMOVED(st.number_text, before);
+    ged_log_blank_removed(st.number_text, before);
   }
   rest = carry + rest;
   if (all_blank(rest)) rest.clear();
@@ -241,7 +241,7 @@ std::string fit_note_text(std::string text, std::string& carry, std::vector<std:
   return rtrim(text);
 }
 
-bool GEDNOTELINE(ImportState& st) {
+bool person_note_line(ImportState& st) {
   PersonNotes& pn = notes_of(st);
   st.note_state = 1;
   int c = ++st.note_counter;

@@ -28,7 +28,7 @@ constexpr size_t kNoteNameLimit = 40;
 // No text is lost: what a note line of the record (columns 8 to 87, fitted
 // into 78 characters) or a line of the note file (columns 8 to 187) cannot
 // hold goes on in the next note line, counted like a "2 CONT" line.
-bool GEDNOTELINE(ImportState& st);
+bool person_note_line(ImportState& st);
 
 // A note line's text as it may be stored: a text that begins with "$$" would
 // later be read as the name of a note file, so it gets a blank in front and

@@ -68,15 +68,15 @@ void read_four_options() {
 
 GedProgramState& ged_program_state() { return g_program; }
 
-void GED_OPTIONSCREENS() {
+void ged_option_screens() {
   platform::print_line(word(51));
   platform::return_to_main_menu();
 }
 
 void ged_startup() {
   g_program = GedProgramState{};
-  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
-  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
+  sb.hooks.NAMECODE = namecode_no_marks;
+  sb.hooks.OPTIONSCREENS = ged_option_screens;
   set_record_parameters();
   platform::cls();
   if (FILEEXISTS("LANGUAGE.RLE") != 0) {
@@ -342,7 +342,7 @@ void ged_export_questions() {
   }
 }
 
-void GEDPROGRAM() {
+void ged_program() {
   sb = SharedBlock{};
   ged_startup();
   ged_menu();
@@ -351,6 +351,6 @@ void GEDPROGRAM() {
   ged_file_question();
   ged_open_data_files();
   if (g_program.direction == 2) ged_export_questions();
-  IMPORTQUESTIONS();
-  RUNIMPORT();
+  import_questions();
+  run_import();
 }

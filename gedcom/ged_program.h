@@ -12,7 +12,7 @@ struct GedProgramState {
 GedProgramState& ged_program_state();
 
 // The whole program (what main runs).
-void GEDPROGRAM();
+void ged_program();
 
 // Steps of the program, in their order.
 void ged_startup();
@@ -31,4 +31,4 @@ void ged_export_questions();
 [[noreturn]] void ged_not_confirmed();
 
 // This program's OPTIONSCREENS: word 51, then RL5MAIN.
-void GED_OPTIONSCREENS();
+void ged_option_screens();

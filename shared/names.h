@@ -6,6 +6,6 @@
 // Reads sb.PERSON.name and the surname marks; writes sb.NAMEKEY.
 void NAMECODE();
 // The same without the surname-mark rule (the GEDCOM program's own).
-void NAMECODE_NO_MARKS();
+void namecode_no_marks();
 void FITNAME(std::string& name, std::string& out, int width);
 void TODAYDATE();

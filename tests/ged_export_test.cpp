@@ -696,8 +696,8 @@ Snapshot snapshot() {
 // the GEDCOM program does.
 void open_host_database(const std::string& dir) {
   sb = SharedBlock{};
-  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
-  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
+  sb.hooks.NAMECODE = namecode_no_marks;
+  sb.hooks.OPTIONSCREENS = ged_option_screens;
   set_record_parameters();
   sb.WORD = record_db::test_words();
   sb.STAMPDATE = "20260307   ";
@@ -721,7 +721,7 @@ test_support::RoutineRun import_into(const std::string& dir, const std::string& 
     sb.KEEPPLACES = 0;
     platform::file_open(ged_path, platform::FileMode::kBinary, kGedFileChannel);
     ged_log_create(ged_path, dir + "/GED.LST");
-    RUNIMPORT();
+    run_import();
   });
   platform::file_close_all();
   return run;

@@ -126,9 +126,9 @@ TEST(GedReader, LineEndsCharsetsAndLongLines) {
 TEST(GedIds, BoundsOfTheMapsAndTables) {
   GedIds ids;
   ids.setup(true);
-  EXPECT_EQ(ids.person_entry(17000), &ids.PERSONMAP1[17000]);
-  EXPECT_EQ(ids.person_entry(17001), &ids.PERSONMAP2[1]);
-  EXPECT_EQ(ids.person_entry(47000), &ids.PERSONMAP2[30000]);
+  EXPECT_EQ(ids.person_entry(17000), &ids.person_map_first[17000]);
+  EXPECT_EQ(ids.person_entry(17001), &ids.person_map_second[1]);
+  EXPECT_EQ(ids.person_entry(47000), &ids.person_map_second[30000]);
   EXPECT_EQ(ids.person_entry(47001), nullptr);
   EXPECT_EQ(ids.person_entry(-1), nullptr);
   EXPECT_NE(ids.marr_entry(24000), nullptr);
@@ -367,10 +367,10 @@ TEST(GedImport, IdentifierDialects) {
                                "0 HEAD\n0 @I12@ INDI\n1 NAME A /A/\n0 @I17000@ INDI\n"
                                "0 @I17001@ INDI\n0 @12@ INDI\n1 FAMS @F24000@\n0 TRLR\n");
   ASSERT_TRUE(r.committed);
-  EXPECT_EQ(import_state().ids.PERSONMAP1[12], 1);
-  EXPECT_EQ(import_state().ids.PERSONMAP1[17000], 2);  // 17,000: the first part
-  EXPECT_EQ(import_state().ids.PERSONMAP2[1], 3);     // 17,001: second part at 1
-  EXPECT_EQ(import_state().ids.PERSONMAP1[2], 4);
+  EXPECT_EQ(import_state().ids.person_map_first[12], 1);
+  EXPECT_EQ(import_state().ids.person_map_first[17000], 2);  // 17,000: the first part
+  EXPECT_EQ(import_state().ids.person_map_second[1], 3);     // 17,001: second part at 1
+  EXPECT_EQ(import_state().ids.person_map_first[2], 4);
   EXPECT_TRUE(import_state().ids.warned);
   TempDir dup;
   GedImportResult d = ged_import_text(dup, "0 HEAD\n0 @I12@ INDI\n0 @P12@ INDI\n0 TRLR\n");

@@ -35,8 +35,8 @@ const RecordRead& record_read(int file) {
 
 void ged_open_database(const TempDir& dir) {
   sb = SharedBlock{};
-  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
-  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
+  sb.hooks.NAMECODE = namecode_no_marks;
+  sb.hooks.OPTIONSCREENS = ged_option_screens;
   set_record_parameters();
   sb.WORD = test_words(259, common_words());
   sb.STAMPDATE = "20000115   ";
@@ -61,7 +61,7 @@ GedImportResult ged_import_file(const TempDir& dir, const std::string& path, Ged
     platform::file_open(path, platform::FileMode::kBinary, kGedFileChannel);
     ged_log_create(o.ged_name, dir.file("GED.LST"));
     if (o.before_import) o.before_import();
-    RUNIMPORT();
+    run_import();
   });
   platform::file_close_all();
   r.committed = import_state().committed;

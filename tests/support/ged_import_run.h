@@ -1,5 +1,5 @@
 // Test helpers for GEDCOM imports run in-process: a database in a temporary
-// directory, an import of a GEDCOM text through RUNIMPORT (to its end,
+// directory, an import of a GEDCOM text through run_import (to its end,
 // ENDIMPORT included), and reading records back.
 #pragma once
 #include <cstdint>
