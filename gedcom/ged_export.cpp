@@ -27,15 +27,13 @@
 #include "data/record_codes.h"
 #include "data/record_io.h"
 #include "data/text.h"
-#include "gedcom/ged_import.h"
-#include "gedcom/ged_program.h"
+#include "gedcom/ged_channels.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
-#include "shared/dos_file.h"
 
 namespace {
 
@@ -44,9 +42,6 @@ using text::rtrim;
 using text::trim;
 using text::upper;
 using text::word;
-
-// Channel on which a note file is read.
-constexpr int kNoteFileChannel = 2;
 
 // The GEDCOM file is written in pieces of about this size.
 constexpr size_t kFlushSize = 1 << 18;
@@ -322,18 +317,9 @@ class Exporter {
   void note_file(const std::string& reference, std::string& tag) {
     const std::string name = rtrim(reference.substr(2, 40));
     if (upper(name).find(".PCX") != std::string::npos) return;
-    bool opened = false;
-    if (FILEEXISTS(name) == 0) {
-      try {
-        platform::file_open(name, platform::FileMode::kInput, kNoteFileChannel);
-        opened = true;
-      } catch (const platform::RuntimeError&) {
-        // A name that exists but cannot be read as a file (a directory) is
-        // reported as a missing note file.
-        platform::file_close(kNoteFileChannel);
-      }
-    }
-    if (!opened) {
+    // A name that exists but cannot be read as a file (a directory) is
+    // reported as a missing note file.
+    if (!open_existing(name, platform::FileMode::kInput, kNoteFileChannel)) {
       platform::beep();
       platform::print_line();
       platform::print_line(rtrim(word(244)) + name);
@@ -527,7 +513,7 @@ void write_gedcom_file(const GedSubmitter& submitter, const std::string& gedfile
 
 void WRITEGEDCOM() {
   GedSubmitter submitter = ask_submitter();
-  write_gedcom_file(submitter, ged_program_state().GEDFILE);
+  write_gedcom_file(submitter, sb.GEDFILE);
   platform::print_line();
   platform::print_line();
   platform::print_line(word(245));

@@ -13,8 +13,10 @@
 #include "data/record_io.h"
 #include "gedcom/ged_charset.h"
 #include "gedcom/ged_ids.h"
-#include "gedcom/ged_import.h"
+#include "gedcom/ged_events.h"
 #include "gedcom/ged_notes.h"
+#include "gedcom/ged_session.h"
+#include "gedcom/ged_stop.h"
 #include "platform/files.h"
 #include "shared/dos_file.h"
 #include "tests/support/fields.h"
@@ -124,8 +126,7 @@ TEST(GedReader, LineEndsCharsetsAndLongLines) {
 // ---- Identifier maps and tables --------------------------------------------
 
 TEST(GedIds, BoundsOfTheMapsAndTables) {
-  GedIds ids;
-  ids.setup(true);
+  GedIds ids(true);
   EXPECT_EQ(ids.person_entry(17000), &ids.person_map_first[17000]);
   EXPECT_EQ(ids.person_entry(17001), &ids.person_map_second[1]);
   EXPECT_EQ(ids.person_entry(47000), &ids.person_map_second[30000]);
@@ -133,7 +134,7 @@ TEST(GedIds, BoundsOfTheMapsAndTables) {
   EXPECT_EQ(ids.person_entry(-1), nullptr);
   EXPECT_NE(ids.marr_entry(24000), nullptr);
   EXPECT_EQ(ids.marr_entry(24001), nullptr);
-  ids.setup(false);
+  ids = GedIds(false);
   EXPECT_EQ(ids.person_entry(17011), nullptr);
   EXPECT_EQ(ids.marr_entry(17001), nullptr);
   // Slots in the order of first appearance; texts compared in full.
@@ -367,11 +368,11 @@ TEST(GedImport, IdentifierDialects) {
                                "0 HEAD\n0 @I12@ INDI\n1 NAME A /A/\n0 @I17000@ INDI\n"
                                "0 @I17001@ INDI\n0 @12@ INDI\n1 FAMS @F24000@\n0 TRLR\n");
   ASSERT_TRUE(r.committed);
-  EXPECT_EQ(import_state().ids.person_map_first[12], 1);
-  EXPECT_EQ(import_state().ids.person_map_first[17000], 2);  // 17,000: the first part
-  EXPECT_EQ(import_state().ids.person_map_second[1], 3);     // 17,001: second part at 1
-  EXPECT_EQ(import_state().ids.person_map_first[2], 4);
-  EXPECT_TRUE(import_state().ids.warned);
+  EXPECT_EQ(r.ids.person_map_first[12], 1);
+  EXPECT_EQ(r.ids.person_map_first[17000], 2);  // 17,000: the first part
+  EXPECT_EQ(r.ids.person_map_second[1], 3);     // 17,001: second part at 1
+  EXPECT_EQ(r.ids.person_map_first[2], 4);
+  EXPECT_TRUE(r.ids.warned);
   TempDir dup;
   GedImportResult d = ged_import_text(dup, "0 HEAD\n0 @I12@ INDI\n0 @P12@ INDI\n0 TRLR\n");
   EXPECT_TRUE(d.stopped);  // one identifier twice: the duplicate-number stop
@@ -383,8 +384,8 @@ TEST(GedImport, IdentifierDialects) {
                                "0 @I3@ INDI\n1 FAMS @F1 x\n0 @I4 INDI\n0 TRLR\n",
                                {.numeric = false});
   ASSERT_TRUE(t.committed);
-  EXPECT_EQ(import_state().ids.getnum_used, 3);
-  EXPECT_EQ(import_state().ids.getnummar_used, 1);
+  EXPECT_EQ(t.ids.getnum_used, 3);
+  EXPECT_EQ(t.ids.getnummar_used, 1);
   EXPECT_NE(t.log.find("1 FAMS @F1 x"), std::string::npos);
   EXPECT_NE(t.log.find("0 @I4 INDI"), std::string::npos);  // not a record start: logged
   ged_read_record(text, 1, 3);
@@ -428,16 +429,16 @@ TEST(GedImport, EveryStopLeavesTheDatabaseAsItWas) {
 TEST(GedImport, StopRemovesTheNoteFilesItCreated) {
   TempDir dir;
   dir.write("F9.TXT", "note\r\n");
+  ImportSession session;
   auto run = test_support::run_routine("", [&] {
-    import_state().note_files.clear();
-    register_note_file(import_state(), dir.file("F9.TXT"));
-    import_stop(StopEnd::kToDos);
+    register_note_file(session, dir.file("F9.TXT"));
+    import_stop(session, StopEnd::kToDos);
   });
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(FILEEXISTS(dir.file("F9.TXT")), 0);
   // A note line beginning "$$" gets a blank in front, and is logged.
-  ImportState st;
-  st.number_text = "7     ";
+  ImportSession st;
+  st.person.number_text = "7     ";
   EXPECT_EQ(guard_note_text(st, "$$C:\\X.TXT"), " $$C:\\X.TXT");
   EXPECT_EQ(guard_note_text(st, "plain"), "plain");
 }
