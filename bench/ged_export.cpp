@@ -13,8 +13,8 @@
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "gedcom/ged_channels.h"
 #include "gedcom/ged_export.h"
-#include "gedcom/ged_import.h"
 #include "gedcom/ged_program.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -137,7 +137,7 @@ int main() {
 
   platform::file_open(ged_path, platform::FileMode::kOutput, kGedFileChannel);
   auto t0 = std::chrono::steady_clock::now();
-  WRITEGEDCOMFILE(GedSubmitter{}, ged_path);
+  write_gedcom_file(GedSubmitter{}, ged_path);
   double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const double mb = static_cast<double>(fs::file_size(ged_path)) / (1024.0 * 1024.0);
   const int32_t persons = sb.NEXTREC[1] - 1;
