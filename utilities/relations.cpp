@@ -9,7 +9,6 @@
 // for more, prints a chart of the two lines, or stops. At the end the user
 // may start again, or replace one of the two persons and keep the other's
 // lines.
-#include <cmath>
 #include <string>
 
 #include "data/block.h"
