@@ -11,6 +11,7 @@
 //   23 Victor Jones x 16 Gina: 18 Ivan
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -21,6 +22,7 @@
 #include "data/record_io.h"
 #include "data/text.h"
 #include "platform/files.h"
+#include "platform/host_io.h"
 #include "platform/program_end.h"
 #include "shared/text_file.h"
 #include "tests/support/ged_import_run.h"
@@ -350,6 +352,18 @@ TEST_F(Relationship, TwentyNamesAtMost) {
   EXPECT_EQ(row_text(22), " W300");
   EXPECT_EQ(row_text(25), "W313");
   EXPECT_EQ(test_support::beeps(r), 1);
+}
+
+// A work file that cannot be written (a full disk) stops the calculator
+// with the reason, and it returns to the menu without the file.
+TEST_F(Relationship, FullDiskStopsTheCalculator) {
+  import_family();
+  const RoutineRun r = calculate("", [] { platform::host_io::fail(platform::host_io::Op::kWrite, 100, ENOSPC, -1); });
+  platform::host_io::reset();
+  EXPECT_EQ(r.status, 0) << r.error << r.screen;
+  EXPECT_EQ(row_text(24), "Disk full");
+  EXPECT_EQ(test_support::beeps(r), 1);
+  EXPECT_FALSE(work_file_exists());
 }
 
 // A RELATION.RL5 shorter than the first table is named, and still read.

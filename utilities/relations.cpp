@@ -265,9 +265,11 @@ Stage Calculator::compare() {
     for (int ra = 1; ra <= y_.lines; ++ra) {
       const AncestralLine a = read_line(work_, ra);
       const int ga = line_length(a);
+      if (ga == 0) continue;
       for (int rb = 1; rb <= x_.lines; ++rb) {
         const AncestralLine b = read_line(work_, kFirstPersonOffset + rb);
-        if (a[static_cast<size_t>(ga)] != b[static_cast<size_t>(line_length(b))]) continue;
+        const int gb = line_length(b);
+        if (gb == 0 || a[static_cast<size_t>(ga)] != b[static_cast<size_t>(gb)]) continue;
         if (consider(a, b, x, y, next)) return next;
       }
     }
