@@ -158,9 +158,11 @@ TEST_F(Relationship, SamePerson) {
 }
 
 // The chart of the two lines on a device other than P is shown on the
-// display; then the calculator starts again.
+// display; then the calculator starts again. The names come from the
+// shipped RELATION.RL5, open all the while.
 TEST_F(Relationship, ChartOnTheDisplay) {
   import_family();
+  dir_.write("RELATION.RL5", source_file("words/RELATION.RL5"));
   const RoutineRun r = calculate("7{ENTER}9{ENTER}P", [] { sb.OUTDEV = "B"; });
   ASSERT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
   const std::vector<std::string> expected = {
@@ -174,7 +176,7 @@ TEST_F(Relationship, ChartOnTheDisplay) {
       "",
       "     Peter Adams",
       "",
-      "     W306 W74 W132 W307",
+      "     W306 first cousin W307",
       "",
       "     Carl Drake",
       "W58",
@@ -182,10 +184,11 @@ TEST_F(Relationship, ChartOnTheDisplay) {
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(row_text(static_cast<int>(11 + i)), expected[i]) << i;
   EXPECT_TRUE(work_file_exists());
   // Enter after the chart: a new start, and the questions again.
-  const RoutineRun again = calculate("7{ENTER}9{ENTER}P{ENTER}", [] { sb.OUTDEV = "B"; });
-  ASSERT_EQ(again.status, platform::kExitScriptExhausted) << again.error;
+  const RoutineRun again = calculate("7{ENTER}9{ENTER}P{ENTER}3{ENTER}7{ENTER}", [] { sb.OUTDEV = "B"; });
+  ASSERT_EQ(again.status, platform::kExitScriptExhausted) << again.error << again.screen;
   EXPECT_EQ(row_text(2), blanks(27) + "W294");
-  EXPECT_EQ(row_text(5), "W296");
+  EXPECT_EQ(cell_text(5, 31, 12), "Robert Adams");
+  EXPECT_EQ(row_text(17), "  W306 father W307");
 }
 
 // On the printer: the chart with the printer's line ends and a form feed,

@@ -21,6 +21,9 @@ namespace util {
 namespace {
 
 constexpr int kFieldWidth = 6, kRecordLength = 122, kRecords = 1500;
+// A channel of its own: the chart opens the report output channel (2) while
+// the work file is open.
+constexpr int kWorkChannel = 3;
 
 std::string line_end() { return pad(sb.LINEEND, 2); }
 
@@ -32,7 +35,7 @@ void blank_row(int row) { print_at(row, 1, blanks(80)); }
 
 void prepare_work_file(WorkFile& file) {
   file.name = sb.DATAPATH + "RLTEMPR.DTA";
-  file.channel = platform::free_channel();
+  file.channel = kWorkChannel;
   platform::file_open(file.name, platform::FileMode::kRandom, file.channel, kRecordLength);
   print_at(1, 1, word(479));
   blank_lines(file, 1, kRecords);

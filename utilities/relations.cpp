@@ -46,6 +46,9 @@ constexpr int kFoundMax = 20;
 // The shortest RELATION.RL5 that holds the whole first table.
 constexpr int64_t kShortestNamesFile = 47380;
 constexpr int kNamesRecordLength = 81;
+// RELATION.RL5 and the work file stay open while the chart opens the report
+// output channel (2): each has a channel of its own.
+constexpr int kNamesChannel = 4;
 
 // One of the two persons and what the comparison needs of it.
 struct Person {
@@ -143,7 +146,7 @@ void Calculator::open_names_file() {
   platform::cls();
   platform::print_line("reading RELATION.RL5");
   platform::pause_seconds(1);
-  names_.channel = platform::free_channel();
+  names_.channel = kNamesChannel;
   platform::file_open("relation.rl5", platform::FileMode::kRandom, names_.channel, kNamesRecordLength);
   names_.length = platform::file_length(names_.channel);
   if (names_.length < kShortestNamesFile) {
