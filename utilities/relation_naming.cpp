@@ -23,7 +23,7 @@ namespace util {
 
 namespace {
 
-constexpr int kRecordLength = 81, kNameWidth = 39;
+constexpr int kNameWidth = 39;
 // Only a file longer than this holds the second table of removed cousins.
 constexpr int64_t kLongFile = 80000;
 
@@ -114,9 +114,9 @@ std::string relationship_name(const AncestralLine& a, const AncestralLine& b, co
   const Named named = classify(a, b, x, y, x_sex, file.length > kLongFile);
   if (file.channel == 0 || named.record == 0) return named.from_words;
   // The file forms take the female name only for the female letter.
-  const int64_t start = static_cast<int64_t>(named.record - 1) * kRecordLength;
+  const int64_t start = static_cast<int64_t>(named.record - 1) * kRelationRecordLength;
   if (start + 2 * kNameWidth > file.length) return named.from_words;
-  std::string record(kRecordLength, ' ');
+  std::string record(kRelationRecordLength, ' ');
   platform::file_get(file.channel, named.record, record);
   return rtrim(record.substr(x_sex == word(49) ? kNameWidth : 0, kNameWidth));
 }

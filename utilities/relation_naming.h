@@ -35,6 +35,9 @@ struct ParentCodes {
   std::string father, mother;
 };
 
+// The record length of RELATION.RL5.
+constexpr int kRelationRecordLength = 81;
+
 // RELATION.RL5 as the calculator opened it.
 struct RelationNames {
   int channel = 0;     // 0: no file; the names come from the word file

@@ -45,7 +45,6 @@ namespace {
 constexpr int kFoundMax = 20;
 // The shortest RELATION.RL5 that holds the whole first table.
 constexpr int64_t kShortestNamesFile = 47380;
-constexpr int kNamesRecordLength = 81;
 // RELATION.RL5 and the work file stay open while the chart opens the report
 // output channel (2): each has a channel of its own.
 constexpr int kNamesChannel = 4;
@@ -147,7 +146,7 @@ void Calculator::open_names_file() {
   platform::print_line("reading RELATION.RL5");
   platform::pause_seconds(1);
   names_.channel = kNamesChannel;
-  platform::file_open("relation.rl5", platform::FileMode::kRandom, names_.channel, kNamesRecordLength);
+  platform::file_open("relation.rl5", platform::FileMode::kRandom, names_.channel, kRelationRecordLength);
   names_.length = platform::file_length(names_.channel);
   if (names_.length < kShortestNamesFile) {
     platform::beep();
