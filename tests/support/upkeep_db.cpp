@@ -153,4 +153,20 @@ void open_places(record_db::Database& db) {
   db.clear_screen();
 }
 
+std::string source_text(const std::string& line1, const std::string& line2, const std::string& line3) {
+  return test_support::padded(line1, 78) + test_support::padded(line2, 78) + test_support::padded(line3, 78);
+}
+
+void open_sources(record_db::Database& db) {
+  db.create_and_open();
+  insert_source(1, source_text("Parish register of St Mary, Hull", "Baptisms 1750-1812",
+                               "Transcript by the county society"));
+  insert_source(2, source_text("Parish regster of St Mary, Hull"));
+  insert_source(3, source_text("Census 1881"));
+  insert_person(1, "Ann Stone", {.sources = {2, 0, 1}, .citations = {"p. 12"}});
+  insert_person(2, "Bob Stone", {.sources = {0, 0, 0, 0, 0, 2}});
+  insert_marriage(1, 2, 1, {.sources = {2}, .citations = {"p. 40"}});
+  db.clear_screen();
+}
+
 }  // namespace upkeep_db

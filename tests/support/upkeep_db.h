@@ -44,4 +44,13 @@ std::vector<std::string> dangling_links();
 // marriage 1 of the two held in 2, its second place 4 (the only link to 4).
 void open_places(record_db::Database& db);
 
+// The fixture of sources: 1 "Parish register of St Mary, Hull" with the
+// lines "Baptisms 1750-1812" and "Transcript by the county society",
+// 2 "Parish regster of St Mary, Hull" (one line), 3 "Census 1881" (cited by
+// nothing). Person 1 "Ann Stone" cites 2 in slot 1 with the page "p. 12" and
+// 1 in slot 3; person 2 "Bob Stone" cites 2 in slot 6; marriage 1 cites 2
+// in slot 1 with the page "p. 40".
+std::string source_text(const std::string& line1, const std::string& line2 = "", const std::string& line3 = "");
+void open_sources(record_db::Database& db);
+
 }  // namespace upkeep_db
