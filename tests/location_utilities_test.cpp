@@ -3,6 +3,7 @@
 // the list on the file devices and the display, the purge.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/host_io.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "platform/video.h"
@@ -192,6 +194,21 @@ TEST_F(LocationUtilities, AFailedReadStopsTheMergeBeforeItDeletes) {
   EXPECT_EQ(cell_text(18, 2, 4), "W442");
   EXPECT_EQ(upkeep_db::person_links(1).places[0], 1);
   EXPECT_EQ(upkeep_db::locations().count(2), 1u);
+}
+
+TEST_F(LocationUtilities, AFailedRewriteKeepsTheMergedLocation) {
+  // Every write of the record files fails: no link is rewritten, so the
+  // merged location must stay; the question to delete is not asked.
+  namespace host_io = platform::host_io;
+  host_io::fail(host_io::Op::kDbWrite, 1, EIO, -1);
+  const RoutineRun r = run("2{ENTER}Londn{F10}London{ENTER}Y{ENTER}");
+  host_io::reset();
+  ASSERT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
+  EXPECT_NE(r.screen.find("\n$$$ 1"), std::string::npos) << r.screen;  // the marriage update's diagnostic
+  EXPECT_EQ(cell_text(21, 43, 3), " 0 ");  // no link was changed in the end
+  EXPECT_EQ(cell_text(18, 2, 4), "W442");
+  EXPECT_EQ(upkeep_db::locations().count(2), 1u);
+  EXPECT_TRUE(upkeep_db::dangling_links().empty());
 }
 
 // ---- Pick list --------------------------------------------------------------

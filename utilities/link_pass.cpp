@@ -52,14 +52,17 @@ bool pass_over(int file, LinkKind kind, int label_row, const std::function<bool(
       return false;
     }
     const Links links = links_of(kind, file);
-    bool changed = false;
-    for (int i = 0; i < links.count; ++i) changed = visit(links.first + 4 * i) || changed;
-    if (!changed) continue;
+    int32_t changed = 0;
+    for (int i = 0; i < links.count; ++i) changed += visit(links.first + 4 * i) ? 1 : 0;
+    if (changed == 0) continue;
     if (file == kPersonFile)
       UPDATEPERSON();
     else
       UPDATEMARR();
-    if (sb.STAT != platform::kStatusOk) result.update_failed = true;
+    if (sb.STAT != platform::kStatusOk) {
+      result.update_failed = true;
+      result.unwritten_links += changed;
+    }
   }
   return true;
 }
@@ -88,6 +91,10 @@ Rewrite rewrite_links(LinkKind kind, int label_row, const std::vector<std::strin
     }
     return false;
   });
+  if (r.pass.unwritten_links > 0) {
+    r.count -= r.pass.unwritten_links;
+    print_at(kNumberRow, kCountCol, number_text(r.count) + " ");
+  }
   return r;
 }
 

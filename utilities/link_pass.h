@@ -17,8 +17,10 @@ struct PassResult {
   // A person or marriage could not be read for another reason than a
   // missing record: the pass stopped at it.
   bool read_failed = false;
-  // A changed person or marriage could not be rewritten (the pass went on).
+  // A changed person or marriage could not be rewritten (the pass went on);
+  // the links it changed in those records.
   bool update_failed = false;
+  int32_t unwritten_links = 0;
   bool complete() const { return !read_failed && !update_failed; }
 };
 
@@ -31,7 +33,8 @@ PassResult link_pass(LinkKind kind, int label_row, const std::function<bool(char
 
 // Every link that holds one of `old_codes` gets `new_code`: word 439 at
 // row 21 column 25 and the count of changed links at column 43, shown again
-// with each change.
+// with each change; at the end, the links of records that could not be
+// rewritten are taken off it again.
 struct Rewrite {
   PassResult pass;
   int32_t count = 0;
