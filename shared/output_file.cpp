@@ -23,12 +23,11 @@ using text::word;
 namespace output {
 
 bool ask_output_file(ReportKind kind) {
-  const bool utilities = kind == ReportKind::kUtilities;
-  const int row = utilities ? 3 : 2;
   for (;;) {
+    const bool utilities = kind == ReportKind::kUtilities;
+    const int row = utilities ? 3 : 2;
     platform::cls();
     platform::print_line();
-    if (utilities) platform::print_line();
     print_at(row, 1, word(utilities ? 2 : 190));
     sb.FIELDROW = static_cast<int16_t>(row);
     sb.FIELDCOL = 26;
