@@ -18,8 +18,6 @@
 #include "platform/record_manager.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "shared/low_level.h"
-#include "shared/packed_screen.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_db.h"
@@ -52,10 +50,7 @@ class SourceUtilities : public ::testing::Test {
  protected:
   void SetUp() override {
     upkeep_db::open_sources(db_);
-    sb.LINEEND = "\r\n";
-    sb.OUTFILE = std::string(21, ' ');
-    low_level_reset();
-    painter_reset();
+    upkeep_db::prepare_block();
   }
   void TearDown() override { platform::file_close_all(); }
 

@@ -76,14 +76,7 @@ void two_columns() {
 
 }  // namespace
 
-void PLACEUTIL() {
-  switch (three_item_menu(419, " ")) {
-    case 1: PLACELIST(); break;
-    case 2: PLACEMERGE(); break;
-    case 3: PLACEPURGE(); break;
-    default: break;
-  }
-}
+void PLACEUTIL() { three_item_menu(419, " ", PLACELIST, PLACEMERGE, PLACEPURGE); }
 
 void PLACELIST() {
   if (!output::open_report_output(output::ReportKind::kUtilities)) return;

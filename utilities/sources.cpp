@@ -40,14 +40,7 @@ void list_source() {
 
 }  // namespace
 
-void SOURCEUTIL() {
-  switch (three_item_menu(444, "")) {
-    case 1: list_sources(); break;
-    case 2: replace_source(); break;
-    case 3: delete_uncited_sources(); break;
-    default: break;
-  }
-}
+void SOURCEUTIL() { three_item_menu(444, "", list_sources, replace_source, delete_uncited_sources); }
 
 void list_sources() {
   sb.LINESPERPAGE = 55;

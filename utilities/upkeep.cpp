@@ -10,13 +10,15 @@ using text::word;
 
 namespace util {
 
-int three_item_menu(int first_word, const std::string& prompt) {
+void three_item_menu(int first_word, const std::string& prompt, Utility first, Utility second, Utility third) {
   platform::color(sb.DATAF, sb.FORMB);
   platform::cls();
   for (int i = 0; i < 3; ++i) print_at(3 + i, 10, word(first_word + i));
   platform::locate(8, 50);
   const double choice = platform::parse_number(platform::input_line(prompt));
-  return choice == 1 || choice == 2 || choice == 3 ? static_cast<int>(choice) : 0;
+  if (choice == 1) first();
+  if (choice == 2) second();
+  if (choice == 3) third();
 }
 
 std::string line_at(int row, int col) {

@@ -9,9 +9,10 @@ namespace util {
 
 // Colours DATAF on FORMB, a cleared screen, words first_word to
 // first_word + 2 at rows 3-5 column 10 and a line read at row 8 column 50
-// after `prompt`: the utility the answer's numeric value chooses (1-3), or 0
-// for any other answer.
-int three_item_menu(int first_word, const std::string& prompt);
+// after `prompt`; an answer whose numeric value is 1, 2 or 3 runs that
+// utility, any other returns at once.
+using Utility = void (*)();
+void three_item_menu(int first_word, const std::string& prompt, Utility first, Utility second, Utility third);
 
 // A line read at row, col.
 std::string line_at(int row, int col);

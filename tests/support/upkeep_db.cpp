@@ -5,6 +5,8 @@
 #include "data/block.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "shared/low_level.h"
+#include "shared/packed_screen.h"
 #include "tests/support/fields.h"
 
 namespace upkeep_db {
@@ -53,24 +55,29 @@ std::map<int32_t, std::string> stored(int file, Read read, const char* field, si
 
 }  // namespace
 
-int insert_location(int32_t n, const std::string& name) {
-  std::memset(&sb.LOC, ' ', sizeof sb.LOC);
-  put(sb.LOC.name, name, sizeof sb.LOC.name);
-  sb.LOC.endbyte[0] = '*';
+namespace {
+
+// A location or source: one text field, blanks and the end byte.
+template <typename Record, size_t N>
+int insert_text_record(Record& record, char (Record::*field)[N], const std::string& text, int32_t n,
+                       void (*insert)(), int file) {
+  std::memset(&record, ' ', sizeof record);
+  put(record.*field, text, N);
+  record.endbyte[0] = '*';
   sb.XCODE = n;
-  INSERTLOC();
-  follow(3, n);
+  insert();
+  follow(file, n);
   return sb.STAT;
 }
 
+}  // namespace
+
+int insert_location(int32_t n, const std::string& name) {
+  return insert_text_record(sb.LOC, &LOCREC::name, name, n, INSERTLOC, 3);
+}
+
 int insert_source(int32_t n, const std::string& text) {
-  std::memset(&sb.SOURCE, ' ', sizeof sb.SOURCE);
-  put(sb.SOURCE.text, text, sizeof sb.SOURCE.text);
-  sb.SOURCE.endbyte[0] = '*';
-  sb.XCODE = n;
-  INSERTSOURCE();
-  follow(4, n);
-  return sb.STAT;
+  return insert_text_record(sb.SOURCE, &SOURCEREC::text, text, n, INSERTSOURCE, 4);
 }
 
 int insert_person(int32_t n, const std::string& name, const Links& links) {
@@ -141,6 +148,13 @@ std::vector<std::string> dangling_links() {
     if (sb.STAT == 0) check("marriage " + std::to_string(n), l);
   }
   return out;
+}
+
+void prepare_block() {
+  sb.LINEEND = "\r\n";
+  sb.OUTFILE = std::string(21, ' ');
+  low_level_reset();
+  painter_reset();
 }
 
 void open_places(record_db::Database& db) {

@@ -39,6 +39,11 @@ std::map<int32_t, std::string> sources();
 // record that is not stored, as "person 3 place 2 -> 7".
 std::vector<std::string> dangling_links();
 
+// What the utilities need beside the records: CR LF line ends, a blank
+// default file name (21 characters), no mouse found yet, the screen
+// painter as at a program's start.
+void prepare_block();
+
 // The fixture of places: 1 London, 2 Londn, 3 Lyon (named by nothing),
 // 4 Paris. Person 1 "Ann Stone" born in 2, person 2 "Bob Stone" died in 1,
 // marriage 1 of the two held in 2, its second place 4 (the only link to 4).
