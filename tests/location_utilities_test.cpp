@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/block.h"
+#include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/text.h"
 #include "platform/clock.h"
@@ -52,7 +53,16 @@ class LocationUtilities : public ::testing::Test {
     upkeep_db::open_places(db_);
     upkeep_db::prepare_block();
   }
-  void TearDown() override { platform::file_close_all(); }
+  // After every run no person or marriage links a record that is not there
+  // (the record files opened afresh, whatever a test closed).
+  void TearDown() override {
+    platform::file_close_all();
+    if (!check_links_) return;
+    CLOSEFILES();
+    OPENFILES();
+    set_next_records();
+    EXPECT_EQ(upkeep_db::dangling_links(), std::vector<std::string>{});
+  }
 
   // PLACEUTIL with `script`, a mouse present.
   RoutineRun run(const std::string& script) {
@@ -64,6 +74,7 @@ class LocationUtilities : public ::testing::Test {
   }
 
   record_db::Database db_;
+  bool check_links_ = true;  // the lists delete records that persons name
 };
 
 // ---- Merge ------------------------------------------------------------------
@@ -80,7 +91,6 @@ TEST_F(LocationUtilities, MergeRewritesEveryLinkAndDeletesTheMergedName) {
   EXPECT_EQ(cell_text(21, 43, 3), " 2 ");  // the person's birth place and the marriage's place
   EXPECT_EQ(cell_text(18, 2, 4), "W440");
   EXPECT_EQ(cell_text(24, 2, 3), "W60");
-  EXPECT_TRUE(upkeep_db::dangling_links().empty());
 }
 
 TEST_F(LocationUtilities, NewSurvivorKeptMergedNameAndALaterPurge) {
@@ -106,7 +116,6 @@ TEST_F(LocationUtilities, NewSurvivorKeptMergedNameAndALaterPurge) {
   EXPECT_NE(lyon, std::string::npos) << r.screen;
   EXPECT_LT(londn, lyon);
   EXPECT_EQ(cell_text(25, 2, 3), "W60");
-  EXPECT_TRUE(upkeep_db::dangling_links().empty());
 }
 
 TEST_F(LocationUtilities, LetterCaseOfTheSurvivor) {
@@ -140,7 +149,6 @@ TEST_F(LocationUtilities, TwoTypedNamesOfOneLocationAreMergedOnce) {
   EXPECT_EQ(upkeep_db::locations(), names({{1, "London"}, {4, "Paris"}}));
   EXPECT_EQ(cell_text(3, 40, 40), std::string(40, ' '));  // the repeated field is dropped
   EXPECT_EQ(cell_text(21, 43, 3), " 2 ");
-  EXPECT_TRUE(upkeep_db::dangling_links().empty());
 }
 
 TEST_F(LocationUtilities, TypedNamesMustBeStoredAndNotRepeated) {
@@ -204,7 +212,6 @@ TEST_F(LocationUtilities, AFailedRewriteKeepsTheMergedLocation) {
   EXPECT_EQ(cell_text(21, 43, 3), " 0 ");  // no link was changed in the end
   EXPECT_EQ(cell_text(18, 2, 4), "W442");
   EXPECT_EQ(upkeep_db::locations().count(2), 1u);
-  EXPECT_TRUE(upkeep_db::dangling_links().empty());
 }
 
 // ---- Pick list --------------------------------------------------------------
@@ -285,6 +292,7 @@ class LocationList : public LocationUtilities {
  protected:
   // `count` locations "Place 001"... instead of the fixture's.
   void places(int count) {
+    check_links_ = false;
     for (int32_t n = 1; n <= 4; ++n) {
       sb.XCODE = n;
       GETLOC();

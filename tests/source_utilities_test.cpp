@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/block.h"
+#include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
 #include "platform/clock.h"
@@ -52,11 +53,30 @@ class SourceUtilities : public ::testing::Test {
     upkeep_db::open_sources(db_);
     upkeep_db::prepare_block();
   }
-  void TearDown() override { platform::file_close_all(); }
+  // After every run no person or marriage links a record that is not there
+  // (the record files opened afresh, whatever a test closed).
+  void TearDown() override {
+    platform::file_close_all();
+    if (!check_links_) return;
+    CLOSEFILES();
+    OPENFILES();
+    set_next_records();
+    EXPECT_EQ(upkeep_db::dangling_links(), std::vector<std::string>{});
+  }
 
   RoutineRun run(const std::string& script) { return test_support::run_routine(script, util::SOURCEUTIL); }
+  // The fixture's three sources deleted (persons still cite them).
+  void no_sources() {
+    check_links_ = false;
+    for (int32_t n = 1; n <= 3; ++n) {
+      sb.XCODE = n;
+      GETSOURCE();
+      util::delete_last_read(4);
+    }
+  }
 
   record_db::Database db_;
+  bool check_links_ = true;  // the lists delete records that persons name
 };
 
 // ---- Replacement ------------------------------------------------------------
@@ -78,7 +98,6 @@ TEST_F(SourceUtilities, ReplacementRewritesTheCitationsAndDeletesTheOldSource) {
   const upkeep_db::Links marriage = upkeep_db::marriage_links(1);
   EXPECT_EQ(marriage.sources, (std::vector<int32_t>{1, 0, 0}));
   EXPECT_EQ(marriage.citations[0], padded("p. 40", 20));
-  EXPECT_TRUE(upkeep_db::dangling_links().empty());
 }
 
 TEST_F(SourceUtilities, ANewSourceThatIsNotStoredIsInserted) {
@@ -94,7 +113,6 @@ TEST_F(SourceUtilities, ANewSourceThatIsNotStoredIsInserted) {
                                             {4, source_text("Parish register of St Mary, Hull")}}));
   EXPECT_EQ(upkeep_db::person_links(1).sources[0], 4);
   EXPECT_EQ(upkeep_db::marriage_links(1).sources[0], 4);
-  EXPECT_TRUE(upkeep_db::dangling_links().empty());
 }
 
 TEST_F(SourceUtilities, RefusedReplacementsChangeNothing) {
@@ -247,11 +265,7 @@ TEST_F(SourceUtilities, ListInTextOrderOnAPlainFile) {
 }
 
 TEST_F(SourceUtilities, FourteenSourcesAPageAndFiveAScreen) {
-  for (int32_t n = 1; n <= 3; ++n) {
-    sb.XCODE = n;
-    GETSOURCE();
-    util::delete_last_read(4);
-  }
+  no_sources();
   auto name = [](int n) { return std::string("Source ") + (n < 10 ? "0" : "") + std::to_string(n); };
   for (int32_t n = 1; n <= 15; ++n) upkeep_db::insert_source(n, source_text(name(n)));
   sb.OUTDEV = "B";
@@ -272,11 +286,7 @@ TEST_F(SourceUtilities, FourteenSourcesAPageAndFiveAScreen) {
 }
 
 TEST_F(SourceUtilities, NoSourcesToList) {
-  for (int32_t n = 1; n <= 3; ++n) {
-    sb.XCODE = n;
-    GETSOURCE();
-    util::delete_last_read(4);
-  }
+  no_sources();
   sb.OUTDEV = "D";
   const RoutineRun r = run("1{ENTER}");
   EXPECT_EQ(r.status, 0);
