@@ -1,8 +1,158 @@
-// The date conversion, not built yet: the menu item returns to the menu.
+// The date conversion of the whole database: after a confirmation and the
+// two format questions, every person's five dates (birth, christening,
+// death, burial, fifth event) and every marriage's two dates are rewritten
+// from the old format into the new one, record by record. Esc between two
+// records stops it; the records rewritten before stay rewritten.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "data/block.h"
+#include "data/record_io.h"
+#include "data/text.h"
+#include "platform/console.h"
+#include "platform/sound.h"
+#include "utilities/date_convert.h"
 #include "utilities/pieces.h"
+#include "utilities/record_pass.h"
+#include "utilities/util_program.h"
+
+using platform::print;
+using platform::print_line;
+using text::left;
+using text::upper;
+using text::word;
 
 namespace util {
 
-void date_conversion() {}
+namespace {
+
+// The format a typed answer names (its numeric value); 0 for nothing usable.
+int format_answer(const std::string& answer) {
+  const double v = platform::parse_number(answer);
+  if (!(v > -1000 && v < 1000)) return 0;
+  return static_cast<int>(platform::round_half_even(v));
+}
+
+void show_formats() {
+  const std::string m = left(word(50), 3);
+  print_line(" 1 =  15-" + m + "-1990");
+  print_line(" 2 =  15 " + m + " 1990");
+  print_line(" 3 =  01/15/1990");
+  print_line(" 4 =  01-15-1990");
+  print_line(" 5 =  " + m + "-15-1990");
+  print_line(" 6 =  " + m + " 15 1990");
+  print_line(" 7 =  15-" + m + "-1990   \\");
+  print_line(" 8 =  15 " + m + " 1990    > " + word(162));
+  print_line(" 9 =  15-01-1990    /");
+  print_line("10 =  1990.01.15");
+  print_line("11 =  1990-01-15");
+  print_line();
+  print_line("20 =  " + m + " 15, 1990  " + word(163));
+  print_line();
+}
+
+struct Formats {
+  int old_format = 0, new_format = 0;
+  std::string read_months;
+};
+
+// Esc waiting between two records: a beep, and the pass ends.
+bool stopped() {
+  if (!esc_waiting()) return false;
+  platform::beep();
+  return true;
+}
+
+// Each date field (15 characters) of a record through DATECONVERT; false
+// when all were blank (the record is then not rewritten).
+bool convert_fields(std::initializer_list<char*> fields, const Formats& f) {
+  constexpr size_t kDate = 15;
+  bool any = false;
+  for (char* field : fields)
+    if (!text::all_blank(std::string_view(field, kDate))) any = true;
+  if (!any) return false;
+  for (char* field : fields) {
+    const std::string converted = DATECONVERT(std::string(field, kDate), f.old_format, f.new_format,
+                                              f.read_months, sb.MONTHS, prog.DAYPAD);
+    text::set_field(field, kDate, converted);
+  }
+  return true;
+}
+
+// false after Esc.
+bool convert_persons(const Formats& f) {
+  for (int32_t i = 1; i <= sb.NEXTREC[1] - 1; ++i) {
+    if (stopped()) return false;
+    sb.XCODE = i;
+    BREADCODE();
+    if (sb.STAT != 0) continue;
+    show_record_number(i);
+    PERSONREC& p = sb.PERSON;
+    if (convert_fields({p.dates[0], p.dates[1], p.dates[2], p.dates[3], p.dates[4]}, f)) UPDATEPERSON();
+  }
+  return true;
+}
+
+bool convert_marriages(const Formats& f) {
+  for (int32_t j = 1; j <= sb.NEXTREC[2] - 1; ++j) {
+    if (stopped()) return false;
+    sb.XCODE = j;
+    GETMARR();
+    if (sb.STAT != 0) continue;
+    show_record_number(j);
+    if (convert_fields({sb.MARR.date, sb.MARR.date2}, f)) UPDATEMARR();
+  }
+  return true;
+}
+
+}  // namespace
+
+void date_conversion() {
+  platform::cls();
+  print_line();
+  for (int w : {155, 156, 157, 158, 159, 418}) print_line(word(w));
+  print_line();
+  print(word(160));
+  if (upper(platform::input_line(" ")) != word(63)) return;
+  print_line();
+  print_line(word(161));
+  print_line();
+  show_formats();
+
+  Formats f;
+  f.old_format = format_answer(platform::input_line(word(164)));
+  if (f.old_format < 1 || (f.old_format > 11 && f.old_format != 20)) {
+    platform::beep();
+    return;
+  }
+  print_line();
+  f.new_format = format_answer(platform::input_line(word(165)));
+  if (f.new_format < 1 || f.new_format > 11) {
+    platform::beep();
+    return;
+  }
+  print_line();
+  print_line();
+  print_line();
+  print_line(word(166));
+  print_line();
+  if (f.old_format == 7) f.old_format = 1;
+  if (f.old_format == 8) f.old_format = 2;
+  if (f.new_format == 7) f.new_format = 1;
+  if (f.new_format == 8) f.new_format = 2;
+  f.read_months = upper(word(50));
+
+  if (!convert_persons(f)) return;
+  print_line();
+  print_line();
+  print_line(word(167));
+  print_line();
+  if (!convert_marriages(f)) return;
+  print_line();
+  print_line();
+  print_line(word(168));
+  platform::pause_seconds(3);
+}
 
 }  // namespace util
