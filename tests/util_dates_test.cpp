@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 
 #include "data/block.h"
@@ -17,12 +14,11 @@
 #include "data/text.h"
 #include "platform/console.h"
 #include "platform/program_end.h"
-#include "platform/record_manager.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
 #include "tests/support/linked_records.h"
-#include "tests/support/program_dir.h"
 #include "tests/support/record_db.h"
+#include "tests/support/util_dir.h"
 #include "utilities/date_convert.h"
 #include "utilities/pieces.h"
 #include "utilities/util_program.h"
@@ -246,36 +242,17 @@ TEST_F(DatePass, FormatList) {
 // dates of the data directory and comes back to the menu.
 TEST(DateConversionHeadless, FromTheMenu) {
   test_support::TempDir dir;
-  std::ifstream in(std::string(RL_SOURCE_DIR) + "/words/LANGUAGE.RLU", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  dir.write("LANGUAGE.RLU", bytes.str());
-  test_support::ProgramOptions o;
-  o.dir = dir.path();
-  ASSERT_EQ(test_support::run_headless("rlutil5", test_support::kFirstRunAnswers, o).status,
-            platform::kExitScriptExhausted);
-
-  auto with_files = [&](const std::function<void()>& work) {
-    platform::record_manager_restart();
-    sb = SharedBlock{};
-    set_record_parameters();
-    sb.DATAPATH = dir.path() + "/";
-    OPENFILES();
-    set_next_records();
-    work();
-    CLOSEFILES();
-    platform::record_manager_restart();
-  };
-  with_files([] {
+  const test_support::ProgramOptions o = test_support::first_util_start(dir);
+  test_support::with_record_files(dir, [] {
     PERSONREC p = test_support::blank_person("Ben Dated", 'M');
     text::set_field(p.dates[2], "12 Mar 1884");
-    record_db::insert_person(1, p);
+    ASSERT_EQ(record_db::insert_person(1, p), 0);
   });
-  // The first run's options: month names as the word file spells them.
   const auto run = test_support::run_headless("rlutil5", "dY{ENTER}2{ENTER}11{ENTER}e", o);
   EXPECT_EQ(run.status, 0) << run.err << run.screen;
   std::string death;
-  with_files([&] { death = text::rtrim(std::string(test_support::stored_person(1).dates[2], 15)); });
+  test_support::with_record_files(
+      dir, [&] { death = text::rtrim(std::string(test_support::stored_person(1).dates[2], 15)); });
   EXPECT_EQ(death, "1884-03-12");
 }
 
