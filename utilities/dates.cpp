@@ -9,6 +9,7 @@
 
 #include "data/block.h"
 #include "data/record_io.h"
+#include "data/rewrite_groups.h"
 #include "data/text.h"
 #include "platform/console.h"
 #include "platform/sound.h"
@@ -80,30 +81,29 @@ bool convert_fields(std::initializer_list<char*> fields, const Formats& f) {
   return true;
 }
 
-// false after Esc.
-bool convert_persons(const Formats& f) {
-  for (int32_t i = 1; i <= sb.NEXTREC[1] - 1; ++i) {
-    if (stopped()) return false;
-    sb.XCODE = i;
-    BREADCODE();
-    if (sb.STAT != 0) continue;
-    show_record_number(i);
-    PERSONREC& p = sb.PERSON;
-    if (convert_fields({p.dates[0], p.dates[1], p.dates[2], p.dates[3], p.dates[4]}, f)) UPDATEPERSON();
-  }
-  return true;
+// Each step reads its record afresh: a group of rewrites that failed is done
+// once more (rewrite_in_groups).
+RecordStep convert_person(int32_t i, const Formats& f) {
+  if (stopped()) return RecordStep::kStop;
+  sb.XCODE = i;
+  BREADCODE();
+  if (sb.STAT != 0) return RecordStep::kDone;
+  show_record_number(i);
+  PERSONREC& p = sb.PERSON;
+  if (!convert_fields({p.dates[0], p.dates[1], p.dates[2], p.dates[3], p.dates[4]}, f)) return RecordStep::kDone;
+  UPDATEPERSON();
+  return sb.STAT == 0 ? RecordStep::kDone : RecordStep::kWriteFailed;
 }
 
-bool convert_marriages(const Formats& f) {
-  for (int32_t j = 1; j <= sb.NEXTREC[2] - 1; ++j) {
-    if (stopped()) return false;
-    sb.XCODE = j;
-    GETMARR();
-    if (sb.STAT != 0) continue;
-    show_record_number(j);
-    if (convert_fields({sb.MARR.date, sb.MARR.date2}, f)) UPDATEMARR();
-  }
-  return true;
+RecordStep convert_marriage(int32_t j, const Formats& f) {
+  if (stopped()) return RecordStep::kStop;
+  sb.XCODE = j;
+  GETMARR();
+  if (sb.STAT != 0) return RecordStep::kDone;
+  show_record_number(j);
+  if (!convert_fields({sb.MARR.date, sb.MARR.date2}, f)) return RecordStep::kDone;
+  UPDATEMARR();
+  return sb.STAT == 0 ? RecordStep::kDone : RecordStep::kWriteFailed;
 }
 
 }  // namespace
@@ -143,12 +143,12 @@ void date_conversion() {
   if (f.new_format == 8) f.new_format = 2;
   f.read_months = upper(word(50));
 
-  if (!convert_persons(f)) return;
+  if (!rewrite_in_groups(1, sb.NEXTREC[1] - 1, [&](int32_t i) { return convert_person(i, f); })) return;
   print_line();
   print_line();
   print_line(word(167));
   print_line();
-  if (!convert_marriages(f)) return;
+  if (!rewrite_in_groups(1, sb.NEXTREC[2] - 1, [&](int32_t j) { return convert_marriage(j, f); })) return;
   print_line();
   print_line();
   print_line(word(168));
