@@ -81,28 +81,18 @@ bool convert_fields(std::initializer_list<char*> fields, const Formats& f) {
   return true;
 }
 
-// Each step reads its record afresh: a group of rewrites that failed is done
-// once more (rewrite_in_groups).
-RecordStep convert_person(int32_t i, const Formats& f) {
+// Record n read with `read`, its date fields converted and the record
+// rewritten with `update`. Each step reads its record afresh: a group of
+// rewrites that failed is done once more (rewrite_in_groups).
+RecordStep convert_record(int32_t n, void (*read)(), std::initializer_list<char*> dates, void (*update)(),
+                          const Formats& f) {
   if (stopped()) return RecordStep::kStop;
-  sb.XCODE = i;
-  BREADCODE();
+  sb.XCODE = n;
+  read();
   if (sb.STAT != 0) return RecordStep::kDone;
-  show_record_number(i);
-  PERSONREC& p = sb.PERSON;
-  if (!convert_fields({p.dates[0], p.dates[1], p.dates[2], p.dates[3], p.dates[4]}, f)) return RecordStep::kDone;
-  UPDATEPERSON();
-  return sb.STAT == 0 ? RecordStep::kDone : RecordStep::kWriteFailed;
-}
-
-RecordStep convert_marriage(int32_t j, const Formats& f) {
-  if (stopped()) return RecordStep::kStop;
-  sb.XCODE = j;
-  GETMARR();
-  if (sb.STAT != 0) return RecordStep::kDone;
-  show_record_number(j);
-  if (!convert_fields({sb.MARR.date, sb.MARR.date2}, f)) return RecordStep::kDone;
-  UPDATEMARR();
+  show_record_number(n);
+  if (!convert_fields(dates, f)) return RecordStep::kDone;
+  update();
   return sb.STAT == 0 ? RecordStep::kDone : RecordStep::kWriteFailed;
 }
 
@@ -143,12 +133,20 @@ void date_conversion() {
   if (f.new_format == 8) f.new_format = 2;
   f.read_months = upper(word(50));
 
-  if (!rewrite_in_groups(1, sb.NEXTREC[1] - 1, [&](int32_t i) { return convert_person(i, f); })) return;
+  PERSONREC& p = sb.PERSON;
+  const auto person = [&](int32_t i) {
+    return convert_record(i, BREADCODE, {p.dates[0], p.dates[1], p.dates[2], p.dates[3], p.dates[4]},
+                          UPDATEPERSON, f);
+  };
+  if (!rewrite_in_groups(1, sb.NEXTREC[1] - 1, person)) return;
   print_line();
   print_line();
   print_line(word(167));
   print_line();
-  if (!rewrite_in_groups(1, sb.NEXTREC[2] - 1, [&](int32_t j) { return convert_marriage(j, f); })) return;
+  const auto marriage = [&](int32_t j) {
+    return convert_record(j, GETMARR, {sb.MARR.date, sb.MARR.date2}, UPDATEMARR, f);
+  };
+  if (!rewrite_in_groups(1, sb.NEXTREC[2] - 1, marriage)) return;
   print_line();
   print_line();
   print_line(word(168));

@@ -26,6 +26,12 @@ bool link_empty(const char* code);
 void clear_link(char* code);
 void set_link(char* code, int32_t n);
 
+inline bool in_range(int32_t n, int32_t last) { return n >= 1 && n <= last; }
+
+// A link that is not empty and whose record `read` (GETLOC, GETSOURCE,
+// GETMAIL) does not find.
+bool link_not_found(const char* link, void (*read)());
+
 // Person or marriage n into its buffer; true when the read returned status 0.
 bool read_person(int32_t n);
 bool read_marriage(int32_t n);

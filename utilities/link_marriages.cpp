@@ -27,8 +27,6 @@ namespace util::links {
 
 namespace {
 
-bool in_range(int32_t n, int32_t last) { return n >= 1 && n <= last; }
-
 // What the check of one spouse found.
 struct Spouse {
   bool present = false;  // the link is not empty
@@ -178,10 +176,7 @@ class MarriageCheck {
 
   void places() {
     for (auto& place : m().places) {
-      if (link_empty(place)) continue;
-      sb.XCODE = record_number(place);
-      GETLOC();
-      if (sb.STAT != platform::kStatusKeyNotFound) continue;
+      if (!link_not_found(place, GETLOC)) continue;
       print_line(word(225));
       if (!ask_yes(word(244))) continue;
       clear_link(place);

@@ -26,8 +26,6 @@ namespace util::links {
 
 namespace {
 
-bool in_range(int32_t n, int32_t last) { return n >= 1 && n <= last; }
-
 class PersonCheck {
  public:
   PersonCheck(Run& run, int32_t i) : run_(run), i_(i) {}
@@ -37,9 +35,9 @@ class PersonCheck {
     end_byte();
     marriage_links();
     if (held_) parents_link();
-    if (held_) places();
-    if (held_) sources();
-    if (held_) mail();
+    if (held_) missing_records(p().places, 5, GETLOC, 225, 226);
+    if (held_) missing_records(p().sources, 6, GETSOURCE, 314, 224);
+    if (held_) missing_records(&p().mail, 1, GETMAIL, 315, 224);
     if (held_) name_code();
     if (held_) control_characters();
     if (held_) reference();
@@ -189,37 +187,14 @@ class PersonCheck {
     return true;
   }
 
-  void places() {
-    for (auto& place : p().places) {
-      if (link_empty(place)) continue;
-      sb.XCODE = record_number(place);
-      GETLOC();
-      if (sb.STAT != platform::kStatusKeyNotFound) continue;
-      print_line(word(225));
-      offer_removal(word(226), place);
-      if (!held_) return;
+  // Links to location, source and mail records (`count` of them from
+  // `links`) that name no record: `message` and the question.
+  void missing_records(char (*links)[4], int count, void (*read)(), int message, int question) {
+    for (int k = 0; k < count && held_; ++k) {
+      if (!link_not_found(links[k], read)) continue;
+      print_line(word(message));
+      offer_removal(word(question), links[k]);
     }
-  }
-
-  void sources() {
-    for (auto& source : p().sources) {
-      if (link_empty(source)) continue;
-      sb.XCODE = record_number(source);
-      GETSOURCE();
-      if (sb.STAT != platform::kStatusKeyNotFound) continue;
-      print_line(word(314));
-      offer_removal(word(224), source);
-      if (!held_) return;
-    }
-  }
-
-  void mail() {
-    if (link_empty(p().mail)) return;
-    sb.XCODE = record_number(p().mail);
-    GETMAIL();
-    if (sb.STAT != platform::kStatusKeyNotFound) return;
-    print_line(word(315));
-    offer_removal(word(224), p().mail);
   }
 
   // A stored name code that is not the one of the stored name is replaced.

@@ -11,6 +11,7 @@
 #include "data/record_io.h"
 #include "data/text.h"
 #include "platform/console.h"
+#include "platform/record_manager.h"
 #include "platform/sound.h"
 #include "shared/field_editor.h"
 #include "utilities/link_check.h"
@@ -28,6 +29,13 @@ namespace links {
 bool link_empty(const char* code) { return std::memcmp(code, EMPTYKEY_S.data(), 4) == 0; }
 void clear_link(char* code) { text::set_code(code, EMPTYKEY_S); }
 void set_link(char* code, int32_t n) { text::set_code(code, RECCODE(n)); }
+
+bool link_not_found(const char* link, void (*read)()) {
+  if (link_empty(link)) return false;
+  sb.XCODE = record_number(link);
+  read();
+  return sb.STAT == platform::kStatusKeyNotFound;
+}
 
 bool read_person(int32_t n) {
   sb.XCODE = n;
