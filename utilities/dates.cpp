@@ -127,10 +127,6 @@ void date_conversion() {
   print_line();
   print_line(word(166));
   print_line();
-  if (f.old_format == 7) f.old_format = 1;
-  if (f.old_format == 8) f.old_format = 2;
-  if (f.new_format == 7) f.new_format = 1;
-  if (f.new_format == 8) f.new_format = 2;
   f.read_months = upper(word(50));
 
   PERSONREC& p = sb.PERSON;
