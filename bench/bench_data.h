@@ -2,15 +2,12 @@
 // families, written as records (export) or as GEDCOM lines (import), and the
 // shared block and new database both benchmarks start from.
 #pragma once
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
-#include "data/record_io.h"
 #include "gedcom/ged_program.h"
 #include "shared/names.h"
 
@@ -49,66 +46,6 @@ inline int parents_family(int i) { return i > 2 * kFamilies ? 1 + i % kFamilies 
 inline int husband(int f) { return 2 * f - 1; }
 inline int wife(int f) { return 2 * f; }
 
-// Record fields: text blank-padded or cut, and the code of a linked record.
-inline void put(char* field, size_t width, const std::string& value) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, value.data(), std::min(width, value.size()));
-}
-template <size_t N>
-void put(char (&field)[N], const std::string& value) {
-  put(field, N, value);
-}
-inline void link(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
-
-// The locations and sources of the record-built databases.
-constexpr int kPlaces = 700;
-constexpr int kSources = 300;
-inline void insert_places_and_sources() {
-  for (int n = 1; n <= kPlaces; ++n) {
-    std::memset(&sb.LOC, ' ', sizeof sb.LOC);
-    put(sb.LOC.name, "Town" + std::to_string(n) + ", County" + std::to_string(n % 40) + ", State");
-    sb.LOC.endbyte[0] = '*';
-    sb.XCODE = n;
-    INSERTLOC();
-  }
-  for (int n = 1; n <= kSources; ++n) {
-    std::memset(&sb.SOURCE, ' ', sizeof sb.SOURCE);
-    put(sb.SOURCE.text, 78, source_text(n));
-    put(sb.SOURCE.text + 78, 78, source_book(n));
-    sb.SOURCE.endbyte[0] = '*';
-    sb.XCODE = n;
-    INSERTSOURCE();
-  }
-}
-
-// Person i's own fields in the person buffer, every link empty: the name,
-// sex, birth (date, place, source and page), for every third person a second
-// event's date and place, the occupation and two note lines.
-inline void person_fields(int i) {
-  PERSONREC& p = sb.PERSON;
-  std::memset(&p, ' ', sizeof p);
-  for (auto& f : p.places) link(f, 0);
-  for (auto& f : p.sources) link(f, 0);
-  for (auto& f : p.families) link(f, 0);
-  link(p.parents, 0);
-  link(p.parents2, 0);
-  link(p.mail, 0);
-  p.endbyte[0] = '*';
-  put(p.name, given_names(i) + " " + surname(i));
-  p.sex[0] = sex(i);
-  put(p.dates[0], birth_date(i));
-  link(p.places[0], 1 + i % kPlaces);
-  link(p.sources[0], 1 + i % kSources);
-  put(p.citations[0], page(i));
-  if (has_second_event(i)) {
-    put(p.dates[2], second_event_date(i));
-    link(p.places[2], 1 + (i * 7) % kPlaces);
-  }
-  put(p.title, occupation(i));
-  put(p.notes[0], "A note line about person " + std::to_string(i) + " that is long enough");
-  put(p.notes[1], "and a second line of the note");
-}
-
 // A new empty directory of the benchmark under the temporary directory.
 inline std::filesystem::path fresh_dir(const char* name) {
   namespace fs = std::filesystem;
@@ -122,8 +59,8 @@ inline std::filesystem::path fresh_dir(const char* name) {
 // words the passes read, and a new database in `dir` opened for writing.
 inline void new_database(const std::filesystem::path& dir) {
   sb = SharedBlock{};
-  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
-  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
+  sb.hooks.NAMECODE = namecode_no_marks;
+  sb.hooks.OPTIONSCREENS = ged_option_screens;
   set_record_parameters();
   sb.WORD.assign(260, std::string());
   sb.WORD[48] = "M";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_data.h"
+#include "bench/bench_records.h"
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"

@@ -126,6 +126,7 @@ struct SharedBlock {
   std::string DEVICENAME;      // word 71, or word 72 for the display
   std::string REPLINEEND;      // line end of the running report
   std::string OUTFILE;         // default output file name, 21 characters
+  bool device_chosen = false;  // a device was chosen with F9 in this run: it stays OUTDEV
   std::string REPTITLE;        // page title of the descendant reports
   int16_t LINESPERPAGE = 0;
   int32_t LINECOUNT = 0;
@@ -138,6 +139,7 @@ struct SharedBlock {
   int16_t NUMERICIDS = 0;      // 1 numeric identifiers, 0 text identifiers
   int16_t TITLEMODE = 0;       // what a TITL line does
   int16_t KEEPPLACES = 0;      // 1: place names as written
+  std::string GEDFILE;         // the GEDCOM file name as typed
   std::string GEDLINE;         // the GEDCOM line in hand
   std::string key_work;        // record code text of NUMTOKEY / KEYTONUM
 };

@@ -2,36 +2,26 @@
 // record files, macros, palette), the report menu and its items, and the two
 // ways out (back to the main menu, or to the system).
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "data/block.h"
-#include "data/open_files.h"
-#include "data/record_codes.h"
 #include "data/text.h"
-#include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/files.h"
-#include "platform/program_end.h"
-#include "platform/program_main.h"
 #include "platform/sound.h"
-#include "platform/video.h"
 #include "report/reports.h"
-#include "shared/dos_file.h"
-#include "shared/field_editor.h"
 #include "shared/low_level.h"
-#include "shared/menu_bar.h"
-#include "shared/options.h"
 #include "shared/output_device.h"
+#include "shared/program_menu.h"
+#include "shared/program_start.h"
 #include "shared/packed_screen.h"
 #include "shared/system_screens.h"
-#include "shared/text_file.h"
 
 using platform::print_at;
 using text::blanks;
 using text::lower;
 using text::rtrim;
-using text::trim;
 using text::upper;
 using text::word;
 
@@ -41,170 +31,29 @@ ReportProgram prog;
 
 namespace {
 
-constexpr const char* kWordFile = "LANGUAGE.RLR";
-constexpr const char* kOptionsFile = "RLOPTION.DT5";
-constexpr int kOptionsLength = 1980;
-constexpr int kDeviceByte = 1976;
 constexpr int kFirstBarRow = 6, kLastBarRow = 12, kBarCol = 27;
 
-void call_option_screens() {
-  if (sb.hooks.OPTIONSCREENS) sb.hooks.OPTIONSCREENS();
+// What the report program's start-up has of its own.
+start::ProgramStart report_start() {
+  start::ProgramStart p;
+  p.word_file = "LANGUAGE.RLR";
+  p.words_needed = 281;
+  p.too_few_words = "Invalid LANGUAGE.RLR  file - get the current one ";
+  p.word41_notice = false;
+  return p;
 }
 
-// A one-character field used as a wait for one key.
-void wait_one_key(int row, int col) {
-  sb.FIELDROW = static_cast<int16_t>(row);
-  sb.FIELDCOL = static_cast<int16_t>(col);
-  sb.FIELDTEXT = " ";
-  FIELDINPUT();
+const start::ProgramStart& params() {
+  static const start::ProgramStart p = report_start();
+  return p;
 }
 
-int64_t word_file_length() {
-  const int ch = platform::free_channel();
-  platform::file_open(kWordFile, platform::FileMode::kInput, ch);
-  const int64_t n = platform::file_length(ch);
-  platform::file_close(ch);
-  return n;
-}
-
-void load_words() {
-  if (FILEEXISTS(kWordFile) != 0) {
-    print_at(18, 13, "Insert diskette with LANGUAGE.RLR file and press Enter ");
-    platform::input_line();
-    print_at(18, 1, blanks(80));
-    if (FILEEXISTS(kWordFile) != 0) {
-      print_at(18, 13, "Can not find LANGUAGE.RLR  file");
-      platform::pause_seconds(3);
-      platform::fatal_end();
-    }
-  }
-  if (word_file_length() < 200) {
-    platform::print("Invalid LANGUAGE.RLR  file - use RL5WORDS.EXE ");
-    platform::fatal_end();
-  }
-  print_at(15, 30, "Reading LANGUAGE.RLR ");
-  const int16_t lines = LOADTEXT(kWordFile);
-  sb.WORD.assign(static_cast<size_t>(lines > 0 ? lines : 0) + 1, std::string());
-  if (lines > 0) TEXTTOLINES(sb.WORD, 1);
-  if (lines < 281) {
-    platform::print_line();
-    platform::print("Invalid LANGUAGE.RLR  file - get the current one ");
-    platform::pause_seconds(2);
-    platform::fatal_end();
-  }
-}
-
-void options_probe() {
-  if (FILEEXISTS(kOptionsFile) != 0) {
-    print_at(24, 1, "If you have only 1 disk drive, insert data disk now, then push enter to start");
-    wait_one_key(24, 78);
-    return;
-  }
-  std::string cmd = platform::command_line();
-  size_t lead = 0;
-  while (lead < cmd.size() && cmd[lead] == ' ') ++lead;
-  cmd = upper(cmd.substr(lead)) + " ";
-  if (cmd.find("/H ") != std::string::npos) {
-    print_at(24, 30, word(42));
-    wait_one_key(24, 50);
-    print_at(24, 2, blanks(78));
-  }
-}
-
-// The restart point: a whole options file (the first-run questions write
-// one), then the options themselves, the mouse and the line end.
-void read_options() {
-  for (;;) {
-    const int ch = platform::free_channel();
-    platform::file_open(kOptionsFile, platform::FileMode::kRandom, ch, 11);
-    const int64_t length = platform::file_length(ch);
-    platform::file_close(ch);
-    if (length == kOptionsLength) break;
-    NEWOPTIONS();
-  }
-  LOADOPTIONS();
-  if (sb.MOUSEOPT == 0) {
-    int16_t present = 0;
-    MOUSERESET(present);
-  }
-  SETLINEEND();
-}
-
-// The output device the menu starts with and its name, the replacement of
-// word 7, the month names, and the default report file name: day, month and
-// year of today, ".TXT" and ten blanks (the reports' 21-character field).
-void set_device_and_file_name() {
-  sb.DEVICENAME = word(71);
-  if (rtrim(sb.OUTDEV).empty() && sb.OUTDEFAULT == 2) sb.OUTDEV = "D";
-  if (rtrim(sb.OUTDEV).empty()) sb.OUTDEV = "P";
-  if (sb.OUTDEV == "D") sb.DEVICENAME = word(72);
-  prog.STARTDEV = sb.OUTDEV;
+// The report program's part of the restart point: word 7 (the plain-file
+// device) from word 295 unless that is "-", and the default file name with
+// the month in capitals.
+void own_restart() {
   if (rtrim(word(295)) != "-" && sb.WORD.size() > 7) sb.WORD[7] = word(295);
-  sb.MONTHS = word(50);
-  const platform::Date d = platform::today();
-  std::string month = sb.MONTHS.size() >= static_cast<size_t>(3 * d.month)
-                          ? sb.MONTHS.substr(static_cast<size_t>(3 * d.month - 3), 3)
-                          : std::string();
-  char head[8];
-  std::snprintf(head, sizeof head, "%02d", d.day);
-  char year[8];
-  std::snprintf(year, sizeof year, "%02d", d.year % 100);
-  sb.OUTFILE = std::string(head) + upper(month) + year + ".TXT" + blanks(10);
-}
-
-// The data directory of the options, checked for a person file: false when
-// it holds none (the option screens have then run, and the restart point
-// comes again).
-bool check_data_directory() {
-  sb.DATAPATH = upper(rtrim(sb.PATHOPT));
-  if (sb.DATAPATH.empty()) return true;
-  if (sb.DATAPATH.size() == 1) sb.DATAPATH += ":";
-  else if (sb.DATAPATH.size() > 2 && sb.DATAPATH.back() != '\\') sb.DATAPATH += "\\";
-  platform::color(7, 0);
-  print_at(25, 2, rtrim(word(43)) + sb.DATAPATH);
-  if (FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") == 0) return true;
-  platform::print_line();
-  platform::print_line("Directory or path does not exist or does not contain data files.");
-  platform::print_line("Please correct PATH line on option screen 1.");
-  platform::input_line("  Push enter or break ");
-  call_option_screens();
-  return false;
-}
-
-void set_palette() {
-  for (int i = 1; i <= 20; ++i) prog.SCREENPAL[i] = 7;
-  auto pair = [](int16_t& entry, int fg, int bg) {
-    if (bg >= 8) bg -= 8;
-    MAKEATTR(entry, fg, bg);
-  };
-  pair(prog.SCREENPAL[1], sb.FORMF, sb.FORMB);
-  pair(prog.SCREENPAL[2], sb.FORMB, sb.FORMF);
-  pair(prog.SCREENPAL[3], 0, 7);
-  pair(prog.SCREENPAL[5], sb.DATAF, sb.FORMB);
-  pair(prog.SCREENPAL[6], sb.FORMB, sb.DATAF);
-  SETPALETTE(prog.SCREENPAL);
-  USEPALETTE();
-}
-
-[[noreturn]] void exit_to_system() {
-  platform::locate(25, 1);
-  CLOSEFILES();
-  platform::file_close_all();
-  STOPMANAGER();
-  // The next program starts with its default device.
-  write_device_byte(" ");
-  platform::color(7, 0);
-  platform::locate(24, 1);
-  platform::end_program();
-}
-
-[[noreturn]] void return_to_main_menu() {
-  CLOSEFILES();
-  platform::file_close_all();
-  for (int row = 22; row <= 24; ++row) print_at(row, 1, blanks(78));
-  print_at(21, 31, word(51));
-  if (sb.OUTDEV != prog.STARTDEV) write_device_byte(sb.OUTDEV);
-  platform::return_to_main_menu();
+  sb.OUTFILE = start::default_file_name(sb.MONTHS, true);
 }
 
 char hot_key(int item) { return prog.HOTKEYS[static_cast<size_t>(item - 1)]; }
@@ -213,56 +62,29 @@ char hot_key(int item) { return prog.HOTKEYS[static_cast<size_t>(item - 1)]; }
 
 void menu_loop() {
   paint_menu();
-  int bar_row = kFirstBarRow;
+  menu::Bar bar{kFirstBarRow, kFirstBarRow, kLastBarRow, kBarCol, 8, &prog.HOTKEYS};
   for (;;) {
-    sb.FIELDROW = static_cast<int16_t>(bar_row);
-    sb.FIELDCOL = kBarCol;
-    sb.FIELDTEXT = " ";
-    MENUCHOICE();
-    std::string key = upper(sb.FIELDTEXT);
-    platform::color(sb.DATAF, sb.FORMB);
-    const int code = sb.KEYCODE;
-    if (code == 1) {
-      if (--bar_row < kFirstBarRow) bar_row = kLastBarRow;
-      continue;
-    }
-    if (code == 2) {
-      if (++bar_row > kLastBarRow) bar_row = kFirstBarRow;
-      continue;
-    }
-    if (code > 9 || code == 4 || code == 6) continue;
-    if (sb.ENTEROPT == 1 && (code == 0 || code == 5) && key.size() == 1 &&
-        static_cast<uint8_t>(key[0]) >= 33 && static_cast<uint8_t>(key[0]) <= 126) {
-      for (int item = 1; item <= 8; ++item) {
-        if (hot_key(item) == key[0]) {
-          bar_row = item + 5;
-          break;
-        }
-      }
-      continue;
-    }
-    if (code == 7 || code == 3) key = std::string(1, hot_key(bar_row - 5));
-    const char k = key.size() == 1 ? key[0] : '\0';
-    if (key.size() == 1 && k == hot_key(6)) exit_to_system();
-    if (key.size() == 1 && k == hot_key(5)) {
-      CLOSEFILES();
-      platform::file_close_all();
-      call_option_screens();
+    const std::optional<menu::Choice> choice = menu::bar_event(bar);
+    if (!choice) continue;
+    const char k = choice->key;
+    if (k == hot_key(6)) start::exit_to_system(params());
+    if (k == hot_key(5)) {
+      start::option_screens_item();
       return;
     }
-    if (key.size() == 1 && (k == hot_key(7) || k == '9')) return_to_main_menu();
+    if (k == hot_key(7) || k == '9') start::return_to_main_menu(params(), prog.STARTDEV);
     if (sb.OUTDEV == "P") output::menu_printer_check();
     void (*report)() = nullptr;
-    if (key.size() == 1 && k == hot_key(4)) {
+    if (k == hot_key(4)) {
       sb.REPKIND = "P";
       report = NAMEINDEX;
-    } else if (key.size() == 1 && k == hot_key(2)) {
+    } else if (k == hot_key(2)) {
       sb.REPKIND = "I";
       report = OUTLINEBOOK;
-    } else if (key.size() == 1 && k == hot_key(1)) {
+    } else if (k == hot_key(1)) {
       sb.REPKIND = "R";
       report = REGISTERREPORT;
-    } else if (key.size() == 1 && k == hot_key(3)) {
+    } else if (k == hot_key(3)) {
       report = CARDREPORT;
     }
     if (!report) {
@@ -271,15 +93,8 @@ void menu_loop() {
     }
     report();
     paint_menu();
-    bar_row = kFirstBarRow;
+    bar.row = kFirstBarRow;
   }
-}
-
-void write_device_byte(const std::string& letter) {
-  const int ch = platform::free_channel();
-  platform::file_open(kOptionsFile, platform::FileMode::kRandom, ch, 1);
-  platform::file_put(ch, kDeviceByte, letter.empty() ? std::string(" ") : letter.substr(0, 1));
-  platform::file_close(ch);
 }
 
 void correct_words() {
@@ -288,10 +103,7 @@ void correct_words() {
   auto at = [&](size_t n) -> std::string* { return n < w.size() ? &w[n] : nullptr; };
   if (count >= 375 && count <= 378)
     for (size_t n = 297; n <= 370; ++n) w[n].clear();
-  if (std::string* s = at(87)) {
-    *s = trim(*s);
-    if (s->size() > 1 && s->back() == ':') s->pop_back();
-  }
+  start::trim_word_87();
   prog.CASEPAIRS = rtrim(word(67));
   if (prog.CASEPAIRS.empty()) prog.CASEPAIRS = "  ";
   for (size_t n = 262; n <= 281; ++n) {
@@ -335,51 +147,20 @@ void correct_words() {
 
 void build_hot_keys() {
   prog.HOTKEYS = blanks(40);
-  for (int i = 1; i <= 8; ++i) {
-    for (char c : prog.MENUTEXT[i]) {
-      if (static_cast<uint8_t>(c) >= 48 && static_cast<uint8_t>(c) <= 90) {
-        prog.HOTKEYS[static_cast<size_t>(i - 1)] = c;
-        break;
-      }
-    }
-  }
+  for (int i = 1; i <= 8; ++i) prog.HOTKEYS[static_cast<size_t>(i - 1)] = menu::hot_key(prog.MENUTEXT[i], 48, 90);
 }
 
 void start_screen_and_words() {
-  set_record_parameters();
+  start::start_screen(params());
   dimension_pageof(kPageOfStartRows);
-  sb.FORMF = 7;
-  sb.FORMB = 0;
-  sb.DATAF = 7;
-  if (platform::video_mode() == 7) {
-    sb.CURSORLINE[1] = 12, sb.CURSORLINE[2] = 13, sb.CURSORLINE[3] = 1, sb.CURSORLINE[4] = 13;
-  } else {
-    sb.CURSORLINE[1] = 6, sb.CURSORLINE[2] = 7, sb.CURSORLINE[3] = 1, sb.CURSORLINE[4] = 7;
-  }
-  platform::color(7, 0);
-  platform::cls();
-  platform::locate(1, 1);
-  platform::show_cursor(false);
-  SCREENINIT(0);
-  TITLESCREEN(0, 0);
-  load_words();
+  start::load_word_file(params());
   correct_words();
-  options_probe();
+  start::options_probe(params());
 }
 
 void restart_point() {
-  for (;;) {
-    read_options();
-    set_device_and_file_name();
-    if (!check_data_directory()) continue;
-    OPENFILES();
-    set_next_records();
-    print_at(25, 34, word(44) + blanks(15));
-    LOADALTKEYS();
-    set_palette();
-    build_hot_keys();
-    return;
-  }
+  start::restart_point(params(), own_restart, prog.STARTDEV, prog.SCREENPAL);
+  build_hot_keys();
 }
 
 void paint_menu() {
@@ -388,16 +169,7 @@ void paint_menu() {
   SCREENINIT(0);
   MENUFRAMESCREEN(0, 0);
   output::close_report_output();
-  for (int i = 1; i <= 8; ++i) {
-    platform::color(0, 7);
-    print_at(i + 5, 28, prog.MENUTEXT[i]);
-    const char hot = prog.HOTKEYS[static_cast<size_t>(i - 1)];
-    if (sb.FORMB > 0 && hot != ' ') {
-      const size_t at = prog.MENUTEXT[i].find(hot);
-      platform::color(4, 7);
-      print_at(i + 5, 28 + static_cast<int>(at), std::string(1, hot));
-    }
-  }
+  menu::paint_items(prog.MENUTEXT, prog.HOTKEYS, 8, kFirstBarRow, 28);
   platform::locate(kFirstBarRow, kBarCol);
   platform::color(sb.FORMF, sb.FORMB);
   print_at(2, 13, word(192));
@@ -405,11 +177,7 @@ void paint_menu() {
   print_at(18, 10, word(201));
   print_at(19, 10, word(202));
   print_at(22, 4, sb.DATAPATH);
-  // A count that cannot be read shows the record manager's message in its
-  // place, kept left of the device panel (column 50 on).
-  COUNTPERSONS();
-  print_at(23, 3, count_text(sb.XCODE, sb.STAT, word(45)).substr(0, 47));
-  print_at(24, 3, count_text(sb.NEXTREC[2] - 1, sb.nextrec_status[2], word(46)).substr(0, 47));
+  menu::show_counts(23, false);
 }
 
 void report_program() {

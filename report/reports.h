@@ -43,9 +43,6 @@ void correct_words();
 // prog.HOTKEYS from prog.MENUTEXT.
 void build_hot_keys();
 
-// Byte 1976 of the options file (the output-device letter).
-void write_device_byte(const std::string& letter);
-
 // PAGEOF made anew with rows 1 to `rows`, all 0 (0 rows: released). The
 // program starts with 2000 rows; a descendant report sizes it before it runs.
 void dimension_pageof(int32_t rows);

@@ -130,6 +130,7 @@ void MENUCHOICE() {
     if (code == 5) {
       sb.KEYCODE = 5;
       next_device();
+      sb.device_chosen = true;
       show_device_panel();
       continue;
     }

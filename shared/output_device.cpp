@@ -74,7 +74,8 @@ int16_t default_lines_per_page(ReportKind kind) {
       if (sb.OUTDEV == "B") return 9999;
       return 57;
     case ReportKind::kNameIndex: return 55;
-    case ReportKind::kCards: return 0;
+    case ReportKind::kCards:
+    case ReportKind::kUtilities: return 0;
   }
   return 0;
 }

@@ -21,8 +21,9 @@ void PRINTERREADY(int16_t printer, int16_t& status);
 
 namespace output {
 
-// The reports, where the device rules differ between them.
-enum class ReportKind { kRegister, kOutline, kNameIndex, kCards };
+// The reports, where the device rules differ between them; kUtilities is
+// every listing of the utilities program.
+enum class ReportKind { kRegister, kOutline, kNameIndex, kCards, kUtilities };
 
 // Opens the report output channel on sb.OUTDEV: "P" (and any letter other
 // than D, A, B) printer sb.PRTPORT, "D" the display, "A" and "B" the file
@@ -33,7 +34,8 @@ bool open_report_output(ReportKind kind);
 
 // The file question of devices A and B: cleared screen, word 190 on row 2,
 // the 21-character field at row 2 column 26 pre-filled with sb.OUTFILE (the
-// typed text becomes sb.OUTFILE). A blank name ends the report (false; the
+// typed text becomes sb.OUTFILE); for the utilities word 2 on row 3 and the
+// field at row 3 column 26. A blank name ends the report (false; the
 // name index first shows word 69 for 2 seconds). For the register report and
 // the outline book "NUL" (any case) discards the output. A missing path beeps
 // and asks again; a missing file is created empty; the file is opened for

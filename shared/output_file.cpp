@@ -24,10 +24,12 @@ namespace output {
 
 bool ask_output_file(ReportKind kind) {
   for (;;) {
+    const bool utilities = kind == ReportKind::kUtilities;
+    const int row = utilities ? 3 : 2;
     platform::cls();
     platform::print_line();
-    print_at(2, 1, word(190));
-    sb.FIELDROW = 2;
+    print_at(row, 1, word(utilities ? 2 : 190));
+    sb.FIELDROW = static_cast<int16_t>(row);
     sb.FIELDCOL = 26;
     sb.FIELDTEXT = sb.OUTFILE;
     FIELDINPUT();

@@ -18,6 +18,7 @@
 #include "shared/output_device.h"
 #include "shared/printer_codes.h"
 #include "tests/support/headless.h"
+#include "tests/support/printer_sink.h"
 #include "tests/support/words.h"
 
 namespace {
@@ -27,25 +28,7 @@ using test_support::row_text;
 using test_support::run_routine;
 using test_support::TempDir;
 
-// Printer 1 as a file sink whose status register reads as `status` (-1: the
-// sink's own "ready"); no sink at all when `status` is -2.
-class Printer {
- public:
-  explicit Printer(int status, int n = 1) : n_(n) {
-    if (status != -2) setenv(var("").c_str(), dir_.file("lpt.out").c_str(), 1);
-    if (status >= 0) setenv(var("_STATUS").c_str(), std::to_string(status).c_str(), 1);
-  }
-  ~Printer() {
-    unsetenv(var("").c_str());
-    unsetenv(var("_STATUS").c_str());
-  }
-  std::string received() const { return dir_.read("lpt.out"); }
-
- private:
-  std::string var(const char* suffix) const { return "RL_LPT" + std::to_string(n_) + suffix; }
-  int n_;
-  TempDir dir_;
-};
+using Printer = test_support::PrinterSink;
 
 int16_t status_of(int16_t printer) {
   int16_t s = -1;
@@ -321,6 +304,13 @@ TEST_F(OutputFile, TheDefaultNameIsOffered) {
   EXPECT_EQ(dir_.read("18DEC26.TXT"), sample_bytes("\r\n", false));
   EXPECT_EQ(cell_text(2, 1, 4), "W190");
   EXPECT_EQ(cell_text(2, 26, 21), "Q:18DEC26.TXT        ");
+  // The utilities ask with their own word one row lower, and append too.
+  r = open_and_write("{ENTER}", "B", 0, output::ReportKind::kUtilities);
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(dir_.read("18DEC26.TXT"), sample_bytes("\r\n", false) + sample_bytes("\r\n", false));
+  EXPECT_EQ(row_text(2), "");
+  EXPECT_EQ(cell_text(3, 1, 2), "W2");
+  EXPECT_EQ(cell_text(3, 26, 21), "Q:18DEC26.TXT        ");
 }
 
 TEST_F(OutputFile, NulDiscardsForTheDescendantReportsOnly) {

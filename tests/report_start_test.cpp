@@ -21,6 +21,7 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "report/reports.h"
+#include "shared/option_screens.h"
 #include "shared/options.h"
 #include "tests/support/headless.h"
 #include "tests/support/words.h"
@@ -401,6 +402,46 @@ TEST_F(ReportStart, DeviceByteAtTheTwoEnds) {
   ASSERT_EQ(run("{F9}e").status, 0);
   EXPECT_EQ(device_byte(), ' ');
   EXPECT_EQ(dir_.read("RLOPTION.DT5").size(), 1980u);
+}
+
+// A device chosen with F9 stays the device after the option screens (the
+// real ones, with one option changed), and the next report uses it: no
+// printer test before it. Without F9 the device is the one the options
+// give. Byte 1976 after the return is what it was before: a blank.
+TEST_F(ReportStart, DeviceChosenWithF9SurvivesTheOptionScreens) {
+  words(382);
+  first_run();
+  const struct {
+    std::string script;
+    int16_t date_format;
+    const char* device;
+    const char* panel;    // row 23 from column 55
+    const char* warning;  // row 20 from column 15: the printer test of the report menu
+  } cases[] = {
+      {"{F9}o{TAB}{TAB}{TAB}{TAB}11{F10}{F10}{F10}r", 11, "D", "W5 ", "        "},
+      {"o{TAB}{TAB}{TAB}{TAB}10{F10}{F10}{F10}r", 10, "P", "W4 ", " 2   W62"},
+      {"o{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}2{F10}{F10}{F10}r", 10, "D", "W5 ",
+       "        "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    platform::record_manager_restart();
+    const auto r = test_support::run_routine(c.script, [] {
+      sb = SharedBlock{};
+      rep::prog = rep::ReportProgram{};
+      sb.hooks.OPTIONSCREENS = option_screens_standard;
+      rep::report_program();
+    });
+    EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
+    EXPECT_EQ(sb.DATEFORMAT, c.date_format);
+    EXPECT_EQ(sb.OUTDEV, c.device);
+    EXPECT_EQ(cell_text(23, 55, 3), c.panel);
+    EXPECT_EQ(cell_text(20, 15, 8), c.warning);
+    EXPECT_EQ(sb.REPKIND, c.warning[1] == '2' ? "" : "R");  // the report ran, or waits behind the warning
+  }
+  ASSERT_EQ(run("{F9}om").status, 0);
+  EXPECT_EQ(option_screens_runs, 1);
+  EXPECT_EQ(device_byte(), ' ');
 }
 
 TEST_F(ReportStart, OptionScreensItemRestarts) {

@@ -59,6 +59,25 @@ TEST(MainMenu, ChoosingAProgramReplacesTheMenu) {
   }
 }
 
+// The built menu beside the built programs: B and U start the box chart and
+// utilities programs as R and G start theirs.
+TEST(MainMenu, StartsEveryBuiltProgram) {
+  TempDir dir;
+  ProgramOptions o;
+  o.dir = dir.path();
+  const struct {
+    const char* key;
+    const char* program;
+  } cases[] = {{"r", "rlrep5"}, {"g", "rlged5"}, {"b", "rlbox"}, {"u", "rlutil5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const auto run = run_headless(test_support::bin_dir() + "/rl5main", c.key, o);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.last_err_line(), c.program);
+    EXPECT_EQ(run.screen.find("not there yet"), std::string::npos);
+  }
+}
+
 TEST(MainMenu, AProgramNotThereSaysSoAndTheMenuStays) {
   MenuDir m({"rlrep5"});
   ProgramOptions o;

@@ -1,0 +1,266 @@
+// The utilities program's start-up, menu and ends, run in-process through
+// key scripts in a working directory of the test's own; rlutil5 headless
+// with the shipped word file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/block.h"
+#include "data/open_files.h"
+#include "data/record_codes.h"
+#include "data/record_io.h"
+#include "platform/program_end.h"
+#include "platform/video.h"
+#include "shared/names.h"
+#include "shared/options.h"
+#include "tests/support/headless.h"
+#include "tests/support/fields.h"
+#include "tests/support/record_db.h"
+#include "tests/support/program_dir.h"
+#include "tests/support/words.h"
+#include "utilities/util_program.h"
+
+namespace {
+
+using test_support::cell_text;
+using test_support::kFirstRunAnswers;
+using test_support::OptionScreensStandIn;
+using test_support::RoutineRun;
+
+// Menu items whose hot keys are their first letters: P S L A D C T R M W O E B.
+std::map<int, std::string> menu_words() {
+  std::map<int, std::string> w = test_support::common_words();
+  const std::pair<int, const char*> items[] = {
+      {144, "Presets"}, {145, "Save set"},  {146, "Load set"}, {147, "Alt keys"}, {148, "Dates"},
+      {149, "Check"},   {150, "Tafel"},     {151, "Relation"}, {405, "Merge"},    {406, "Work"},
+      {152, "Options"}, {153, "Exit"},      {154, "Back"}};
+  for (const auto& [n, text] : items) w[n] = text;
+  return w;
+}
+
+void utilities_program() {
+  sb = SharedBlock{};
+  util::prog = util::UtilProgram{};
+  sb.hooks.OPTIONSCREENS = OptionScreensStandIn::run;
+  sb.hooks.NAMECODE = NAMECODE;
+  util::util_program();
+}
+
+class UtilProgram : public test_support::ProgramDir {
+ protected:
+  void words(int count = util::kWordsNeeded, const std::map<int, std::string>& w = menu_words()) {
+    test_support::write_word_file(dir_.file("LANGUAGE.RLU"), count, w);
+  }
+  RoutineRun run(const std::string& script) { return ProgramDir::run(script, utilities_program); }
+  void first_run() {
+    words();
+    const RoutineRun r = run(std::string(kFirstRunAnswers) + "b");
+    ASSERT_EQ(r.status, 0) << r.error << r.screen;
+  }
+};
+
+TEST_F(UtilProgram, AWordFileWithTooFewWordsIsRefused) {
+  words(util::kWordsNeeded - 1);
+  const RoutineRun refused = run("");
+  EXPECT_EQ(refused.status, platform::kExitFatal);
+  EXPECT_NE(refused.screen.find("Invalid LANGUAGE.RLU  file - 479 words needed - get the current one"),
+            std::string::npos)
+      << refused.screen;
+
+  words(util::kWordsNeeded);
+  const RoutineRun accepted = run("");
+  EXPECT_EQ(accepted.status, platform::kExitScriptExhausted);
+  EXPECT_EQ(cell_text(14, 33, 4), "W143");  // the title under the start message
+  EXPECT_EQ(cell_text(24, 1, 3), "W41");    // no options file: word 41 waits for a key
+  EXPECT_EQ(std::vector<int16_t>(sb.CURSORLINE + 1, sb.CURSORLINE + 5), (std::vector<int16_t>{6, 7, 0, 7}));
+
+  dir_.write("LANGUAGE.RLU", std::string(199, 'x'));
+  EXPECT_NE(run("").screen.find("Invalid LANGUAGE.RLU  file - use RL5WORDS.EXE"), std::string::npos);
+}
+
+TEST_F(UtilProgram, OptionsFileOfAWrongLength) {
+  words();
+  const struct {
+    size_t length;
+    bool named;
+  } cases[] = {{0, false}, {1979, true}, {1981, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    dir_.write("RLOPTION.DT5", std::string(c.length, ' '));
+    const RoutineRun r = run("");  // waits at the first-run colour question
+    EXPECT_EQ(r.status, platform::kExitScriptExhausted);
+    EXPECT_EQ(r.screen.find("INVALID RLOPTION.DT5 FILE") != std::string::npos, c.named) << r.screen;
+    EXPECT_NE(test_support::row_text(24).find("W316"), std::string::npos);  // the utilities' own question
+  }
+  // The questions write a whole file, and the menu comes.
+  const RoutineRun r = run("C{ENTER}{ENTER}Y{ENTER}");
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.screen;
+  EXPECT_EQ(dir_.read("RLOPTION.DT5").size(), 1980u);
+  EXPECT_EQ(cell_text(6, 30, 7), "Presets");
+}
+
+// A data directory "data\" holding 3 persons, 1 marriage and 2 locations:
+// the panel of counts, and the directory as typed (not upper-cased).
+TEST_F(UtilProgram, MenuAndItsPanelOfCounts) {
+  words();
+  ASSERT_EQ(::mkdir(dir_.file("data").c_str(), 0755), 0);
+  ASSERT_EQ(run("{ENTER}C{ENTER}data{ENTER}Y{ENTER}b").status, 0);
+  const RoutineRun filled = ProgramDir::run("", [] {
+    sb = SharedBlock{};
+    set_record_parameters();
+    sb.DATAPATH = "data\\";
+    OPENFILES();
+    for (int32_t n = 1; n <= 3; ++n) record_db::insert_person({.number = n, .name = "Person " + std::to_string(n)});
+    std::memset(&sb.MARR, ' ', sizeof sb.MARR);
+    std::memcpy(sb.MARR.husband, RECCODE(1).data(), 4);
+    std::memcpy(sb.MARR.wife, RECCODE(2).data(), 4);
+    sb.MARR.endbyte[0] = '*';
+    sb.XCODE = 1;
+    INSERTMARR();
+    for (int32_t n = 1; n <= 2; ++n) {
+      std::memset(&sb.LOC, ' ', sizeof sb.LOC);
+      std::memcpy(sb.LOC.name, test_support::padded("Place " + std::to_string(n), 40).data(), 40);
+      sb.LOC.endbyte[0] = '*';
+      sb.XCODE = n;
+      INSERTLOC();
+    }
+    CLOSEFILES();
+  });
+  ASSERT_EQ(filled.status, 0) << filled.error << filled.screen;
+
+  const RoutineRun r = run("");
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.screen;
+  EXPECT_EQ(cell_text(4, 33, 4), "W143");
+  EXPECT_EQ(cell_text(6, 30, 7), "Presets");
+  EXPECT_EQ(cell_text(18, 30, 4), "Back");
+  EXPECT_EQ(cell_text(21, 4, 5), "data\\");
+  EXPECT_EQ(cell_text(22, 3, 6), " 3 W45");
+  EXPECT_EQ(cell_text(23, 3, 6), " 1 W46");
+  EXPECT_EQ(cell_text(24, 3, 6), " 2 W47");
+  // The option Month 1 (the first run's): the month as the word file
+  // spells it, days padded with a blank.
+  EXPECT_EQ(sb.OUTFILE, "15Jan00.TXT          ");
+  EXPECT_EQ(util::prog.DAYPAD, " ");
+  EXPECT_EQ(sb.MONTHS.substr(0, 6), "JanFeb");
+  // Month 0: the month names in capitals and days padded with 0; the file
+  // name keeps the month as spelled.
+  ASSERT_EQ(test_support::run_routine("", [] {
+              sb = SharedBlock{};
+              LOADOPTIONS();
+              sb.MONTHOPT = 0;
+              SAVEOPTIONS();
+            }).status,
+            0);
+  run("");
+  EXPECT_EQ(sb.OUTFILE, "15Jan00.TXT          ");
+  EXPECT_EQ(util::prog.DAYPAD, "0");
+  EXPECT_EQ(sb.MONTHS.substr(0, 6), "JANFEB");
+}
+
+TEST_F(UtilProgram, DeviceByteAtTheTwoEnds) {
+  first_run();
+  EXPECT_EQ(device_byte(), ' ');
+  ASSERT_EQ(run("{F9}b").status, 0);
+  EXPECT_EQ(device_byte(), 'D');
+  EXPECT_EQ(cell_text(21, 35, 3), "W51");
+  ASSERT_EQ(run("9").status, 0);  // "9" returns too; no change writes nothing
+  EXPECT_EQ(device_byte(), 'D');
+  ASSERT_EQ(run("{F9}e").status, 0);
+  EXPECT_EQ(device_byte(), ' ');
+}
+
+TEST_F(UtilProgram, HotKeysAndTheBar) {
+  first_run();
+  // Up on item 1 is item 13 (the return); down there is item 1 again.
+  EXPECT_EQ(run("{UP}{ENTER}").status, 0);
+  EXPECT_EQ(cell_text(21, 35, 3), "W51");
+  EXPECT_EQ(run("{UP}{DOWN}{ENTER}").status, platform::kExitScriptExhausted);
+
+  // Item 5 shares its hot key with the exit: typed, the key exits (the
+  // exit comes first); Enter on item 5 runs item 5 (the date conversion,
+  // not confirmed), and the menu comes again.
+  auto w = menu_words();
+  w[148] = "Extra dates";
+  words(util::kWordsNeeded, w);
+  EXPECT_EQ(run("e").status, 0);
+  RoutineRun r = run("{DOWN}{DOWN}{DOWN}{DOWN}{ENTER}N{ENTER}");
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted);
+  EXPECT_EQ(cell_text(6, 30, 7), "Presets");
+  EXPECT_EQ(OptionScreensStandIn::runs, 0);
+
+  // Items without a capital letter have a blank hot key: a blank typed
+  // chooses the first of them in the order of preference (13 before 2).
+  w = menu_words();
+  w[145] = "save set";
+  w[154] = "back";
+  words(util::kWordsNeeded, w);
+  EXPECT_EQ(run(" ").status, 0);
+  EXPECT_EQ(cell_text(21, 35, 3), "W51");
+  // A key of no item beeps.
+  r = run("z");
+  ASSERT_FALSE(r.sounds.empty());
+  EXPECT_EQ(r.sounds.back().kind, platform::SoundEvent::kBeep);
+}
+
+TEST_F(UtilProgram, OptionScreensItemAndADirectoryThatDoesNotExist) {
+  first_run();
+  // Item 11 by its hot key and by the bar.
+  EXPECT_EQ(run("o").status, platform::kExitScriptExhausted);
+  EXPECT_EQ(OptionScreensStandIn::runs, 1);
+  EXPECT_EQ(run("{UP}{UP}{UP}{ENTER}").status, platform::kExitScriptExhausted);
+  EXPECT_EQ(OptionScreensStandIn::runs, 2);
+
+  // The stand-in saves a data directory that does not exist: the message,
+  // the option screens again (the stand-in now saves the current
+  // directory), and the start goes on.
+  OptionScreensStandIn::path = "nowhere";
+  ASSERT_EQ(run("o").status, platform::kExitScriptExhausted);
+  OptionScreensStandIn::path = "";
+  const RoutineRun r = run("{ENTER}");
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.screen;
+  const std::string& s = OptionScreensStandIn::screen;
+  for (const char* line : {"W52", "W53 259", "W54", "W55 nowhere\\", "W56 nowhere\\ALTKEYS.DT5", "W57", "W58"})
+    EXPECT_NE(s.find(line), std::string::npos) << line << s;
+  EXPECT_EQ(cell_text(6, 30, 7), "Presets");
+}
+
+TEST_F(UtilProgram, EnterOptionMakesHotKeysOnlyMoveTheBar) {
+  first_run();
+  const RoutineRun set = test_support::run_routine("", [] {
+    sb = SharedBlock{};
+    LOADOPTIONS();
+    sb.ENTEROPT = 1;
+    SAVEOPTIONS();
+  });
+  ASSERT_EQ(set.status, 0);
+  EXPECT_EQ(run("e9").status, platform::kExitScriptExhausted);  // neither exits nor returns
+  EXPECT_EQ(platform::cell_attr(17, 30), 0x07);                 // the bar waits on item 12
+  EXPECT_EQ(run("b{ENTER}").status, 0);
+  EXPECT_EQ(cell_text(21, 35, 3), "W51");
+}
+
+// rlutil5 headless with the shipped word file: a first run, the menu, the
+// exit.
+TEST(UtilProgramHeadless, ShippedWordFileStartMenuAndExit) {
+  test_support::TempDir dir;
+  test_support::ProgramRun first;
+  const test_support::ProgramOptions o = test_support::first_headless_run(dir, "rlutil5", "LANGUAGE.RLU", first);
+  EXPECT_EQ(first.status, platform::kExitScriptExhausted) << first.err << first.screen;
+  EXPECT_NE(first.line(6).find("Printer presets"), std::string::npos) << first.screen;
+  EXPECT_NE(first.line(18).find("Back to the main menu"), std::string::npos);
+
+  const auto menu = test_support::run_headless("rlutil5", "{F9}b", o);
+  EXPECT_EQ(menu.status, 0);
+  EXPECT_EQ(menu.last_err_line(), "RL5MAIN");
+  EXPECT_EQ(dir.read("RLOPTION.DT5").substr(1975, 1), "D");
+  const auto exit = test_support::run_headless("rlutil5", "e", o);
+  EXPECT_EQ(exit.status, 0);
+  EXPECT_EQ(exit.last_err_line(), "");
+  EXPECT_EQ(dir.read("RLOPTION.DT5").substr(1975, 1), " ");
+}
+
+}  // namespace
