@@ -104,7 +104,10 @@ void ReportPages::fill_page() {
 
 void ReportPages::closing_line() {
   flush();
-  output::report_write(sb.REPLINEEND + "\r\n" + text::word(69) + sb.REPLINEEND);
+  if (kind_ == output::ReportKind::kOutline)
+    output::report_write(sb.REPLINEEND + text::word(69));
+  else
+    output::report_write(sb.REPLINEEND + "\r\n" + text::word(69) + sb.REPLINEEND);
 }
 
 }  // namespace rep

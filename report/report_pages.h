@@ -65,7 +65,9 @@ class ReportPages {
   // Empty lines up to LINESPERPAGE (counted, no page end).
   void fill_page();
 
-  // The closing line: LINEEND, CR LF, word 69, LINEEND (no printer wait).
+  // The closing line when the user stops the report (no printer wait):
+  // the register report writes the line end, CR LF, word 69 and the line
+  // end; the outline book the line end and word 69.
   void closing_line();
 
  private:

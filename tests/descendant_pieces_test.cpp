@@ -128,6 +128,26 @@ TEST_F(Wrapping, LinesAndMarks) {
   }
 }
 
+TEST_F(Wrapping, ClosingLines) {
+  auto words = [] {
+    sb.WORD.assign(70, std::string());
+    sb.WORD[69] = "Stopped";
+  };
+  words();
+  sb.REPLINEEND = "\n\r";  // the option CR&LF 1
+  {
+    rep::ReportPages pages(output::ReportKind::kRegister);
+    pages.line("held");
+    pages.closing_line();
+  }
+  // The held line first, then the line end, CR LF, word 69 and the line end.
+  EXPECT_EQ(printed(), "held\n\r" "\n\r\r\nStopped\n\r");
+  SetUp();
+  words();
+  rep::ReportPages(output::ReportKind::kOutline).closing_line();
+  EXPECT_EQ(printed(), kCrLf + "Stopped");
+}
+
 TEST(RaisedFootnotes, AllFourteenCodesEvenWhenTheFirstIsZero) {
   sb = SharedBlock{};
   const int16_t sup[15] = {0, 0, 83, 0, 0, 0, 0, 0, 27, 84, 0, 0, 0, 0, 0};
