@@ -44,7 +44,7 @@ Footnote FootnoteFile::read(int n) {
   std::string record(kFootRecordLength, ' ');
   platform::file_get(channel_.number(), n, record);
   Footnote f;
-  f.source = static_cast<int32_t>(platform::parse_number(record.substr(0, kSourceLength)));
+  f.source = whole_number(record.substr(0, kSourceLength));
   f.detail = record.substr(kSourceLength, kFootDetailLength);
   return f;
 }
