@@ -26,12 +26,13 @@ bool ask_output_file(ReportKind kind) {
   for (;;) {
     platform::cls();
     platform::print_line();
-    print_at(2, 1, word(190));
+    print_at(2, 1, word(kind == ReportKind::kBoxChart ? 316 : 190));
     sb.FIELDROW = 2;
     sb.FIELDCOL = 26;
     sb.FIELDTEXT = sb.OUTFILE;
     FIELDINPUT();
     sb.OUTFILE = sb.FIELDTEXT;
+    if (kind == ReportKind::kBoxChart && sb.KEYCODE == 6) return false;
     const std::string name = rtrim(sb.OUTFILE);
     if (trim(name).empty()) {
       if (kind == ReportKind::kNameIndex) {
