@@ -26,37 +26,6 @@ namespace {
 
 using box_chart_test::cells;
 
-// The worked example in box style 1, width 20: three box columns, the root
-// over the middle one.
-const std::vector<std::string> kExampleGrid = {
-    "                    ┌─────────────────┐",
-    "                    │        A        │",
-    "                    │                 │",
-    "                    │                 │",
-    "                    │                 │",
-    "                    │                 │",
-    "                    └────────┬────────┘",
-    "                             │",
-    "         ┌───────────────────┴───────────────────┐",
-    "         │                                       │",
-    "┌────────┴────────┐                     ┌────────┴────────┐",
-    "│        B        │                     │        G        │",
-    "│                 │                     │                 │",
-    "│                 │                     │                 │",
-    "│                 │                     │                 │",
-    "│                 │                     │                 │",
-    "└────────┬────────┘                     └─────────────────┘",
-    "         │",
-    "         ├───────────────────┐",
-    "         │                   │",
-    "┌────────┴────────┐ ┌────────┴────────┐",
-    "│        D        │ │        E        │",
-    "│                 │ │                 │",
-    "│                 │ │                 │",
-    "│                 │ │                 │",
-    "│                 │ │                 │",
-    "└─────────────────┘ └─────────────────┘",
-};
 
 std::string platform_text(const std::string& utf8) { return platform::utf8_to_cp437(utf8); }
 
@@ -105,7 +74,7 @@ TEST_F(BoxCanvas, TheWorkedExampleInStyle1) {
   EXPECT_EQ(chart.SECTIONCHARS, 60);
   for (int r = 1; r <= box::kCanvasRows; ++r) {
     SCOPED_TRACE(r);
-    const std::string want = r <= 27 ? kExampleGrid[static_cast<size_t>(r - 1)] : "";
+    const std::string want = r <= 27 ? box_chart_test::example_grid(20)[static_cast<size_t>(r - 1)] : "";
     EXPECT_EQ(chart.CANVAS.row(r), cells(want, box::kCanvasWidth));
   }
 }

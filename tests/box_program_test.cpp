@@ -128,12 +128,13 @@ TEST_F(BoxProgram, DeviceByteAtTheTwoEnds) {
 TEST_F(BoxProgram, HotKeysAndTheBar) {
   first_run();
   // The return item beginning like the chart item shows "9" in its place,
-  // and "9" returns; "m" now runs the chart (and the menu comes again).
+  // and "9" returns; "m" now runs the chart (left at its first question, and
+  // the menu comes again).
   auto w = menu_words();
   w[295] = "Map menu";
   w[187] = "Map chart";
   words(330, w);
-  RoutineRun r = run("{F9}m");
+  RoutineRun r = run("{F9}m{ENTER}");
   EXPECT_EQ(r.status, platform::kExitScriptExhausted);
   EXPECT_EQ(cell_text(14, 28, 8), "9ap menu");
   EXPECT_EQ(box::prog.HOTKEYS.substr(0, 6), "MPOQ9 ");
@@ -211,7 +212,8 @@ TEST_F(BoxProgram, OptionScreensItemRestarts) {
 TEST_F(BoxProgram, DeviceChosenWithF9SurvivesTheOptionScreens) {
   first_run();
   const std::string screens = "o{TAB}{TAB}{TAB}{TAB}11{F10}{F10}{F10}";
-  RoutineRun r = run("{F9}" + screens + "c", option_screens_standard);
+  // The chart on the display is left at its first question.
+  RoutineRun r = run("{F9}" + screens + "c{ENTER}", option_screens_standard);
   EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
   EXPECT_EQ(sb.DATEFORMAT, 11);
   EXPECT_EQ(sb.OUTDEV, "D");

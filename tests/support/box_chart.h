@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace box_chart_test {
 
@@ -23,5 +24,10 @@ std::string cells(std::string_view pattern, size_t width);
 // person's name is its letter; A and B are husbands of families without a
 // wife (1 and 2).
 void add_example_family();
+
+// The canvas of the worked example in box style 1 for width 20 or 30 (its
+// 27 rows, in UTF-8, trailing blanks cut): three box columns, the root over
+// the middle one, B and G under it, D and E under B; each name in its box.
+const std::vector<std::string>& example_grid(int width);
 
 }  // namespace box_chart_test
