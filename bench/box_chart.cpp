@@ -29,15 +29,8 @@ namespace {
 constexpr int kWidths[13] = {0, 1, 3, 6, 12, 24, 40, 50, 55, 55, 55, 50, 50};
 constexpr int kPlaces = 5;
 
-void put(char* field, size_t width, const std::string& value) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, value.data(), std::min(width, value.size()));
-}
-template <size_t N>
-void put(char (&field)[N], const std::string& value) {
-  put(field, N, value);
-}
-void link(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
+using bench_data::link;
+using bench_data::put;
 
 struct Node {
   int32_t number = 0;
@@ -117,23 +110,12 @@ int main() {
   const fs::path dir = bench_data::fresh_dir("rl_bench_box_chart");
   fs::current_path(dir);
 
-  sb = SharedBlock{};
+  bench_data::new_database(dir);
   sb.hooks.NAMECODE = NAMECODE;
-  set_record_parameters();
-  sb.WORD.assign(330, std::string());
-  sb.WORD[48] = "M";
-  sb.WORD[49] = "F";
-  sb.WORD[63] = "Y";
-  sb.WORD[64] = "N";
   sb.WORD[65] = "DELETED   ";
   sb.WORD[78] = "b.";
   sb.WORD[79] = "d.";
   sb.WORD[86] = "m.";
-  sb.STAMPDATE = "20000115   ";
-  sb.DATAPATH = dir.string() + "/";
-  sb.OPENMODE = -1;
-  CREATEFILES();
-  OPENFILES();
   const int persons = build();
   set_next_records();
 

@@ -23,22 +23,21 @@ namespace {
 
 using namespace cp437;
 
-std::string repeat(uint8_t ch, int n) { return n > 0 ? std::string(static_cast<size_t>(n), static_cast<char>(ch)) : ""; }
 
 // The canvas piece for one outline line cell: it starts in the middle
 // column of its box column and, with w characters, ends just before the
 // middle column of the next one.
 std::string line_piece(uint8_t cell, int w) {
   switch (cell) {
-    case kVertical: return repeat(kHorizontal, w);
-    case kVerticalRight: return repeat(kDownHorizontal, 1) + repeat(kHorizontal, w - 1);
-    case kCross: return repeat(kCross, 1) + repeat(kHorizontal, w - 1);
-    case kUpRight: return repeat(kDownLeft, 1);
-    case kDownRight: return repeat(kDownRight, 1) + repeat(kHorizontal, w - 1);
-    case kVerticalLeft: return repeat(kUpHorizontal, 1) + repeat(kHorizontal, w - 1);
-    case kUpHorizontal: return repeat(kVerticalLeft, 1);
-    case kHorizontal: return repeat(kVertical, 1);
-    case kDownHorizontal: return repeat(kVerticalRight, 1) + repeat(kHorizontal, w - 1);
+    case kVertical: return run(kHorizontal, w);
+    case kVerticalRight: return run(kDownHorizontal) + run(kHorizontal, w - 1);
+    case kCross: return run(kCross) + run(kHorizontal, w - 1);
+    case kUpRight: return run(kDownLeft);
+    case kDownRight: return run(kDownRight) + run(kHorizontal, w - 1);
+    case kVerticalLeft: return run(kUpHorizontal) + run(kHorizontal, w - 1);
+    case kUpHorizontal: return run(kVerticalLeft);
+    case kHorizontal: return run(kVertical);
+    case kDownHorizontal: return run(kVerticalRight) + run(kHorizontal, w - 1);
     default: return "?";
   }
 }
@@ -93,7 +92,7 @@ void draw_lines(Chart& c) {
       if (cell == ' ') continue;
       const int p = row - c.SECTIONSTART + 1;
       c.CANVAS.write(canvas_row, w * p - w / 2, line_piece(cell, w));
-      if (p == 1 && c.SECTIONSTART > 1 && comes_from_left(cell)) c.CANVAS.write(canvas_row, 1, repeat(kHorizontal, w / 2 - 1));
+      if (p == 1 && c.SECTIONSTART > 1 && comes_from_left(cell)) c.CANVAS.write(canvas_row, 1, run(kHorizontal, w / 2 - 1));
     }
   }
 }

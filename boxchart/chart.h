@@ -41,6 +41,11 @@ constexpr uint8_t kCross = 197;            // ┼
 constexpr uint8_t kFullBlock = 219;        // █
 constexpr uint8_t kLowerHalfBlock = 220;   // ▄
 constexpr uint8_t kRightHalfBlock = 222;   // ▐
+
+// n times the character (none for n below 1).
+inline std::string run(uint8_t ch, int n = 1) {
+  return n > 0 ? std::string(static_cast<size_t>(n), static_cast<char>(ch)) : std::string();
+}
 }  // namespace cp437
 
 // The texts the box contents put before dates and names, made once a chart.

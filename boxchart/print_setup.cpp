@@ -1,7 +1,9 @@
 #include "boxchart/print_setup.h"
 
+#include <algorithm>
 #include <string>
 
+#include "boxchart/answers.h"
 #include "boxchart/chart.h"
 #include "boxchart/chart_stop.h"
 #include "data/block.h"
@@ -24,17 +26,6 @@ namespace {
 
 const std::string kEsc = "\x1b";
 
-std::string ask(int row, int col, const std::string& text) {
-  const std::string answer = ask_field(row, col, text);
-  stop_if_cancelled();
-  return answer;
-}
-
-int whole_number(const std::string& answer) {
-  const double v = platform::round_half_even(platform::parse_number(answer));
-  return v < -32768 ? -32768 : v > 32767 ? 32767 : static_cast<int>(v);
-}
-
 // The LaserJet's line spacing for a lines-per-inch answer, and the smaller
 // type the tighter spacings need.
 void send_line_spacing(const std::string& lpi) {
@@ -51,13 +42,13 @@ void laser_setup(Chart& c) {
   print_at(4, 1, word(226));
   print_at(5, 1, word(227));
   print_at(6, 1, word(228));
-  int paper = whole_number(ask(6, 60, "2"));
+  int paper = answer_number(ask_chart_field(6, 60, "2"));
   if (paper < 1 || paper > 4) paper = 2;
   report_write(kEsc + "&l1O");  // landscape
   print_at(9, 1, word(229));
   const bool few = c.MAXLEVEL < 5;
   print_at(10, 1, word(few ? 230 : 231));
-  std::string lpi = rtrim(ask(10, 40, few ? "7 " : "8 "));
+  std::string lpi = rtrim(ask_chart_field(10, 40, few ? "7 " : "8 "));
   if (c.MAXLEVEL >= 5 && c.MAXLEVEL <= 7 && lpi != "16" && lpi != "14" && lpi != "12" && lpi != "9" && lpi != "10")
     lpi = "8";
   c.LPI = trim(lpi);
@@ -87,7 +78,7 @@ void regular_setup(Chart& c) {
   if (choice == "S" || choice == "4") {
     platform::print_line();
     platform::print_line(word(233) + platform::number_text(w) + word(234));
-    int boxes = whole_number(platform::input_line(word(235)));
+    int boxes = answer_number(platform::input_line(word(235)));
     if (boxes < 1) {
       platform::beep();
       stop_chart();
@@ -128,7 +119,7 @@ void ask_print_setup(Chart& c) {
   platform::cls();
   platform::print_line();
   platform::print(word(225));
-  const std::string kind = upper(trim(ask(2, 65, "R")));
+  const std::string kind = upper(trim(ask_chart_field(2, 65, "R")));
   if (kind == "Q" || kind == "3") stop_chart();
   if (kind == "H" || kind == "2") laser_setup(c);
   else regular_setup(c);
@@ -137,8 +128,8 @@ void ask_print_setup(Chart& c) {
   if (c.CANVASROWS > 58) {
     print_at(12, 1, word(83));
     // Left with F7 the field still gives its text as the answer.
-    const int n = whole_number(ask_field(12, 40, text::pad(std::to_string(c.PAGELINES), 4)));
-    c.PAGELINES = static_cast<int16_t>(n < 10 ? 58 : n);
+    const int n = answer_number(ask_field(12, 40, text::pad(std::to_string(c.PAGELINES), 4)));
+    c.PAGELINES = static_cast<int16_t>(n < 10 ? 58 : std::min(n, 32767));
   }
 }
 

@@ -1,9 +1,9 @@
 #include "boxchart/questions.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "boxchart/answers.h"
 #include "boxchart/box_templates.h"
 #include "boxchart/chart.h"
 #include "boxchart/chart_stop.h"
@@ -30,20 +30,8 @@ using text::word;
 namespace box {
 namespace {
 
-// A field of the questions; F7 (or Esc) on it ends the chart.
-std::string ask(int row, int col, const std::string& text) {
-  const std::string answer = ask_field(row, col, text);
-  stop_if_cancelled();
-  return answer;
-}
-
 bool yes(const std::string& answer) { return upper(rtrim(answer)) == word(63); }
 bool no(const std::string& answer) { return upper(rtrim(answer)) == word(64); }
-
-int whole_number(const std::string& answer) {
-  const double v = platform::round_half_even(platform::parse_number(answer));
-  return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
 
 void blank_rows(int from, int to) {
   for (int r = from; r <= to; ++r) print_at(r, 1, blanks(80));
@@ -73,7 +61,7 @@ bool choose_root(Chart& c) {
     if (sb.RECNO == 0) return false;
     n = sb.RECNO;
   } else {
-    n = whole_number(answer);
+    n = answer_number(answer);
   }
   // A number that names no person, and a person that cannot be read, are
   // refused alike: there is nobody to chart.
@@ -100,13 +88,13 @@ bool choose_root(Chart& c) {
 void ask_box_style(Chart& c) {
   print_at(3, 1, word(196));
   show_style_previews();
-  c.BOXSTYLE = whole_number(ask(3, 30, "1")) == 2 ? 2 : 1;
+  c.BOXSTYLE = answer_number(ask_chart_field(3, 30, "1")) == 2 ? 2 : 1;
   blank_rows(4, 24);
 }
 
 void ask_box_width(Chart& c) {
   print_at(5, 1, trim(word(198)) + " 18 - 60 ");
-  int w = whole_number(ask(5, 57, c.BOXSTYLE == 2 ? "58" : "30"));
+  int w = answer_number(ask_chart_field(5, 57, c.BOXSTYLE == 2 ? "58" : "30"));
   if (w < 18) w = 30;
   else if (w > 60) w = 60;
   w -= w % 2;
@@ -117,7 +105,7 @@ void ask_box_width(Chart& c) {
 
 void ask_name_case(Chart& c) {
   print_at(7, 1, word(317));
-  const std::string answer = ask(7, 73, word(63));
+  const std::string answer = ask_chart_field(7, 73, word(63));
   const std::string typed = rtrim(answer);
   if (no(answer)) c.CASEMODE = 0;
   else if (typed == "3" || typed == "4" || typed == "5") c.CASEMODE = static_cast<int16_t>(typed[0] - '0');
@@ -126,26 +114,26 @@ void ask_name_case(Chart& c) {
 
 void ask_marks_dates_numbers(Chart& c) {
   print_at(9, 1, word(318));
-  c.MARRMARKS = yes(ask(9, 78, word(64))) ? 1 : 0;
+  c.MARRMARKS = yes(ask_chart_field(9, 78, word(64))) ? 1 : 0;
 
   print_at(11, 1, word(319) + sb.OTHERTEXT[1] + " " + word(204));
-  if (yes(ask(11, 62, word(64)))) {
+  if (yes(ask_chart_field(11, 62, word(64)))) {
     c.CHRDATE = 1;
     print_at(12, 1, word(205));
-    c.CHRPREFIX = trim(ask(12, 62, "   "));
+    c.CHRPREFIX = trim(ask_chart_field(12, 62, "   "));
   }
 
   print_at(13, 1, word(320));
-  c.SHOWNUMBERS = yes(ask(13, 50, word(64))) ? 1 : 0;
+  c.SHOWNUMBERS = yes(ask_chart_field(13, 50, word(64))) ? 1 : 0;
 }
 
 void ask_generations(Chart& c) {
   print_at(17, 1, trim(word(206)) + platform::number_text(kBoxColumnLimit) + word(207));
   print_at(14, 1, trim(word(208)) + " (2-12) ");
-  const std::string answer = ask(14, 50, "7 ");
+  const std::string answer = ask_chart_field(14, 50, "7 ");
   const bool limits = sb.KEYCODE == 4;  // F5
   print_at(17, 1, blanks(80));
-  int g = whole_number(answer);
+  int g = answer_number(answer);
   if (g < 2 || g > kMaxGenerations) {
     platform::beep();
     g = kMaxGenerations;
@@ -153,13 +141,13 @@ void ask_generations(Chart& c) {
   c.GENERATIONS = static_cast<int16_t>(g);
   if (!limits) return;
   print_at(15, 1, "Do you want to limit which people's descendants are included? ");
-  if (yes(ask(15, 75, word(64)))) limits_screen(c);
+  if (yes(ask_chart_field(15, 75, word(64)))) limits_screen(c);
 }
 
 void ask_sideways(Chart& c) {
   if (sb.OUTDEV == "D") return;
   print_at(16, 1, word(209));
-  const std::string a = upper(rtrim(ask(16, 75, "1")));
+  const std::string a = upper(rtrim(ask_chart_field(16, 75, "1")));
   if (a == "S" || a == "E" || a == "2") {
     c.SIDEWAYS = 1;
     c.PASSROWS = c.BOXSTYLE == 2 ? 59 : 58;
@@ -177,11 +165,11 @@ void line_test(Chart& c) {
   platform::cls();
   show_line_test(c);
   print_at(18, 1, word(210));
-  c.LINESOK = no(ask(18, 70, word(63))) ? word(64) : word(63);
+  c.LINESOK = no(ask_chart_field(18, 70, word(63))) ? word(64) : word(63);
   blank_rows(1, 23);
   if (c.LINESOK != word(63)) return;
   print_at(20, 1, word(211));
-  c.SHADOW = yes(ask(20, 40, word(63))) ? 1 : 0;
+  c.SHADOW = yes(ask_chart_field(20, 40, word(63))) ? 1 : 0;
 }
 
 }  // namespace
@@ -219,13 +207,13 @@ void limits_screen(Chart& c) {
   for (;;) {
     print_at(2, 1, blanks(80));
     print_at(2, 1, "Limit which generation?   (2-11)  ");
-    const int g = whole_number(platform::input_line());
+    const int g = answer_number(platform::input_line());
     if (g < 2 || g > 11) {
       platform::cls();
       return;
     }
     print_at(3, 1, "Include descendants of person number:");
-    const int32_t n = whole_number(platform::input_line());
+    const int32_t n = answer_number(platform::input_line());
     int entry = 1;
     while (entry <= kPicksPerGeneration && c.PICK[g][entry] != 0) ++entry;
     if (entry > kPicksPerGeneration) {

@@ -16,17 +16,15 @@ using text::word;
 namespace box {
 namespace {
 
-std::string repeat(uint8_t ch, int n) { return std::string(static_cast<size_t>(n), static_cast<char>(ch)); }
-
 // A frame of `inner` columns between its sides, rows top to bottom.
 void frame(int top, int bottom, int col, int inner) {
   using namespace cp437;
-  print_at(top, col, repeat(kDownRight, 1) + repeat(kHorizontal, inner) + repeat(kDownLeft, 1));
+  print_at(top, col, run(kDownRight) + run(kHorizontal, inner) + run(kDownLeft));
   for (int r = top + 1; r < bottom; ++r) {
-    print_at(r, col, repeat(kVertical, 1));
-    print_at(r, col + inner + 1, repeat(kVertical, 1));
+    print_at(r, col, run(kVertical));
+    print_at(r, col + inner + 1, run(kVertical));
   }
-  print_at(bottom, col, repeat(kUpRight, 1) + repeat(kHorizontal, inner) + repeat(kUpLeft, 1));
+  print_at(bottom, col, run(kUpRight) + run(kHorizontal, inner) + run(kUpLeft));
 }
 
 }  // namespace
