@@ -9,6 +9,10 @@
 
 #include "boxchart/box_program.h"
 #include "data/block.h"
+#include "data/open_files.h"
+#include "data/record_codes.h"
+#include "data/text.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
@@ -17,6 +21,7 @@
 #include "shared/option_screens.h"
 #include "shared/options.h"
 #include "shared/printer_codes.h"
+#include "tests/support/box_chart.h"
 #include "tests/support/headless.h"
 #include "tests/support/printer_sink.h"
 #include "tests/support/program_dir.h"
@@ -300,6 +305,28 @@ TEST_F(BoxProgram, SetUpScreenAndTheSetUpBeforeAChart) {
   EXPECT_EQ(printer.received(), "\x1b\x40\x1b\x40\x1b\x40");
   r = run("{F9}c");
   EXPECT_EQ(printer.received(), "\x1b\x40\x1b\x40\x1b\x40");
+}
+
+// A chart from the menu to a plain file, and back to the menu: the worked
+// example's canvas for width 20, row by row, in the file of the day.
+TEST_F(BoxProgram, AChartToAPlainFile) {
+  first_run();
+  const RoutineRun filled = test_support::run_routine("", [] {
+    sb = SharedBlock{};
+    set_record_parameters();
+    OPENFILES();
+    box_chart_test::add_example_family();
+    CLOSEFILES();
+  });
+  ASSERT_EQ(filled.status, 0) << filled.error;
+  // F9 three times: the display, a file for a printer, a plain file.
+  const RoutineRun r = run("{F9}{F9}{F9}c{ENTER}" "1{ENTER}1" "20{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}" "1{ENTER}N");
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
+  EXPECT_EQ(cell_text(10, 28, 5), "Chart");  // the menu again
+  std::string expected;
+  for (const std::string& row : box_chart_test::example_grid(20))
+    expected += text::pad(platform::utf8_to_cp437(row), 60) + "\r\n";
+  EXPECT_EQ(dir_.read("15Jan00.TXT"), expected);
 }
 
 // rlbox headless: a first run, the menu, the return to RL5MAIN and the exit.
