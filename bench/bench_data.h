@@ -2,8 +2,6 @@
 // families, written as records (export) or as GEDCOM lines (import), and the
 // shared block and new database both benchmarks start from.
 #pragma once
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -47,18 +45,6 @@ inline int own_family(int i) {
 inline int parents_family(int i) { return i > 2 * kFamilies ? 1 + i % kFamilies : 0; }
 inline int husband(int f) { return 2 * f - 1; }
 inline int wife(int f) { return 2 * f; }
-
-// Record fields: a text blank-padded or cut to the field's width, and the
-// code of record n in a link field.
-inline void put(char* field, size_t width, const std::string& value) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, value.data(), std::min(width, value.size()));
-}
-template <size_t N>
-void put(char (&field)[N], const std::string& value) {
-  put(field, N, value);
-}
-inline void link(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
 
 // A new empty directory of the benchmark under the temporary directory.
 inline std::filesystem::path fresh_dir(const char* name) {

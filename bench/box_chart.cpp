@@ -3,6 +3,7 @@
 // to a plain text file: the questions, the walk, the layout, every section
 // drawn with its box contents read from the record files, and the file.
 // Prints the time of the chart; the aim is under 0.5 seconds.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -29,8 +30,15 @@ namespace {
 constexpr int kWidths[13] = {0, 1, 3, 6, 12, 24, 40, 50, 55, 55, 55, 50, 50};
 constexpr int kPlaces = 5;
 
-using bench_data::link;
-using bench_data::put;
+void put(char* field, size_t width, const std::string& value) {
+  std::memset(field, ' ', width);
+  std::memcpy(field, value.data(), std::min(width, value.size()));
+}
+template <size_t N>
+void put(char (&field)[N], const std::string& value) {
+  put(field, N, value);
+}
+void link(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
 
 struct Node {
   int32_t number = 0;

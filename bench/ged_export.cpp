@@ -28,8 +28,15 @@ using bench_data::kPersons;
 constexpr int kPlaces = 700;
 constexpr int kSources = 300;
 
-using bench_data::link;
-using bench_data::put;
+void put(char* field, size_t width, const std::string& value) {
+  std::memset(field, ' ', width);
+  std::memcpy(field, value.data(), std::min(width, value.size()));
+}
+template <size_t N>
+void put(char (&field)[N], const std::string& value) {
+  put(field, N, value);
+}
+void link(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
 
 void build() {
   using namespace bench_data;
