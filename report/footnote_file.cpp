@@ -2,6 +2,7 @@
 
 #include "data/block.h"
 #include "data/record_codes.h"
+#include "data/record_links.h"
 #include "data/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -29,7 +30,7 @@ void FootnoteFile::open() {
 int FootnoteFile::number_for(const char* source_code, std::string_view citation) {
   if (!is_open()) return 0;
   const int32_t source = record_number(source_code);
-  if (!read_source(source) || text::all_blank(field(sb.SOURCE.text))) return 0;
+  if (!read_linked_source(source) || text::all_blank(field(sb.SOURCE.text))) return 0;
   const std::string detail = pad(text::left(citation, kFootDetailLength), kFootDetailLength);
   const auto key = std::make_pair(source, detail);
   if (const auto found = made_.find(key); found != made_.end()) return found->second;

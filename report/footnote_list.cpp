@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/block.h"
+#include "data/record_links.h"
 #include "data/text.h"
 #include "report/paragraph_wrap.h"
 #include "report/report_records.h"
@@ -29,7 +30,7 @@ size_t cut_at(const std::string& text, int width) {
 std::string footnote_text(FootnoteFile& footnotes, int n) {
   const Footnote f = footnotes.read(n);
   std::string text;
-  if (read_source(f.source)) {
+  if (read_linked_source(f.source)) {
     const std::string lines = field(sb.SOURCE.text);
     for (int i = 0; i < 3; ++i)
       text += rtrim(lines.substr(static_cast<size_t>(i * kSourceLine), kSourceLine)) + " ";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/block.h"
+#include "data/record_links.h"
 #include "data/text.h"
 #include "report/note_file.h"
 #include "report/register_state.h"
@@ -107,7 +108,7 @@ template <typename Each>
 void each_spouse(const Paragraph& p, Each each) {
   for (int slot = 1; slot <= 8; ++slot) {
     const int32_t spouse = p.slots[static_cast<size_t>(slot)].number;
-    if (spouse == 0 || !read_person(spouse) || deleted(field(sb.PERSON.name))) continue;
+    if (spouse == 0 || !read_linked_person(spouse) || deleted(field(sb.PERSON.name))) continue;
     std::array<std::string, 7> notes;
     for (size_t i = 0; i < notes.size(); ++i) notes[i] = field(sb.PERSON.notes[i]);
     each(notes, spouse_heading(fitted_name(field(sb.PERSON.name))));

@@ -13,6 +13,7 @@
 
 #include "data/block.h"
 #include "data/record_codes.h"
+#include "data/record_links.h"
 #include "data/text.h"
 #include "platform/console.h"
 #include "report/register_state.h"
@@ -65,7 +66,7 @@ PersonCopy copy_person(int32_t number) {
   for (size_t i = 0; i < c.notes.size(); ++i) c.notes[i] = field(p.notes[i]);
   // The location reads leave the person buffer alone, but the codes are
   // taken first all the same.
-  for (size_t e = 0; e < c.events.size(); ++e) c.events[e].place = place_name(places[e].data());
+  for (size_t e = 0; e < c.events.size(); ++e) c.events[e].place = linked_place_name(record_number(places[e].data()));
   return c;
 }
 
@@ -187,13 +188,13 @@ void Builder::marriages(Paragraph& out) {
 
 void Builder::marriage(Paragraph& out, int slot, int32_t family) {
   SpouseSlot& spouse_slot = out.slots[static_cast<size_t>(slot)];
-  if (!read_marriage(family)) {
+  if (!read_linked_marriage(family)) {
     skip_ordinal_ = true;
     return;
   }
   const MARRREC m = sb.MARR;
   const int32_t spouse_number = record_number(out.person.male ? m.wife : m.husband);
-  if (!read_person(spouse_number) || !usable_name(field(sb.PERSON.name))) {
+  if (!read_linked_person(spouse_number) || !usable_name(field(sb.PERSON.name))) {
     skip_ordinal_ = true;
     return;
   }
@@ -201,7 +202,7 @@ void Builder::marriage(Paragraph& out, int slot, int32_t family) {
   if (!in_list_) spouse_slot.name = spouse.name;
   spouse_slot.number = spouse_number;
   spouse_written_ = true;
-  const std::string place = place_name(m.places[0]);
+  const std::string place = linked_place_name(record_number(m.places[0]));
 
   const bool married = m.married[0] != word(64).c_str()[0];
   if (!married) {
@@ -254,7 +255,7 @@ void Builder::marriage(Paragraph& out, int slot, int32_t family) {
   event(s_.birth, spouse.events[0]);
   christening(spouse);
   if (spouse.parents != 0) spouse_parents(spouse, out.person.male);
-  if (!read_person(spouse_number))
+  if (!read_linked_person(spouse_number))
     platform::print("BREADCODE SPOUSE STAT=" + platform::number_text(sb.STAT));
   reference_and_title(spouse);
   later_events(spouse, s_.death);
@@ -263,7 +264,7 @@ void Builder::marriage(Paragraph& out, int slot, int32_t family) {
 // A parent of the spouse: the opening (or the lead after the father), the
 // name, the record number; false when the parent is not there.
 bool Builder::parent(int32_t number, const std::string& opening, const std::string& lead) {
-  if (number <= 0 || !read_person(number) || !usable_name(field(sb.PERSON.name))) return false;
+  if (number <= 0 || !read_linked_person(number) || !usable_name(field(sb.PERSON.name))) return false;
   const std::string name = rtrim(fitted_name(field(sb.PERSON.name)));
   const std::string text = (lead.empty() ? opening : lead) + name;
   w_.put(text, static_cast<int>(text.size()));
@@ -276,7 +277,7 @@ bool Builder::parent(int32_t number, const std::string& opening, const std::stri
 }
 
 void Builder::spouse_parents(const PersonCopy& spouse, bool person_male) {
-  if (!read_marriage(spouse.parents)) return;
+  if (!read_linked_marriage(spouse.parents)) return;
   const int32_t father = record_number(sb.MARR.husband), mother = record_number(sb.MARR.wife);
   const std::string relation = rtrim(word(person_male ? 238 : 239));
   const std::string opening = "(" + relation + " " + rtrim(word(240)) + " ";

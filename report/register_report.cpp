@@ -9,6 +9,7 @@
 
 #include "data/block.h"
 #include "data/record_codes.h"
+#include "data/record_links.h"
 #include "data/text.h"
 #include "platform/console.h"
 #include "platform/program_end.h"
@@ -91,7 +92,7 @@ void run(Report& r) {
     platform::pause_seconds(2);
     return;
   }
-  const bool readable = read_person(start);
+  const bool readable = read_linked_person(start);
   print_at(2, 25, field(sb.PERSON.name));
   if (!readable || record_number(sb.PERSON.families[0]) == 0) {
     platform::print_line();
@@ -110,7 +111,7 @@ void run(Report& r) {
   platform::print_line();
   platform::print_line();
   ReadTransaction reads;
-  read_person(start);
+  read_linked_person(start);
   r.paragraph = 1;
   r.next_number = 2;
   walk(r, start, start_children);

@@ -16,6 +16,7 @@
 
 #include "data/block.h"
 #include "data/record_codes.h"
+#include "data/record_links.h"
 #include "data/text.h"
 #include "platform/console.h"
 #include "report/paragraph_wrap.h"
@@ -39,7 +40,7 @@ ChildrenTable children_table() {
   int used = 0;  // columns 1 to `used` are filled
   for (int slot = 1; slot <= 8; ++slot) {
     const int32_t family = families[static_cast<size_t>(slot - 1)];
-    if (family == 0 || !read_marriage(family)) continue;
+    if (family == 0 || !read_linked_marriage(family)) continue;
     const int first_free = used + 1;
     for (int k = 1; k <= 24 && used < kChildColumns; ++k) {
       const int32_t child = record_number(marriage_child(sb.MARR, k));
@@ -166,7 +167,7 @@ bool ChildrenList::room_in_next_generation() {
 }
 
 void ChildrenList::child(int column, const Child& c) {
-  if (!read_person(c.person)) return;
+  if (!read_linked_person(c.person)) return;
   const std::string stored = field(sb.PERSON.name), fitted = fitted_name(stored);
   const std::string birth = field(sb.PERSON.dates[0]);
   const bool continues =
@@ -257,7 +258,7 @@ void walk(Report& r, int32_t start, const ChildrenTable& start_children) {
     const std::vector<Queued> current = std::move(r.next);
     r.next.clear();
     for (const Queued& q : current) {
-      const bool readable = read_person(q.person);
+      const bool readable = read_linked_person(q.person);
       print_person(r, q, readable ? children_table() : ChildrenTable{});
     }
   }

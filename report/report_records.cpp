@@ -4,7 +4,6 @@
 
 #include "data/block.h"
 #include "data/record_codes.h"
-#include "data/record_io.h"
 #include "data/text.h"
 #include "platform/console.h"
 #include "platform/record_manager.h"
@@ -18,25 +17,6 @@ using text::upper;
 using text::word;
 
 namespace rep {
-
-namespace {
-
-bool read_by_number(int32_t n, void (*read)()) {
-  if (n < 1) return false;
-  sb.XCODE = n;
-  read();
-  return sb.STAT == 0;
-}
-
-}  // namespace
-
-bool read_person(int32_t n) { return read_by_number(n, BREADCODE); }
-bool read_marriage(int32_t n) { return read_by_number(n, GETMARR); }
-bool read_source(int32_t n) { return read_by_number(n, GETSOURCE); }
-
-std::string place_name(const char* code) {
-  return read_by_number(record_number(code), GETLOC) ? field(sb.LOC.name) : blanks(40);
-}
 
 bool deleted(const std::string& name) { return upper(left(name, 10)) == word(65); }
 

@@ -1,29 +1,20 @@
-// The record reads and small answers every report of the report program
-// shares: a read that does not return status 0 counts as absent, so that a
-// report never shows what the buffer held from the record before.
+// What the reports of the report program share beside the record layer's
+// linked reads (a read that does not return status 0 counts as absent): the
+// name tests, the answers, fitted and surname-first names, and the read
+// transaction around a report.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "data/records.h"
+#include "data/text.h"
 
 namespace rep {
 
-// A fixed-length record field as a text of its full width.
-template <size_t N>
-std::string field(const char (&f)[N]) {
-  return std::string(f, N);
-}
-
-// Reads person, marriage or source n into its buffer; false (absent) for no
-// number or a status other than 0.
-bool read_person(int32_t n);
-bool read_marriage(int32_t n);
-bool read_source(int32_t n);
-// The 40-character name of the location a place field links to; 40 blanks
-// for an empty link or a location that cannot be read.
-std::string place_name(const char* code);
+// The reports read linked records with data/record_links.h and fields with
+// text::field.
+using text::field;
 
 // The name's mark of a deleted person: its first 10 characters, upper-cased,
 // equal word 65.

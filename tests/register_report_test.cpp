@@ -10,6 +10,7 @@
 
 #include "data/block.h"
 #include "data/record_codes.h"
+#include "data/record_links.h"
 #include "data/record_io.h"
 #include "report/register_state.h"
 #include "report/report_records.h"
@@ -562,7 +563,7 @@ TEST_F(RegisterReport, ParagraphPieces) {
       sb.XCODE = 1;
       GETLOC();
       GETMARR();
-      ASSERT_EQ(rep::read_person(1), true);
+      ASSERT_EQ(read_linked_person(1), true);
       rep::reg::build_paragraph(r, 1, false);
       EXPECT_EQ(r.work.text(), c.text);
     });
@@ -756,7 +757,7 @@ TEST(RegisterReportSamples, ReportsOfImportedFilesRunToTheirEnd) {
     const RoutineRun listed = test_support::run_routine("", [&] {
       test_support::ged_open_database(dir);
       for (int32_t n = 1; n < sb.NEXTREC[1]; ++n)
-        if (rep::read_person(n) && record_number(sb.PERSON.families[0]) != 0) starts.push_back(n);
+        if (read_linked_person(n) && record_number(sb.PERSON.families[0]) != 0) starts.push_back(n);
     });
     ASSERT_EQ(listed.status, 0) << listed.error;
     size_t written = 0;

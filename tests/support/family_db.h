@@ -1,4 +1,5 @@
-// Families for the report tests, built with the record layer: persons,
+// Families for the tests of the reports and charts that follow links, built
+// with the record layer: persons,
 // marriages, locations and sources with the fields the reports print. Each
 // add inserts the record (a failed insert fails the test) and raises
 // NEXTREC of its file past the number.
