@@ -1,8 +1,8 @@
 // Families for the tests of the reports and charts that follow links, built
-// with the record layer: persons,
-// marriages, locations and sources with the fields the reports print. Each
-// add inserts the record (a failed insert fails the test) and raises
-// NEXTREC of its file past the number.
+// with the record layer: persons, marriages, locations and sources with the
+// fields they print. Each add inserts the record (a failed insert fails the
+// test) and raises NEXTREC of its file past the number; unset links are the
+// empty link.
 #pragma once
 #include <array>
 #include <cstdint>
