@@ -71,6 +71,21 @@ bool ask_output_file(ReportKind kind) {
   }
 }
 
+bool open_printer_output() {
+  try {
+    open_report_channel("LPT" + std::to_string(sb.PRTPORT) + ":", platform::FileMode::kOutput);
+    return true;
+  } catch (const platform::RuntimeError& e) {
+    // A printer that is not there (no sink for it) cannot take the output:
+    // the work ends with the reason instead of the program.
+    platform::file_close(kReportChannel);
+    platform::beep();
+    print_at(24, 1, e.message);
+    platform::pause_seconds(2);
+    return false;
+  }
+}
+
 bool open_report_output(ReportKind kind) {
   if (sb.OUTDEV == "D") {
     open_report_channel("SCRN:", platform::FileMode::kOutput);
@@ -79,17 +94,7 @@ bool open_report_output(ReportKind kind) {
     if (!ask_output_file(kind)) return false;
     sb.REPLINEEND = sb.LINEEND;
   } else {
-    try {
-      open_report_channel("LPT" + std::to_string(sb.PRTPORT) + ":", platform::FileMode::kOutput);
-    } catch (const platform::RuntimeError& e) {
-      // A printer that is not there (no sink for it) cannot take the
-      // report: the report ends with the reason instead of the program.
-      platform::file_close(kReportChannel);
-      platform::beep();
-      print_at(24, 1, e.message);
-      platform::pause_seconds(2);
-      return false;
-    }
+    if (!open_printer_output()) return false;
     sb.REPLINEEND = sb.LINEEND;
   }
   sb.LINECOUNT = 0;
