@@ -22,6 +22,19 @@ using text::word;
 
 namespace output {
 
+namespace {
+
+// A channel the system refused: closed again, and the reason shown at `row`
+// for 2 seconds with a beep.
+void show_refusal(int row, const platform::RuntimeError& e) {
+  platform::file_close(kReportChannel);
+  platform::beep();
+  print_at(row, 1, e.message);
+  platform::pause_seconds(2);
+}
+
+}  // namespace
+
 bool ask_output_file(ReportKind kind) {
   for (;;) {
     const bool utilities = kind == ReportKind::kUtilities;
@@ -63,10 +76,7 @@ bool ask_output_file(ReportKind kind) {
     } catch (const platform::RuntimeError& e) {
       // Nothing may be written to a file the system refused: the question
       // comes again with the reason.
-      platform::file_close(kReportChannel);
-      platform::beep();
-      print_at(4, 1, e.message);
-      platform::pause_seconds(2);
+      show_refusal(4, e);
     }
   }
 }
@@ -78,10 +88,7 @@ bool open_printer_output() {
   } catch (const platform::RuntimeError& e) {
     // A printer that is not there (no sink for it) cannot take the output:
     // the work ends with the reason instead of the program.
-    platform::file_close(kReportChannel);
-    platform::beep();
-    print_at(24, 1, e.message);
-    platform::pause_seconds(2);
+    show_refusal(24, e);
     return false;
   }
 }
