@@ -1,0 +1,34 @@
+// The set-up of sideways printing, once per chart before its first section
+// prints: the glyph file SIDEWAYS.DTA read into the glyph table, and the
+// questions of the shadow, the print mode, double strikes and the density,
+// which settle the passes.
+#pragma once
+#include <string>
+
+#include "boxchart/glyph_table.h"
+#include "boxchart/sideways_settings.h"
+
+namespace box {
+
+// What the set-up needs of the chart.
+struct SidewaysChart {
+  int MAXLEVEL = 0;    // generations drawn
+  int BOXSTYLE = 1;
+  int CANVASROWS = 0;
+  int PASSROWS = 0;    // first-pass rows as the sideways question set them
+};
+
+// The whole set-up on the screen. False when the chart ends: the glyph file
+// is missing, too short or cannot be read (said on the screen), or a field
+// was left with F7 (or Esc with the option Esc 1).
+bool sideways_setup(const SidewaysChart& chart, SidewaysSettings& s, GlyphTable& glyphs);
+
+// The glyph file: "SIDEWAYS.DTA" in the current directory, else in the data
+// directory; empty when it is in neither.
+std::string glyph_file_name();
+
+// Steps after the questions, by the density answer (read as a number): the
+// image command, the first-pass rows, one pass or two, and SIDEPAD.
+void settle_passes(const SidewaysChart& chart, const std::string& density, SidewaysSettings& s);
+
+}  // namespace box
