@@ -7,19 +7,12 @@
 #include <vector>
 
 #include "boxchart/glyph_table.h"
+#include "tests/support/glyph_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using box::GlyphTable;
-
-// A glyph file whose byte i is i mod 256, so that every glyph byte tells
-// where it came from.
-std::string counting_file(size_t size) {
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 256);
-  return bytes;
-}
 
 std::vector<int> columns(const GlyphTable& t, int g) {
   std::vector<int> c;
@@ -29,12 +22,12 @@ std::vector<int> columns(const GlyphTable& t, int g) {
 
 TEST(SidewaysGlyphs, FileGlyphsInFileOrderAndShortFileEndsInZeros) {
   GlyphTable t;
-  t.fill(counting_file(1700));  // what lies past byte 1628 is not read
+  t.fill(test_support::counting_glyph_file(1700));  // what lies past byte 1628 is not read
   for (int g : {0, 1, 33, 136, 147})
     for (int k = 1; k <= 11; ++k) EXPECT_EQ(t.column(g, k), (11 * g + k - 1) % 256) << g << " " << k;
 
   // 1600 bytes: glyph 145 (offsets 1595-1605) keeps its first five columns.
-  t.fill(counting_file(1600));
+  t.fill(test_support::counting_glyph_file(1600));
   EXPECT_EQ(columns(t, 145), (std::vector<int>{1595 % 256, 1596 % 256, 1597 % 256, 1598 % 256, 1599 % 256, 0, 0,
                                                0, 0, 0, 0}));
   EXPECT_EQ(columns(t, 147), std::vector<int>(11, 0));
@@ -42,7 +35,7 @@ TEST(SidewaysGlyphs, FileGlyphsInFileOrderAndShortFileEndsInZeros) {
 
 TEST(SidewaysGlyphs, FixedGlyphs) {
   GlyphTable t;
-  t.fill(counting_file(1628));
+  t.fill(test_support::counting_glyph_file(1628));
   const std::vector<int> ones(11, 255), nothing(11, 0);
   struct Case {
     int glyph;

@@ -11,6 +11,7 @@
 #include "boxchart/glyph_table.h"
 #include "boxchart/shadow_marks.h"
 #include "boxchart/sideways_settings.h"
+#include "tests/support/glyph_files.h"
 
 namespace {
 
@@ -28,10 +29,8 @@ std::string bytes(std::initializer_list<int> values) {
 }
 
 GlyphTable counting_glyphs() {
-  std::string file(1628, '\0');
-  for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i % 256);
   GlyphTable t;
-  t.fill(file);
+  t.fill(test_support::counting_glyph_file());
   return t;
 }
 

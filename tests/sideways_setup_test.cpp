@@ -3,12 +3,15 @@
 // be read), the questions, and the passes they settle.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "boxchart/glyph_table.h"
 #include "boxchart/sideways_settings.h"
 #include "boxchart/sideways_setup.h"
 #include "data/block.h"
+#include "tests/support/glyph_files.h"
 #include "tests/support/headless.h"
 #include "tests/support/program_dir.h"
 #include "tests/support/words.h"
@@ -20,12 +23,6 @@ using box::SidewaysSettings;
 using test_support::beeps;
 using test_support::row_text;
 using test_support::RoutineRun;
-
-std::string counting_file(size_t size) {
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 256);
-  return bytes;
-}
 
 // 8 generations in style 1: 77 canvas rows; the sideways answer "S".
 constexpr SidewaysChart kEightGenerations{8, 1, 77, 58};
@@ -57,28 +54,35 @@ TEST_F(SidewaysSetup, MissingGlyphFileEndsTheChartAfterATypedLine) {
   EXPECT_EQ(row_text(6), "W60");
 }
 
-TEST_F(SidewaysSetup, ShortGlyphFileBeepsAndEndsTheChart) {
-  dir_.write("SIDEWAYS.DTA", counting_file(1599));
-  const RoutineRun run = setup("");
-  EXPECT_EQ(run.status, 0) << run.error;
-  EXPECT_FALSE(accepted);
-  EXPECT_EQ(beeps(run), 1);
-  EXPECT_EQ(row_text(4), "W326");
-}
-
-TEST_F(SidewaysSetup, GlyphFileNameThatCannotBeReadIsNamed) {
-  dir_.write("SIDEWAYS.DTA/x", "");  // a directory of that name
-  const RoutineRun run = setup("");
-  EXPECT_EQ(run.status, 0) << run.error;
-  EXPECT_FALSE(accepted);
-  EXPECT_EQ(beeps(run), 1);
-  EXPECT_NE(row_text(4), "");
+// A glyph file shorter than 1600 bytes (word 326), or a name that cannot be
+// read (the reason): a beep and the chart ends.
+TEST_F(SidewaysSetup, ShortOrUnreadableGlyphFileBeepsAndEndsTheChart) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* shown;  // row 4; "" for the reason the system gives
+  } cases[] = {
+      {"SIDEWAYS.DTA", test_support::counting_glyph_file(1599), "W326"},
+      {"SIDEWAYS.DTA/x", "", ""},  // a directory of that name
+  };
+  for (const Case& c : cases) {
+    test_support::TempDir here;
+    ASSERT_EQ(chdir(here.path().c_str()), 0);
+    here.write(c.name, c.bytes);
+    const RoutineRun run = setup("");
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_FALSE(accepted) << c.name;
+    EXPECT_EQ(beeps(run), 1) << c.name;
+    if (*c.shown) EXPECT_EQ(row_text(4), c.shown);
+    else EXPECT_NE(row_text(4), "") << c.name;
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+  }
 }
 
 // 1600 bytes in the data directory are enough; the glyphs they lack read 0.
 // The answers: no shadow, mode 4, twice struck, density 2.
 TEST_F(SidewaysSetup, GlyphFileInTheDataDirectoryAndTheQuestions) {
-  dir_.write("DATA/SIDEWAYS.DTA", counting_file(1600));
+  dir_.write("DATA/SIDEWAYS.DTA", test_support::counting_glyph_file(1600));
   const RoutineRun run = setup("N422");
   EXPECT_EQ(run.status, 0) << run.error;
   ASSERT_TRUE(accepted);
@@ -104,7 +108,7 @@ TEST_F(SidewaysSetup, GlyphFileInTheDataDirectoryAndTheQuestions) {
 // The defaults: shadow (Y), mode 2, and for 4 generations no density
 // question. F7 on a field ends the chart.
 TEST_F(SidewaysSetup, DefaultsAndF7) {
-  dir_.write("SIDEWAYS.DTA", counting_file(1628));
+  dir_.write("SIDEWAYS.DTA", test_support::counting_glyph_file(1628));
   RoutineRun run = setup("{ENTER}{ENTER}", {4, 1, 37, 58});
   EXPECT_EQ(run.status, 0) << run.error;
   ASSERT_TRUE(accepted);
