@@ -59,8 +59,8 @@ inline std::filesystem::path fresh_dir(const char* name) {
 // words the passes read, and a new database in `dir` opened for writing.
 inline void new_database(const std::filesystem::path& dir) {
   sb = SharedBlock{};
-  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
-  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
+  sb.hooks.NAMECODE = namecode_no_marks;
+  sb.hooks.OPTIONSCREENS = ged_option_screens;
   set_record_parameters();
   sb.WORD.assign(260, std::string());
   sb.WORD[48] = "M";

@@ -12,9 +12,10 @@
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
+#include "gedcom/ged_channels.h"
 #include "gedcom/ged_import.h"
-#include "gedcom/ged_log.h"
 #include "gedcom/ged_program.h"
+#include "gedcom/ged_session.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -79,12 +80,16 @@ int main() {
   sb.TITLEMODE = 0;
 
   platform::file_open(ged_path, platform::FileMode::kBinary, kGedFileChannel);
-  ged_log_create(ged_path, (dir / "GED.LST").string());
+  ImportSession session;
+  if (!session.log.create(ged_path, (dir / "GED.LST").string())) {
+    std::cerr << "GED.LST cannot be written: " << session.log.failure() << "\n";
+    return 1;
+  }
   platform::set_backend(platform::ScriptedBackend::from_text("{ENTER}"));
   auto t0 = std::chrono::steady_clock::now();
   int status = -1;
   try {
-    RUNIMPORT();
+    run_import(session);
   } catch (const platform::ProgramExit& e) {
     status = e.status();
   }
@@ -92,11 +97,11 @@ int main() {
   double mb = static_cast<double>(ged.size()) / (1024.0 * 1024.0);
   int32_t persons = sb.NEXTREC[1] - 1;
   std::cout << "GEDCOM import: " << persons << " persons, " << kFamilies << " families, " << mb
-            << " MB in " << s << " s (" << (import_state().committed ? "committed" : "NOT committed")
+            << " MB in " << s << " s (" << (session.committed ? "committed" : "NOT committed")
             << ", status " << status << ")\n";
   std::cout << "  " << static_cast<long>(persons / s) << " persons/s, " << mb / s << " MB/s; aim 3 s: "
             << (s < 3.0 ? "met" : "missed") << " (ratio " << s / 3.0 << ")\n";
   fs::remove_all(dir);
   platform::set_backend(nullptr);
-  return import_state().committed && status == 0 ? 0 : 1;
+  return session.committed && status == 0 ? 0 : 1;
 }

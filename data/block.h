@@ -139,6 +139,7 @@ struct SharedBlock {
   int16_t NUMERICIDS = 0;      // 1 numeric identifiers, 0 text identifiers
   int16_t TITLEMODE = 0;       // what a TITL line does
   int16_t KEEPPLACES = 0;      // 1: place names as written
+  std::string GEDFILE;         // the GEDCOM file name as typed
   std::string GEDLINE;         // the GEDCOM line in hand
   std::string key_work;        // record code text of NUMTOKEY / KEYTONUM
 };

@@ -48,6 +48,11 @@ template <size_t N>
 void set_field(char (&field)[N], std::string_view s) {
   set_field(field, N, s);
 }
+// The bytes of a fixed-length field (record data may hold NUL bytes).
+template <size_t N>
+std::string field(const char (&f)[N]) {
+  return std::string(f, N);
+}
 // Puts a record code into a 4-byte code field: its first 4 bytes, NUL bytes
 // after a shorter one.
 void set_code(char* field, std::string_view code);

@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "data/block.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
 #include "data/text.h"
-#include "gedcom/ged_import.h"
+#include "gedcom/ged_channels.h"
+#include "gedcom/ged_clear.h"
+#include "gedcom/ged_family_links.h"
 #include "gedcom/ged_notes.h"
+#include "gedcom/ged_person_fields.h"
+#include "gedcom/ged_places.h"
+#include "gedcom/ged_record_loop.h"
+#include "gedcom/ged_screen.h"
+#include "gedcom/ged_session.h"
+#include "gedcom/ged_stop.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -31,8 +38,6 @@ using text::trim;
 using text::upper;
 using text::word;
 
-// File channel of the note file being written (the one the main import uses).
-constexpr int kNoteChannel = 2;
 // Identifiers of persons and families that this importer maps: 0 to 17,000.
 constexpr int64_t kMaxIdentifier = 17000;
 
@@ -45,43 +50,33 @@ std::string key_of(int32_t number) {
 
 // ---- Reading the file ---------------------------------------------------------
 
-// State of one run of the alternate importer beside the shared ImportState.
-struct AltState {
-  // The lines of the GEDCOM file as they stand: code page 437 bytes, no
-  // character set conversion (this format is written by DOS programs).
-  GedReader reader;
-  // The next sibling of each person read: person number -> sibling
-  // identifier (0 none). A map, so that person numbers of any size can be
-  // imported into a database that holds many persons already.
-  std::unordered_map<int32_t, int64_t> sibling;
-  bool note_open = false;
-  bool note_file_has_lines = false;
-};
-
-AltState g_alt;
+// The file is read from its first line, its lines as they stand: code page
+// 437 bytes, no character set conversion (this format is written by DOS
+// programs).
+void start_reading(ImportSession& s) { s.reader.start_raw(kGedFileChannel); }
 
 // The next line into sb.GEDLINE. The file must reach "0 EOF" in every pass: a
 // file that ends before it stops the import.
-void next_line() {
-  if (g_alt.reader.next(sb.GEDLINE)) return;
-  import_fail("ERROR - the GEDCOM file ends without its 0 EOF line.");
+void next_line(ImportSession& s) {
+  if (s.reader.next(sb.GEDLINE)) return;
+  import_fail(s, "ERROR - the GEDCOM file ends without its 0 EOF line.");
 }
 
 // The map entry of a person or family identifier of this importer, nullptr
 // outside 0 to 17,000.
-int32_t* person_entry(int64_t id) {
+int32_t* person_entry(ImportSession& s, int64_t id) {
   if (id < 0 || id > kMaxIdentifier) return nullptr;
-  return import_state().ids.person_entry(id);
+  return s.ids.person_entry(id);
 }
-int32_t* marr_entry(int64_t id) {
+int32_t* marr_entry(ImportSession& s, int64_t id) {
   if (id < 0 || id > kMaxIdentifier) return nullptr;
-  return import_state().ids.marr_entry(id);
+  return s.ids.marr_entry(id);
 }
 
 // An identifier outside the maps stops the import: nothing is written outside
 // them and nothing of the file stays.
-[[noreturn]] void refuse_identifier() {
-  import_fail("ERROR - identifier out of bounds (0 to 17,000): " + sb.GEDLINE.substr(0, 50));
+[[noreturn]] void refuse_identifier(ImportSession& s) {
+  import_fail(s, "ERROR - identifier out of bounds (0 to 17,000): " + sb.GEDLINE.substr(0, 50));
 }
 
 // The identifier after the first "@" of the line in hand (which holds one).
@@ -89,28 +84,28 @@ int64_t identifier_after_at() { return GETIDNUM(sb.GEDLINE.find('@') + 2); }
 
 // The marriage number of a family identifier, given one from NEXTREC(2) when
 // it has none yet.
-int32_t family_number(int64_t id) {
-  int32_t* entry = marr_entry(id);
-  if (entry == nullptr) refuse_identifier();
+int32_t family_number(ImportSession& s, int64_t id) {
+  int32_t* entry = marr_entry(s, id);
+  if (entry == nullptr) refuse_identifier(s);
   if (*entry == 0) *entry = sb.NEXTREC[2]++;
   return *entry;
 }
 
 // The person number of a person identifier; 0 when no individual record had
 // it (identifiers outside the map cannot have had one).
-int32_t person_number_of(int64_t id) {
-  int32_t* entry = person_entry(id);
+int32_t person_number_of(ImportSession& s, int64_t id) {
+  int32_t* entry = person_entry(s, id);
   return entry == nullptr ? 0 : *entry;
 }
 
 // The pointer line after a tag of an individual record: without "@" the
 // program prints the message and stops (the import is rolled back first).
-void pointer_line(const char* message) {
-  next_line();
+void pointer_line(ImportSession& s, const char* message) {
+  next_line(s);
   if (sb.GEDLINE.find('@') != std::string::npos) return;
   platform::print_line();
   platform::print_line(message);
-  import_stop(StopEnd::kFatal);
+  import_stop(s, StopEnd::kFatal);
 }
 
 // ---- Note lines -----------------------------------------------------------------
@@ -118,49 +113,48 @@ void pointer_line(const char* message) {
 // A note file that cannot be created or written (no such directory, a full
 // disk) stops the import, which removes the note files and rolls back.
 template <typename F>
-void note_file_call(F&& f) {
+void note_file_call(ImportSession& s, F&& f) {
   try {
     f();
   } catch (const platform::RuntimeError& e) {
-    import_fail("ERROR - note file: " + e.message);
+    import_fail(s, "ERROR - note file: " + e.message);
   }
 }
 
-void close_alt_note_file() {
-  if (g_alt.note_open) platform::file_close(kNoteChannel);
-  g_alt.note_open = false;
+void close_alt_note_file(ImportSession& s) {
+  if (s.alt.note_open) platform::file_close(kNoteFileChannel);
+  s.alt.note_open = false;
 }
 
 // Creates note file `part` (1 or 2) of the person; its reference goes into
 // note line `ref_line`.
-void create_note_file(int part, int ref_line) {
-  ImportState& st = import_state();
-  close_alt_note_file();
-  std::string name = alt_note_file_name(part, st.number_text);
+void create_note_file(ImportSession& s, int part, int ref_line) {
+  close_alt_note_file(s);
+  std::string name = alt_note_file_name(part, s.person.number_text);
   if (name.empty()) {
-    import_fail("ERROR - no free note file name for person " + rtrim(st.number_text));
+    import_fail(s, "ERROR - no free note file name for person " + rtrim(s.person.number_text));
   }
   platform::print_line(rtrim(word(211)) + " " + name);
   // Registered before it is created, so that a stop removes it whatever happens.
-  register_note_file(st, name);
-  note_file_call([&] { platform::file_open(name, platform::FileMode::kOutput, kNoteChannel); });
-  g_alt.note_open = true;
-  g_alt.note_file_has_lines = false;
+  register_note_file(s, name);
+  note_file_call(s, [&] { platform::file_open(name, platform::FileMode::kOutput, kNoteFileChannel); });
+  s.alt.note_open = true;
+  s.alt.note_file_has_lines = false;
   set_field(sb.PERSON.notes[ref_line - 1], 78, "$$" + name);
 }
 
-void write_note_file_line(const std::string& text) {
-  note_file_call([&] { platform::file_print(kNoteChannel, text + "\r\n"); });
-  g_alt.note_file_has_lines = true;
+void write_note_file_line(ImportSession& s, const std::string& text) {
+  note_file_call(s, [&] { platform::file_print(kNoteFileChannel, text + "\r\n"); });
+  s.alt.note_file_has_lines = true;
 }
 
 // A "1 NOTE" or "1 CONT" line: note lines 1-5 of the record, then the F1N
 // file (from the 6th line, reference in note line 6), then the F2N file (from
 // the 26th, reference in note line 7).
-void note_line() {
-  ImportState& st = import_state();
-  ++st.note_counter;
-  int c = st.note_counter;
+void note_line(ImportSession& s) {
+  PersonInHand& p = s.person;
+  ++p.note_counter;
+  int c = p.note_counter;
   std::string text = mid(sb.GEDLINE, 8, 80);
   for (size_t p; rtrim(text).size() > 78 && (p = text.find(' ')) != std::string::npos;) text.erase(p, 1);
   text = rtrim(text);
@@ -171,51 +165,38 @@ void note_line() {
     set_field(sb.PERSON.notes[c - 1], 78, text);
     return;
   }
-  if (c == 6) create_note_file(1, 6);
-  if (c == 26) create_note_file(2, 7);
-  if (!g_alt.note_open) return;  // cannot happen: c passed 6 on its way here
-  if (begins(sb.GEDLINE, "1 NOTE") && g_alt.note_file_has_lines) {
+  if (c == 6) create_note_file(s, 1, 6);
+  if (c == 26) create_note_file(s, 2, 7);
+  if (!s.alt.note_open) return;  // cannot happen: c passed 6 on its way here
+  if (begins(sb.GEDLINE, "1 NOTE") && s.alt.note_file_has_lines) {
     // A further note begins: a line of two blanks before it. The blank line
     // counts as a line of the file, except at the 25th, so that the 26th
     // line still starts the second file.
-    write_note_file_line("  ");
-    if (st.note_counter != 25) ++st.note_counter;
+    write_note_file_line(s, "  ");
+    if (p.note_counter != 25) ++p.note_counter;
   }
-  write_note_file_line(text);
+  write_note_file_line(s, text);
 }
 
 // ---- Individual records ---------------------------------------------------------
 
-void name_line() {
-  std::string v = mid(sb.GEDLINE, 8, 40);
-  for (char& c : v)
-    if (c == '/') c = ' ';
-  v = rtrim(v);
-  for (size_t p; (p = v.find("  ")) != std::string::npos;) v.erase(p, 1);
-  for (char& c : v)
-    if (c == '_') c = ' ';
-  set_field(sb.PERSON.name, 40, v);
-}
+void name_line() { set_field(sb.PERSON.name, 40, plain_name(mid(sb.GEDLINE, 8, 40))); }
 
-// Titles of title modes 1 and 2 are joined to the name at the end of the
-// record, so that a NAME line after the TITL line does not drop the title.
-std::vector<std::string> g_titles;
-
-void own_family_line(bool own) {
-  pointer_line(own ? "ERROR FAMI" : "ERROR PARE");
-  std::string code = key_of(family_number(identifier_after_at()));
-  store_family_link(own, code);
+void own_family_line(ImportSession& s, bool own) {
+  pointer_line(s, own ? "ERROR FAMI" : "ERROR PARE");
+  std::string code = key_of(family_number(s, identifier_after_at()));
+  store_family_link(s.person.own_family_counter, own, code);
 }
 
 // The lines of event e (1-4); returns with the line that ended it in hand.
-void event_lines(int e) {
+void event_lines(ImportSession& s, int e) {
   for (;;) {
-    next_line();
+    next_line(s);
     if (begins(sb.GEDLINE, "2 DATE")) {
       ALTDATE();
       set_field(sb.PERSON.dates[e - 1], 15, sb.FIELDTEXT);
     } else if (begins(sb.GEDLINE, "2 PLAC")) {
-      std::string link = ALTPLACE();
+      std::string link = ALTPLACE(s);
       if (link != EMPTYKEY_S) set_code(sb.PERSON.places[e - 1], link);
     } else {
       return;
@@ -225,82 +206,71 @@ void event_lines(int e) {
 
 // Handles the line in hand; true when it has read on and the line now in
 // hand must be handled next.
-bool individual_line() {
-  ImportState& st = import_state();
+bool individual_line(ImportSession& s) {
   const std::string& line = sb.GEDLINE;
   if (begins(line, "1 FAMI")) {
-    own_family_line(true);
+    own_family_line(s, true);
   } else if (begins(line, "1 PARE")) {
-    own_family_line(false);
+    own_family_line(s, false);
   } else if (begins(line, "1 SIBL")) {
-    pointer_line("ERROR SIBL");
-    g_alt.sibling[st.person_number] = identifier_after_at();
+    pointer_line(s, "ERROR SIBL");
+    s.alt.sibling[s.person.number] = identifier_after_at();
   } else if (begins(line, "1 SEX")) {
-    char c = line.size() >= 7 ? line[6] : ' ';
-    if (c == 'M') c = word(48).empty() ? 'M' : word(48)[0];
-    else if (c == 'F') c = word(49).empty() ? 'F' : word(49)[0];
-    else if (c == 'U') c = '?';
-    sb.PERSON.sex[0] = c;
+    sb.PERSON.sex[0] = sex_letter(line.size() >= 7 ? line[6] : ' ');
   } else if (begins(line, "1 NAME")) {
     name_line();
   } else if (begins(line, "1 TITL")) {
     std::string title = rtrim(mid(line, 8, 25));
-    if (sb.TITLEMODE == 1 || sb.TITLEMODE == 2) g_titles.push_back(title);
+    if (sb.TITLEMODE == 1 || sb.TITLEMODE == 2) s.person.held_titles.push_back(title);
     else if (sb.TITLEMODE == 3) set_field(sb.PERSON.title, 25, title);
   } else if (begins(line, "1 BIRT")) {
-    return event_lines(1), true;
+    return event_lines(s, 1), true;
   } else if (begins(line, "1 CHRI")) {
-    return event_lines(2), true;
+    return event_lines(s, 2), true;
   } else if (begins(line, "1 DEAT")) {
-    return event_lines(3), true;
+    return event_lines(s, 3), true;
   } else if (begins(line, "1 BURI")) {
-    return event_lines(4), true;
+    return event_lines(s, 4), true;
   } else if (begins(line, "1 NOTE") || begins(line, "1 CONT")) {
-    note_line();
+    note_line(s);
   } else if (begins(line, "1 RFN")) {
     set_field(sb.PERSON.reference, 15, mid(line, 7, 15));
   }
   return false;
 }
 
-void individual_record() {
-  ImportState& st = import_state();
+void individual_record(ImportSession& s) {
   int64_t id = identifier_after_at();
-  int32_t* entry = person_entry(id);
-  if (entry == nullptr) refuse_identifier();
-
-  int row = platform::cursor_row();
-  platform::locate(row, 1);
-  platform::print(platform::number_text(id) + "  " + std::string(60, ' '));
+  int32_t* entry = person_entry(s, id);
+  if (entry == nullptr) refuse_identifier(s);
   if (*entry == 0) *entry = sb.NEXTREC[1]++;
-  st.person_number = *entry;
-  platform::locate(row, 8);
-  platform::print(rtrim(word(236)) + platform::number_text(st.person_number));
+  record_row(platform::number_text(id) + "  " + std::string(60, ' '), 8, *entry);
 
-  st.number_text = pad(std::to_string(st.person_number), 6);
+  s.person = PersonInHand();
+  s.person.number = *entry;
+  s.person.number_text = pad(std::to_string(s.person.number), 6);
   CLEARPERSON();
-  st.own_family_counter = 1;
-  st.note_counter = 0;
-  g_titles.clear();
 
   bool pending = false;
   for (;;) {
     if (!pending) {
       if (begins(sb.GEDLINE, "0 EOF") || begins(sb.GEDLINE, "1 CHEC")) break;
-      next_line();
+      next_line(s);
     }
     if (begins(sb.GEDLINE, "1 CHEC") || begins(sb.GEDLINE, "0")) break;
-    pending = individual_line();
+    pending = individual_line(s);
   }
 
-  PERSONREC& p = sb.PERSON;
-  for (const std::string& title : g_titles) {
-    std::string name(p.name, sizeof p.name);
-    if (sb.TITLEMODE == 1) set_field(p.name, 40, title + " " + name);
-    else set_field(p.name, 40, rtrim(name) + " " + title);
-  }
-  sb.XCODE = st.person_number;
+  join_held_titles(s.person.held_titles);
+  sb.XCODE = s.person.number;
   INSERTPERSON();  // a number that exists already is reported there; the import goes on
+}
+
+// Record lines of this layout hold "@INDI" or "@FAMI" ("0 @12@INDI"). A
+// standard GEDCOM file ("0 @I12@ INDI") read as format 0 or 5 thus starts no
+// record and comes quickly to its "0 TRLR", which stops the import.
+bool starts_individual(const std::string& line) {
+  return begins(line, "0") && line.find("@INDI") != std::string::npos;
 }
 
 // ---- Families -------------------------------------------------------------------
@@ -308,8 +278,8 @@ void individual_record() {
 // A pointer line after HUSB, WIFE, CHIL or OTHE that holds no "@": shown, and
 // handed back to be handled as a line of the family (so a missing pointer
 // line does not swallow the tag after it).
-bool family_pointer_line(const char* tag) {
-  next_line();
+bool family_pointer_line(ImportSession& s, const char* tag) {
+  next_line(s);
   if (sb.GEDLINE.find('@') != std::string::npos) return true;
   platform::print_line();
   platform::print_line(std::string("ERROR ") + tag + ": " + sb.GEDLINE.substr(0, 60));
@@ -320,14 +290,14 @@ bool family_pointer_line(const char* tag) {
 // "2 OTHE" lines after the husband's or wife's pointer line name other
 // families of that person: each goes into the first free own-family slot of
 // the person record. Returns with the line after them in hand.
-void other_families(int32_t person, bool husband) {
-  next_line();
+void other_families(ImportSession& s, int32_t person, bool husband) {
+  next_line(s);
   while (begins(sb.GEDLINE, "2 OTHE")) {
-    if (!family_pointer_line("OTHE")) continue;  // the line in hand is looked at again
+    if (!family_pointer_line(s, "OTHE")) continue;  // the line in hand is looked at again
     int64_t id = identifier_after_at();
-    next_line();
+    next_line(s);
     if (person <= 0) continue;
-    int32_t marriage = family_number(id);
+    int32_t marriage = family_number(s, id);
     MARRREC keep = sb.MARR;  // the family being read stays in its buffer
     std::string line = sb.GEDLINE;
     sb.XCODE = person;
@@ -388,23 +358,23 @@ bool place_child(int32_t person) {
 // so the children stand in the reverse order of the chain. The chain ends at
 // an identifier without a person number and at a child listed already, which
 // also ends a chain that loops.
-void child_line() {
-  int32_t child = person_number_of(identifier_after_at());
+void child_line(ImportSession& s) {
+  int32_t child = person_number_of(s, identifier_after_at());
   while (child > 0 && place_child(child)) {
-    auto it = g_alt.sibling.find(child);
-    if (it == g_alt.sibling.end() || it->second <= 0) break;
-    child = person_number_of(it->second);
+    auto it = s.alt.sibling.find(child);
+    if (it == s.alt.sibling.end() || it->second <= 0) break;
+    child = person_number_of(s, it->second);
   }
 }
 
-void marriage_event() {
+void marriage_event(ImportSession& s) {
   for (;;) {
-    next_line();
+    next_line(s);
     if (begins(sb.GEDLINE, "2 DATE")) {
       ALTDATE();
       set_field(sb.MARR.date, 15, sb.FIELDTEXT);
     } else if (begins(sb.GEDLINE, "2 PLAC")) {
-      std::string link = ALTPLACE();
+      std::string link = ALTPLACE(s);
       if (link != EMPTYKEY_S) set_code(sb.MARR.places[0], link);
     } else {
       return;
@@ -413,41 +383,37 @@ void marriage_event() {
 }
 
 // A family record; returns with the line that ended it in hand.
-void family_record() {
+void family_record(ImportSession& s) {
   CLEARMARRIAGE();
   int64_t id = identifier_after_at();
-  int32_t marriage = family_number(id);
-  int row = platform::cursor_row();
-  platform::locate(row, 1);
-  platform::print(platform::number_text(id) + std::string(30, ' '));
-  platform::locate(row, 10);
-  platform::print(rtrim(word(236)) + platform::number_text(marriage));
+  int32_t marriage = family_number(s, id);
+  record_row(platform::number_text(id) + std::string(30, ' '), 10, marriage);
   set_code(sb.MARR.code, key_of(marriage));
 
   bool pending = false;
   for (;;) {
-    if (!pending) next_line();
+    if (!pending) next_line(s);
     pending = false;
     const std::string& line = sb.GEDLINE;
     if (begins(line, "1 CHEC") || begins(line, "0")) break;
     if (begins(line, "1 HUSB") || begins(line, "1 WIFE")) {
       bool husband = begins(line, "1 HUSB");
-      if (!family_pointer_line(husband ? "HUSB" : "WIFE")) {
+      if (!family_pointer_line(s, husband ? "HUSB" : "WIFE")) {
         pending = true;
         continue;
       }
-      int32_t person = person_number_of(identifier_after_at());
+      int32_t person = person_number_of(s, identifier_after_at());
       set_code(husband ? sb.MARR.husband : sb.MARR.wife, key_of(person));
-      other_families(person, husband);
+      other_families(s, person, husband);
       pending = true;
     } else if (begins(line, "1 CHIL")) {
-      if (!family_pointer_line("CHIL")) {
+      if (!family_pointer_line(s, "CHIL")) {
         pending = true;
         continue;
       }
-      child_line();
+      child_line(s);
     } else if (begins(line, "1 MARR")) {
-      marriage_event();
+      marriage_event(s);
       pending = true;
     }
   }
@@ -455,49 +421,36 @@ void family_record() {
   INSERTMARR();
 }
 
-// Record lines of this layout hold "@INDI" or "@FAMI" ("0 @12@INDI"). A
-// standard GEDCOM file ("0 @I12@ INDI") read as format 0 or 5 thus starts no
-// record and comes quickly to its "0 TRLR", which stops the import.
+// A family record of this layout.
 bool family_start(const std::string& line) {
   return begins(line, "0") && line.find("@FAMI") != std::string::npos;
 }
 
-void ALTFAMILIES() {
-  ImportState& st = import_state();
-  st.number_text = std::string(6, ' ');
+void ALTFAMILIES(ImportSession& s) {
+  s.person = PersonInHand();
   platform::pause_seconds(2);
-  platform::print_line();
-  platform::print_line();
-  platform::print_line(word(212));
-  platform::print_line();
+  pass_heading(212);
   // Every family of the file gets its number, also one no individual names.
-  g_alt.reader.start_raw(kGedFileChannel);
+  start_reading(s);
   for (;;) {
-    next_line();
+    next_line(s);
     if (begins(sb.GEDLINE, "0 EOF")) break;
-    if (family_start(sb.GEDLINE)) family_number(identifier_after_at());
+    if (family_start(sb.GEDLINE)) family_number(s, identifier_after_at());
   }
 
   platform::pause_seconds(2);
-  platform::print_line();
-  platform::print_line();
-  platform::print_line(word(237));
-  platform::print_line();
-  g_alt.reader.start_raw(kGedFileChannel);
-  next_line();
+  pass_heading(237);
+  start_reading(s);
+  next_line(s);
   for (;;) {
     if (begins(sb.GEDLINE, "0 EOF")) break;
     if (family_start(sb.GEDLINE)) {
-      family_record();
+      family_record(s);
       continue;  // the line that ended the family is examined at once
     }
-    next_line();
+    next_line(s);
   }
-  platform::print_line();
-  platform::pause_seconds(1);
-  platform::print_line();
-  platform::print_line(word(238));
-  platform::pause_seconds(1);
+  families_read();
   platform::print_line();
 }
 
@@ -577,26 +530,11 @@ void ALTDATE() {
   sb.FIELDTEXT = pad(qualifier + out, 15);
 }
 
-std::string ALTPLACE() {
+std::string ALTPLACE(ImportSession& s) {
   std::string place = tidy_place(trim(mid(sb.GEDLINE, 8, 50)));
   if (all_blank(place)) return EMPTYKEY_S;
   std::string key = pad(place.substr(0, 40), 40);
-  return place_link(key);
-}
-
-void CLEARPERSON() { clear_person_record(); }
-
-void CLEARMARRIAGE() {
-  MARRREC& m = sb.MARR;
-  std::memset(&m, ' ', sizeof m);  // dates, citations, flags, year text, offsets 128 and 132
-  set_code(m.husband, EMPTYKEY_S);
-  set_code(m.wife, EMPTYKEY_S);
-  for (int k = 1; k <= 24; ++k) set_code(marriage_child(m, k), EMPTYKEY_S);
-  for (auto& f : m.places) set_code(f, EMPTYKEY_S);
-  for (auto& f : m.sources) set_code(f, EMPTYKEY_S);
-  set_code(m.unbound165, EMPTYKEY_S);
-  set_field(m.stamp, 8, sb.STAMPDATE.substr(0, 8));
-  m.endbyte[0] = '*';
+  return place_link(s, key);
 }
 
 std::string alt_note_file_name(int part, const std::string& number_text) {
@@ -618,36 +556,18 @@ std::string alt_note_file_name(int part, const std::string& number_text) {
   return std::string();
 }
 
-void READALTGEDCOM() {
-  ImportState& st = import_state();
-  platform::print_line();
-  platform::print_line();
-  platform::print_line(word(235));
-  platform::print_line();
-  st.ids.setup(true);
-  st.number_text = std::string(6, ' ');
-  g_alt.sibling.clear();
-  g_alt.note_open = false;
-  g_alt.reader.start_raw(kGedFileChannel);
+void read_alt_gedcom(ImportSession& s) {
+  pass_heading(235);
+  s.ids = GedIds(true);
+  start_reading(s);
   sb.GEDLINE.clear();
-  bool examine = false;  // the line in hand ended a record: look at it at once
-  for (;;) {
-    if (!examine) {
-      if (begins(sb.GEDLINE, "0 EOF")) break;
-      // A standard GEDCOM file read as format 0 or 5.
-      if (begins(sb.GEDLINE, "0 TRLR")) import_wrong_format(209);
-      next_line();
-    }
-    examine = false;
-    const std::string& line = sb.GEDLINE;
-    if (begins(line, "0 EOF")) continue;
-    if (begins(line, "0") && line.find("@INDI") != std::string::npos) {
-      individual_record();
-      st.number_text = std::string(6, ' ');
-      examine = begins(sb.GEDLINE, "0");
-    }
-  }
-  close_alt_note_file();
-  ALTFAMILIES();
-  g_alt.sibling.clear();
+  // A standard GEDCOM file read as format 0 or 5 ends with "0 TRLR".
+  read_records(s, {.file_end = "0 EOF",
+                   .wrong_end = "0 TRLR",
+                   .wrong_word = 209,
+                   .next_line = next_line,
+                   .starts_record = starts_individual,
+                   .record = individual_record});
+  close_alt_note_file(s);
+  ALTFAMILIES(s);
 }

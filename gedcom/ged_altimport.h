@@ -6,16 +6,18 @@
 //
 // Three passes over the file: the individuals (person numbers and person
 // records), the numbering of the families, and the families (marriage
-// records). It runs inside the import's transaction (RUNIMPORT); every stop
+// records). It runs inside the import's transaction (run_import); every stop
 // goes through import_stop, so a stopped import leaves the database and the
 // notes directory as they were.
 #pragma once
 #include <cstdint>
 #include <string>
 
+struct ImportSession;
+
 // The whole import of formats 0 and 5; returns when "0 EOF" of the third pass
 // is reached.
-void READALTGEDCOM();
+void read_alt_gedcom(ImportSession& s);
 
 // The identifier that begins at column `col` (1-based) of sb.GEDLINE, up to
 // the next "@" or the end of the line: the number at its start, rounded, 0
@@ -29,11 +31,7 @@ void ALTDATE();
 
 // The "2 PLAC" line in sb.GEDLINE: the link of the place, found by name or
 // inserted, or EMPTYKEY_S when the place is empty.
-std::string ALTPLACE();
-
-// Clear the person and marriage record buffers for a record of this importer.
-void CLEARPERSON();
-void CLEARMARRIAGE();
+std::string ALTPLACE(ImportSession& s);
 
 // The name of a note file of this importer: sb.NOTEPATH + prefix ("F1N",
 // "F2N"; "F1", "F2" when the number has more than five digits) + the number

@@ -2,9 +2,7 @@
 
 #include "data/open_files.h"
 #include "data/text.h"
-#include "gedcom/ged_import.h"
-#include "gedcom/ged_log.h"
-#include "gedcom/ged_notes.h"
+#include "gedcom/ged_channels.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -14,9 +12,7 @@ using text::word;
 void ENDIMPORT() {
   // The files of the import: the log (still open after the alternate
   // importer), the GEDCOM file and the last note file.
-  ged_log_close();
-  platform::file_close(kGedFileChannel);
-  close_note_file();
+  for (int channel : {kGedLogChannel, kGedFileChannel, kNoteFileChannel}) platform::file_close(channel);
   platform::print_line();
   CLOSEFILES();
   platform::print_line();

@@ -27,15 +27,13 @@
 #include "data/record_codes.h"
 #include "data/record_io.h"
 #include "data/text.h"
-#include "gedcom/ged_import.h"
-#include "gedcom/ged_program.h"
+#include "gedcom/ged_channels.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
-#include "shared/dos_file.h"
 
 namespace {
 
@@ -44,9 +42,6 @@ using text::rtrim;
 using text::trim;
 using text::upper;
 using text::word;
-
-// Channel on which a note file is read.
-constexpr int kNoteFileChannel = 2;
 
 // The GEDCOM file is written in pieces of about this size.
 constexpr size_t kFlushSize = 1 << 18;
@@ -322,18 +317,9 @@ class Exporter {
   void note_file(const std::string& reference, std::string& tag) {
     const std::string name = rtrim(reference.substr(2, 40));
     if (upper(name).find(".PCX") != std::string::npos) return;
-    bool opened = false;
-    if (FILEEXISTS(name) == 0) {
-      try {
-        platform::file_open(name, platform::FileMode::kInput, kNoteFileChannel);
-        opened = true;
-      } catch (const platform::RuntimeError&) {
-        // A name that exists but cannot be read as a file (a directory) is
-        // reported as a missing note file.
-        platform::file_close(kNoteFileChannel);
-      }
-    }
-    if (!opened) {
+    // A name that exists but cannot be read as a file (a directory) is
+    // reported as a missing note file.
+    if (!open_existing(name, platform::FileMode::kInput, kNoteFileChannel)) {
       platform::beep();
       platform::print_line();
       platform::print_line(rtrim(word(244)) + name);
@@ -494,7 +480,7 @@ std::string gedcom_today() {
   return day + " " + std::string(kMonths + month * 3, 3) + " " + year;
 }
 
-GedSubmitter ASKSUBMITTER() {
+GedSubmitter ask_submitter() {
   using platform::print_line;
   GedSubmitter s;
   print_line();
@@ -521,13 +507,13 @@ GedSubmitter ASKSUBMITTER() {
   return s;
 }
 
-void WRITEGEDCOMFILE(const GedSubmitter& submitter, const std::string& gedfile) {
+void write_gedcom_file(const GedSubmitter& submitter, const std::string& gedfile) {
   Exporter(submitter, gedfile).run();
 }
 
 void WRITEGEDCOM() {
-  GedSubmitter submitter = ASKSUBMITTER();
-  WRITEGEDCOMFILE(submitter, ged_program_state().GEDFILE);
+  GedSubmitter submitter = ask_submitter();
+  write_gedcom_file(submitter, sb.GEDFILE);
   platform::print_line();
   platform::print_line();
   platform::print_line(word(245));
@@ -610,7 +596,9 @@ void SPLITNAME(const std::string& name_in, std::string& given, std::string& surn
   int end = e;
   if (ch(end) == ',') --end;
 
-  // 5.
+  // 5. The accepted word (with its particle) is the surname, what stands
+  // before it the given names, what follows it the suffix; a name of one
+  // word is all given names.
   if (p > 1) {
     surname = part(p + 1, end);
     given = part(1, p - 1);

@@ -13,15 +13,16 @@ struct GedSubmitter {
 
 // Asks for the submitter's name and, when one is given, the three address
 // lines and the telephone number.
-GedSubmitter ASKSUBMITTER();
+GedSubmitter ask_submitter();
 
-// Writes the GEDCOM file on channel kGedFileChannel (already open for
+// Writes the GEDCOM file on its channel (kGedFileChannel, already open for
 // writing) from the open record files and closes it. `gedfile` is the file
 // name for the header's FILE line. Shows the progress; returns.
-void WRITEGEDCOMFILE(const GedSubmitter& submitter, const std::string& gedfile);
+void write_gedcom_file(const GedSubmitter& submitter, const std::string& gedfile);
 
-// The export as the program runs it: the submitter questions, the file, the
-// closing messages, CLOSEFILES, word 51 and RL5MAIN; never returns.
+// The export as the program runs it: the submitter questions, the file named
+// sb.GEDFILE, the closing messages, CLOSEFILES, word 51 and RL5MAIN; never
+// returns.
 [[noreturn]] void WRITEGEDCOM();
 
 // Splits a 40-character name field into given names, surname and suffix by

@@ -6,8 +6,13 @@
 #include "data/record_codes.h"
 #include "data/record_io.h"
 #include "data/text.h"
-#include "gedcom/ged_import.h"
-#include "gedcom/ged_log.h"
+#include "gedcom/ged_channels.h"
+#include "gedcom/ged_clear.h"
+#include "gedcom/ged_events.h"
+#include "gedcom/ged_lines.h"
+#include "gedcom/ged_places.h"
+#include "gedcom/ged_screen.h"
+#include "gedcom/ged_session.h"
 #include "platform/console.h"
 #include "platform/sound.h"
 
@@ -16,7 +21,6 @@ namespace {
 constexpr int kChildren = 24;
 
 using text::begins;
-using text::rtrim;
 using text::set_code;
 using text::set_field;
 using text::word;
@@ -26,8 +30,14 @@ bool starts_family(const std::string& line) {
          (line.find("@FAM", 1) != std::string::npos || line.find("@ FAM") != std::string::npos);
 }
 
-// The working state of the family being read.
+// The working state of the family being read; made new for each family.
 struct Family {
+  Family() {
+    for (int k = 1; k <= 3; ++k) {
+      source_text[k].assign(234, ' ');
+      citation[k].assign(20, ' ');
+    }
+  }
   int32_t number = 0;
   std::string id_text;
   std::string source_text[4];  // 1-3: 234 characters
@@ -37,24 +47,6 @@ struct Family {
   int conc_line = 0;     // source line (1-3) that a "3 CONC" continues
   size_t conc_len = 0;   // its length so far
 };
-
-void clear_marriage(Family& f) {
-  MARRREC& m = sb.MARR;
-  std::memset(&m, ' ', sizeof m);
-  set_code(m.husband, EMPTYKEY_S);
-  set_code(m.wife, EMPTYKEY_S);
-  for (int k = 1; k <= kChildren; ++k) set_code(marriage_child(m, k), EMPTYKEY_S);
-  for (auto& p : m.places) set_code(p, EMPTYKEY_S);
-  for (auto& s : m.sources) set_code(s, EMPTYKEY_S);
-  m.endbyte[0] = '*';
-  for (int k = 1; k <= 3; ++k) {
-    f.source_text[k].assign(234, ' ');
-    f.citation[k].assign(20, ' ');
-  }
-  f.child_counter = 1;
-  f.conc_line = 0;
-  f.conc_len = 0;
-}
 
 void line_error(const char* message) {
   platform::print_line();
@@ -66,39 +58,39 @@ void line_error(const char* message) {
 
 // The person a HUSB, WIFE or CHIL line names, as a link; false (after the
 // message) when the line has no "@".
-bool person_link(const char* message, std::string& code) {
+bool person_link(ImportSession& s, const char* message, std::string& code) {
   if (sb.GEDLINE.find('@') == std::string::npos) {
     line_error(message);
     return false;
   }
   // An identifier that no individual record had keeps the number 0, whose
   // code is the empty link.
-  code = RECCODE(read_identifier(IdKind::kPerson));
+  code = RECCODE(read_identifier(s, IdKind::kPerson));
   return true;
 }
 
 // The lines of the marriage event; returns with the line that ended it in hand.
-void marriage_event(Family& f) {
+void marriage_event(ImportSession& s, Family& f) {
   // A CONC continues only a source line of this event, not one of an
   // earlier MARR event of the family.
   f.conc_line = 0;
-  ged_event_lines({.date = sb.MARR.date,
-                   .place = sb.MARR.places[0],
-                   .source_text = f.source_text[1],
-                   .citation = f.citation[1],
-                   .source_line_state = f.source_line_state,
-                   .conc_line = f.conc_line,
-                   .conc_len = f.conc_len,
-                   .place_number = std::string(),
-                   .logged = false,
-                   .log = {ged_log_family_entry, f.id_text}});
+  ged_event_lines(s, {.date = sb.MARR.date,
+                      .place = sb.MARR.places[0],
+                      .source_text = f.source_text[1],
+                      .citation = f.citation[1],
+                      .source_line_state = f.source_line_state,
+                      .conc_line = f.conc_line,
+                      .conc_len = f.conc_len,
+                      .place_number = std::string(),
+                      .logged = false,
+                      .log = {s, true, f.id_text}});
 }
 
-void end_of_family(Family& f) {
+void end_of_family(ImportSession& s, Family& f) {
   MARRREC& m = sb.MARR;
   for (int k = 1; k <= 3; ++k) {
     set_field(m.citations[k - 1], 20, f.citation[k]);
-    set_code(m.sources[k - 1], SOURCESTEP(f.source_text[k]));
+    set_code(m.sources[k - 1], source_step(s, f.source_text[k]));
   }
   sb.XCODE = f.number;
   INSERTMARR();  // a failed insert is reported by the record layer
@@ -106,41 +98,38 @@ void end_of_family(Family& f) {
 }
 
 // A family record; returns with the line that ended it in hand.
-void family_record() {
+void family_record(ImportSession& s) {
   Family f;
-  clear_marriage(f);
-  int32_t number = read_identifier(IdKind::kFamily, &f.id_text);
-  f.number = number;
+  CLEARMARRIAGE();
+  // This pass leaves the four bytes at offset 165, which belong to no
+  // field, blank.
+  std::memset(sb.MARR.unbound165, ' ', sizeof sb.MARR.unbound165);
+  f.number = read_identifier(s, IdKind::kFamily, &f.id_text);
+  record_row(f.id_text.substr(0, 49) + std::string(30, ' '), 10, f.number);
 
-  int row = platform::cursor_row();
-  platform::locate(row, 1);
-  platform::print(f.id_text.substr(0, 49) + std::string(30, ' '));
-  platform::locate(row, 10);
-  platform::print(rtrim(word(236)) + platform::number_text(number));
-
-  if (number < 1) {
+  if (f.number < 1) {
     // No individual record named this family: it is not imported.
     platform::beep();
     platform::print_line();
     platform::print_line(word(224));
     platform::print_line(word(225));
     platform::pause_seconds(5);
-    ged_next_line(false);
+    ged_next_line(s, false);
     return;
   }
-  set_code(sb.MARR.code, RECCODE(number));
+  set_code(sb.MARR.code, RECCODE(f.number));
   bool pending = false;
   for (;;) {
-    if (!pending) ged_next_line(false);
+    if (!pending) ged_next_line(s, false);
     pending = false;
     const std::string& line = sb.GEDLINE;
     f.source_line_state = 1;
     if (begins(line, "1 CHEC") || line[0] == '0') break;
     std::string code;
     if (begins(line, "1 HUSB") || begins(line, "1HUSB")) {
-      if (person_link("ERROR IN   1 HUSB   LINE", code)) set_code(sb.MARR.husband, code);
+      if (person_link(s, "ERROR IN   1 HUSB   LINE", code)) set_code(sb.MARR.husband, code);
     } else if (begins(line, "1 WIFE") || begins(line, "1WIFE")) {
-      if (person_link("ERROR IN   1 WIFE   LINE", code)) set_code(sb.MARR.wife, code);
+      if (person_link(s, "ERROR IN   1 WIFE   LINE", code)) set_code(sb.MARR.wife, code);
     } else if (begins(line, "1 CHIL") || begins(line, "1CHIL")) {
       if (line.find('@') == std::string::npos) {
         line_error("ERROR IN   1 CHIL   LINE");
@@ -148,49 +137,41 @@ void family_record() {
         platform::beep();
         platform::print_line(word(226));
         platform::pause_seconds(7);
-      } else if (person_link("ERROR IN   1 CHIL   LINE", code)) {
+      } else if (person_link(s, "ERROR IN   1 CHIL   LINE", code)) {
         set_code(marriage_child(sb.MARR, f.child_counter), code);
         ++f.child_counter;
       }
     } else if (begins(line, "1 MARR")) {
-      marriage_event(f);
+      marriage_event(s, f);
       pending = true;
     }
   }
-  end_of_family(f);
+  end_of_family(s, f);
 }
 
 }  // namespace
 
-void GEDFAMILYPASS() {
-  ImportState& st = import_state();
+void family_pass(ImportSession& s) {
   platform::pause_seconds(2);
-  platform::print_line();
-  platform::print_line();
-  platform::print_line(word(237));
-  platform::print_line();
+  pass_heading(237);
   // The file is read again from its first line.
-  st.reader.start(kGedFileChannel);
-  st.number_text = std::string(6, ' ');
-  ged_next_line(false);
+  s.reader.start(kGedFileChannel);
+  s.person = PersonInHand();
+  ged_next_line(s, false);
   for (;;) {
     if (begins(sb.GEDLINE, "0 TRLR")) break;
     if (starts_family(sb.GEDLINE)) {
-      family_record();  // the line that ended it is examined at once
+      family_record(s);  // the line that ended it is examined at once
       continue;
     }
-    ged_next_line(false);
+    ged_next_line(s, false);
   }
-  platform::print_line();
-  platform::pause_seconds(1);
-  platform::print_line();
-  platform::print_line(word(238));
-  platform::pause_seconds(1);
+  families_read();
   // Only when the import wrote an entry (the header alone holds none).
-  if (ged_log_has_entries()) {
+  if (s.log.has_entries()) {
     platform::print_line("See GED.LST for errors");
     platform::pause_seconds(3);
   }
-  ged_log_close();
+  s.log.close();
   platform::print_line();
 }

@@ -5,6 +5,8 @@
 // event's date, place, source, page and quality.
 #pragma once
 
+struct ImportSession;
+
 // Runs when the first pass has met "0 TRLR"; returns at the trailer, with
 // GED.LST closed.
-void GEDFAMILYPASS();
+void family_pass(ImportSession& s);

@@ -28,14 +28,19 @@ struct GedIds {
   static constexpr int32_t kGetnumUsable = 11999;
   static constexpr int32_t kGetnummarSlots = 5000;
 
-  std::vector<int32_t> PERSONMAP1, PERSONMAP2, MARRMAP;
-  std::vector<std::string> GETNUMTAB, GETNUMMARTAB;  // slot 0 unused; "" free
+  // No maps: every identifier lies outside them until an import
+  // dimensions them.
+  GedIds() = default;
+  // The maps (and, for text identifiers, the tables) of an import with
+  // numeric or with text identifiers.
+  explicit GedIds(bool numeric);
+
+  std::vector<int32_t> person_map_first, person_map_second, MARRMAP;
+  std::vector<std::string> getnum_table, getnummar_table;  // slot 0 unused; "" free
   std::unordered_map<std::string, int32_t> getnum_index, getnummar_index;
   int32_t getnum_used = 0, getnummar_used = 0;
   bool warned = false;  // the format warning was shown in this import
 
-  // Dimensions the maps (and, for text identifiers, the tables) afresh.
-  void setup(bool numeric);
   // The map entry of a person or family identifier (or slot), or nullptr
   // when it lies outside the map.
   int32_t* person_entry(int64_t index);

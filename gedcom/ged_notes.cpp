@@ -5,8 +5,11 @@
 
 #include "data/block.h"
 #include "data/text.h"
-#include "gedcom/ged_import.h"
-#include "gedcom/ged_log.h"
+#include "gedcom/ged_channels.h"
+#include "gedcom/ged_lines.h"
+#include "gedcom/ged_session.h"
+#include "gedcom/ged_stop.h"
+#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -23,21 +26,11 @@ constexpr size_t kNoteWidth = 78;
 constexpr size_t kFileColumns = 180;
 constexpr int kNoteLines = 7;
 
-// The note file of the person being read. It belongs to this person when the
-// person number matches and this import registered it last (a new import
-// starts with no registered files).
-struct PersonNotes {
-  int32_t person = -1;
-  std::string file;        // DOS name of the person's note file; "" none yet
-  bool has_lines = false;  // the file holds at least one line
-};
-PersonNotes g_notes;
-
-PersonNotes& notes_of(ImportState& st) {
-  bool same = g_notes.person == st.person_number &&
-              (g_notes.file.empty() || (!st.note_files.empty() && st.note_files.back() == g_notes.file));
-  if (!same) g_notes = PersonNotes{st.person_number, std::string(), false};
-  return g_notes;
+// The note file of the person being read: the one the session holds when it
+// is this person's, else none yet.
+PersonNoteFile& note_file_of(ImportSession& s) {
+  if (s.note_file.person != s.person.number) s.note_file = PersonNoteFile{s.person.number};
+  return s.note_file;
 }
 
 using text::all_blank;
@@ -59,12 +52,12 @@ bool is_collected_line(const std::string& line) {
 
 // Takes the note line in hand and the CONC lines after it; returns with the
 // next line in hand.
-NoteLine take_note_line() {
+NoteLine take_note_line(ImportSession& s) {
   NoteLine l;
   l.starts_note = begins(sb.GEDLINE, "1 NOTE");
   l.text = mid(sb.GEDLINE, 8);
   for (;;) {
-    ged_next_line();
+    ged_next_line(s);
     if (!begins(sb.GEDLINE, "2 CONC")) break;
     l.text += mid(sb.GEDLINE, 8);
   }
@@ -72,11 +65,11 @@ NoteLine take_note_line() {
   return l;
 }
 
-void file_line(PersonNotes& pn, const std::string& text) {
+void file_line(ImportSession& s, PersonNoteFile& pn, const std::string& text) {
   try {
     platform::file_print(kNoteFileChannel, text + "\r\n");
   } catch (const platform::RuntimeError& e) {
-    import_fail("ERROR - note file " + pn.file + " cannot be written: " + e.message);
+    import_fail(s, "ERROR - note file " + pn.name + " cannot be written: " + e.message);
   }
   pn.has_lines = true;
 }
@@ -84,36 +77,36 @@ void file_line(PersonNotes& pn, const std::string& text) {
 // Writes a note line to the person's note file: a line of two blanks first
 // when it starts a further note; text beyond 180 characters goes on in the
 // next line of the file.
-void write_to_file(PersonNotes& pn, const NoteLine& l) {
-  if (l.starts_note && pn.has_lines) file_line(pn, "  ");
+void write_to_file(ImportSession& s, PersonNoteFile& pn, const NoteLine& l) {
+  if (l.starts_note && pn.has_lines) file_line(s, pn, "  ");
   std::string rest = l.text;
   do {
-    file_line(pn, rtrim(rest.substr(0, kFileColumns)));
+    file_line(s, pn, rtrim(rest.substr(0, kFileColumns)));
     rest.erase(0, std::min(rest.size(), kFileColumns));
   } while (!all_blank(rest));
 }
 
 // Creates the person's note file (closing any note file still open) and
 // returns its "$$" reference.
-std::string create_note_file(ImportState& st, PersonNotes& pn) {
+std::string create_note_file(ImportSession& s, PersonNoteFile& pn) {
   platform::file_close(kNoteFileChannel);
-  std::string base = sb.NOTEPATH + "F" + rtrim(st.number_text);
+  std::string base = sb.NOTEPATH + "F" + rtrim(s.person.number_text);
   std::string name = base + ".TXT";
   for (char suffix = 'A'; FILEEXISTS(name) == 0; ++suffix) {
-    if (suffix > 'Z') import_fail("ERROR - no free note file name for " + base + ".TXT");
+    if (suffix > 'Z') import_fail(s, "ERROR - no free note file name for " + base + ".TXT");
     name = base + suffix + ".TXT";
   }
   if (name.size() > kNoteNameLimit)
-    import_fail("ERROR - the note file name " + name + " is longer than " +
-                      std::to_string(kNoteNameLimit) + " characters: choose a shorter notes directory.");
+    import_fail(s, "ERROR - the note file name " + name + " is longer than " + std::to_string(kNoteNameLimit) +
+                       " characters: choose a shorter notes directory.");
   platform::print_line(rtrim(word(211)) + " " + name);
   try {
     platform::file_open(name, platform::FileMode::kOutput, kNoteFileChannel);
   } catch (const platform::RuntimeError& e) {
-    import_fail("ERROR - note file " + name + " cannot be created: " + e.message);
+    import_fail(s, "ERROR - note file " + name + " cannot be created: " + e.message);
   }
-  register_note_file(st, name);
-  pn.file = name;
+  register_note_file(s, name);
+  pn.name = name;
   pn.has_lines = false;
   return "$$" + name;
 }
@@ -129,24 +122,24 @@ void set_note(int slot, const std::string& text) {
 // A new file's reference takes note line c, the slot of the line that goes
 // to the file; when all seven note lines are in use, the text of note line 7
 // moves to the file first and note line 7 takes the reference.
-void ensure_note_file(ImportState& st, PersonNotes& pn, int c) {
-  if (!pn.file.empty()) return;
+void ensure_note_file(ImportSession& s, PersonNoteFile& pn, int c) {
+  if (!pn.name.empty()) return;
   std::string moved;
   int slot = c;
   if (c > kNoteLines) {
     slot = kNoteLines;
     moved = rtrim(std::string(sb.PERSON.notes[kNoteLines - 1], kNoteWidth));
   }
-  std::string ref = create_note_file(st, pn);
-  if (!all_blank(moved)) file_line(pn, moved);
+  std::string ref = create_note_file(s, pn);
+  if (!all_blank(moved)) file_line(s, pn, moved);
   set_note(slot, ref);
 }
 
 // The next note line of the record from `rest` (columns 8 to 87 fitted into
 // 78 characters); `rest` keeps what the line cannot hold. With `report` the
 // blank removals and a "$$" guard are reported.
-std::string take_record_piece(ImportState& st, std::string& rest, bool report) {
-  if (rest.compare(0, 2, "$$") == 0) rest = report ? guard_note_text(st, rest) : " " + rest;
+std::string take_record_piece(ImportSession& s, std::string& rest, bool report) {
+  if (rest.compare(0, 2, "$$") == 0) rest = report ? guard_note_text(s, rest) : " " + rest;
   std::string piece = rest.substr(0, kRecordColumns);
   rest.erase(0, std::min(rest.size(), kRecordColumns));
   std::string carry;
@@ -156,7 +149,7 @@ std::string take_record_piece(ImportState& st, std::string& rest, bool report) {
     platform::print_line();
     platform::print_line(word(250));
     platform::print_line(before);
-    GEDLOG_BLANKREMOVED(st.number_text, before);
+    if (!s.log.blank_removed(s.person.number_text, before)) log_failed(s);
   }
   rest = carry + rest;
   if (all_blank(rest)) rest.clear();
@@ -164,10 +157,10 @@ std::string take_record_piece(ImportState& st, std::string& rest, bool report) {
 }
 
 // How many note lines of the record a text takes (counted up to `limit`).
-int record_pieces(ImportState& st, std::string text, int limit) {
+int record_pieces(ImportSession& s, std::string text, int limit) {
   int n = 0;
   do {
-    take_record_piece(st, text, false);
+    take_record_piece(s, text, false);
     ++n;
   } while (!text.empty() && n <= limit);
   return n;
@@ -175,20 +168,20 @@ int record_pieces(ImportState& st, std::string text, int limit) {
 
 // A note line taken at counter value c, with the rules of the counter:
 // note lines 2 to 6 of the record (notes not to file), else the note file.
-void place_line(ImportState& st, PersonNotes& pn, NoteLine l, int c) {
+void place_line(ImportSession& s, PersonNoteFile& pn, NoteLine l, int c) {
   for (;;) {
     if (sb.NOTESTOFILE == 0 && c >= 1 && c < kNoteLines) {
       std::string rest = l.text;
-      set_note(c, take_record_piece(st, rest, true));
+      set_note(c, take_record_piece(s, rest, true));
       if (rest.empty()) return;
       // What the note line cannot hold is the next note line.
       l = NoteLine{false, rest};
-      c = ++st.note_counter;
+      c = ++s.person.note_counter;
       continue;
     }
-    ensure_note_file(st, pn, c);
-    if (l.starts_note && c != 1) ++st.note_counter;
-    write_to_file(pn, l);
+    ensure_note_file(s, pn, c);
+    if (l.starts_note && c != 1) ++s.person.note_counter;
+    write_to_file(s, pn, l);
     return;
   }
 }
@@ -196,27 +189,27 @@ void place_line(ImportState& st, PersonNotes& pn, NoteLine l, int c) {
 // The first note of a person whose notes go to the record first: up to seven
 // note lines fill note lines 1 to 7; a longer note goes whole to the note
 // file, and note line 1 takes its reference.
-void collect(ImportState& st, PersonNotes& pn) {
+void collect(ImportSession& s, PersonNoteFile& pn) {
   std::vector<NoteLine> lines;
   int pieces = 0;
   for (;;) {
-    lines.push_back(take_note_line());
-    pieces += record_pieces(st, lines.back().text, kNoteLines);
+    lines.push_back(take_note_line(s));
+    pieces += record_pieces(s, lines.back().text, kNoteLines);
     if (pieces > kNoteLines) break;
     if (is_collected_line(sb.GEDLINE)) continue;
     int slot = 0;
     for (const NoteLine& l : lines) {
       std::string rest = l.text;
-      do set_note(++slot, take_record_piece(st, rest, true));
+      do set_note(++slot, take_record_piece(s, rest, true));
       while (!rest.empty());
     }
-    st.note_counter = slot;
+    s.person.note_counter = slot;
     return;
   }
-  ensure_note_file(st, pn, 1);
-  for (const NoteLine& l : lines) write_to_file(pn, l);
-  while (is_collected_line(sb.GEDLINE)) write_to_file(pn, take_note_line());
-  st.note_counter = 1;
+  ensure_note_file(s, pn, 1);
+  for (const NoteLine& l : lines) write_to_file(s, pn, l);
+  while (is_collected_line(sb.GEDLINE)) write_to_file(s, pn, take_note_line(s));
+  s.person.note_counter = 1;
 }
 
 }  // namespace
@@ -241,28 +234,26 @@ std::string fit_note_text(std::string text, std::string& carry, std::vector<std:
   return rtrim(text);
 }
 
-bool GEDNOTELINE(ImportState& st) {
-  PersonNotes& pn = notes_of(st);
-  st.note_state = 1;
-  int c = ++st.note_counter;
+bool person_note_line(ImportSession& s) {
+  PersonNoteFile& pn = note_file_of(s);
+  s.person.note_state = 1;
+  int c = ++s.person.note_counter;
   if (c == 1 && sb.NOTESTOFILE == 0) {
-    collect(st, pn);
+    collect(s, pn);
     return true;
   }
-  place_line(st, pn, take_note_line(), c);
+  place_line(s, pn, take_note_line(s), c);
   return true;
 }
 
-std::string guard_note_text(ImportState& st, const std::string& text) {
+std::string guard_note_text(ImportSession& s, const std::string& text) {
   if (text.compare(0, 2, "$$") != 0) return text;
-  ged_log_person_entry(st.number_text, "Note line beginning $$ stored with a blank in front: " + text);
+  person_log(s).text("Note line beginning $$ stored with a blank in front: " + text);
   return " " + text;
 }
 
-void register_note_file(ImportState& st, const std::string& dos_name) {
+void register_note_file(ImportSession& s, const std::string& dos_name) {
   // Each name is created once in an import, so only the last one can repeat.
-  if (!st.note_files.empty() && st.note_files.back() == dos_name) return;
-  st.note_files.push_back(dos_name);
+  if (!s.note_files.empty() && s.note_files.back() == dos_name) return;
+  s.note_files.push_back(dos_name);
 }
-
-void close_note_file() { platform::file_close(kNoteFileChannel); }

@@ -13,10 +13,8 @@
 #include <string>
 #include <vector>
 
-struct ImportState;
+struct ImportSession;
 
-// File channel of the note file being written.
-constexpr int kNoteFileChannel = 2;
 // Longest note file name a "$$" reference can hold (readers take 40).
 constexpr size_t kNoteNameLimit = 40;
 
@@ -28,15 +26,15 @@ constexpr size_t kNoteNameLimit = 40;
 // No text is lost: what a note line of the record (columns 8 to 87, fitted
 // into 78 characters) or a line of the note file (columns 8 to 187) cannot
 // hold goes on in the next note line, counted like a "2 CONT" line.
-bool GEDNOTELINE(ImportState& st);
+bool person_note_line(ImportSession& s);
 
 // A note line's text as it may be stored: a text that begins with "$$" would
 // later be read as the name of a note file, so it gets a blank in front and
 // the change is logged.
-std::string guard_note_text(ImportState& st, const std::string& text);
+std::string guard_note_text(ImportSession& s, const std::string& text);
 
 // Records a note file created by this import (removed if the import stops).
-void register_note_file(ImportState& st, const std::string& dos_name);
+void register_note_file(ImportSession& s, const std::string& dos_name);
 
 // Fitting a text of at most 80 characters into a 78-character note line:
 // while it is longer than 78 without its trailing blanks, one blank of the
@@ -44,6 +42,3 @@ void register_note_file(ImportState& st, const std::string& dos_name);
 // `removed` receives the text before each such removal), else the text is
 // cut to 78 and `carry` receives the rest. Returns the fitted text.
 std::string fit_note_text(std::string text, std::string& carry, std::vector<std::string>* removed);
-
-// Closes the note file being written, if any (at the end of the import).
-void close_note_file();

@@ -4,9 +4,12 @@
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/text.h"
+#include "gedcom/ged_channels.h"
 #include "gedcom/ged_export.h"
 #include "gedcom/ged_import.h"
-#include "gedcom/ged_log.h"
+#include "gedcom/ged_import_questions.h"
+#include "gedcom/ged_session.h"
+#include "gedcom/ged_stop.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -17,7 +20,11 @@
 
 namespace {
 
-GedProgramState g_program;
+// The program's own state beside the shared block.
+struct GedProgramState {
+  int direction = 0;    // 1 import, 2 export
+  std::string datadir;  // the typed data directory, fixed up
+};
 
 // File channel used to look at the word and options files.
 constexpr int kProbeChannel = 1;
@@ -64,19 +71,9 @@ void read_four_options() {
   if (!rtrim(priv).empty()) sb.PRIVATENOTE = priv;
 }
 
-}  // namespace
-
-GedProgramState& ged_program_state() { return g_program; }
-
-void GED_OPTIONSCREENS() {
-  platform::print_line(word(51));
-  platform::return_to_main_menu();
-}
-
 void ged_startup() {
-  g_program = GedProgramState{};
-  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
-  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
+  sb.hooks.NAMECODE = namecode_no_marks;
+  sb.hooks.OPTIONSCREENS = ged_option_screens;
   set_record_parameters();
   platform::cls();
   if (FILEEXISTS("LANGUAGE.RLE") != 0) {
@@ -107,7 +104,9 @@ void ged_startup() {
   read_four_options();
 }
 
-void ged_menu() {
+// Shows the menu until an item is chosen; returns the direction of export
+// (2) and import (1).
+int ged_menu() {
   for (;;) {
     platform::cls();
     sb.STAMPDATE = make_stamp_date();
@@ -127,14 +126,8 @@ void ged_menu() {
     std::string answer = upper(platform::input_line(rtrim(word(230)) + " "));
     auto first = [](size_t w) { return word(w).substr(0, 1); };
     if (!answer.empty()) {
-      if (answer == first(110)) {
-        g_program.direction = 2;
-        return;
-      }
-      if (answer == first(111)) {
-        g_program.direction = 1;
-        return;
-      }
+      if (answer == first(110)) return 2;
+      if (answer == first(111)) return 1;
       if (answer == first(112) || answer == "9") {
         platform::file_close_all();
         platform::locate(24, 35);
@@ -151,7 +144,8 @@ void ged_menu() {
   }
 }
 
-void ged_cancel() {
+// Ends the program to DOS after telling that nothing was done.
+[[noreturn]] void ged_cancel() {
   platform::print_line();
   platform::print_line(word(144));
   platform::print_line();
@@ -160,7 +154,9 @@ void ged_cancel() {
   platform::end_program();
 }
 
-void ged_not_confirmed() {
+// A "no" at the confirmation of an export or an import: tells that nothing
+// was done, closes the record files and ends the program to DOS.
+[[noreturn]] void ged_not_confirmed() {
   platform::print_line();
   platform::print_line(word(144));
   CLOSEFILES();
@@ -168,10 +164,10 @@ void ged_not_confirmed() {
   platform::end_program();
 }
 
-void ged_introduction() {
+void ged_introduction(const GedProgramState& program) {
   using platform::print_line;
   platform::cls();
-  if (g_program.direction == 1) {
+  if (program.direction == 1) {
     print_line(word(114));
     print_line();
     print_line(word(115));
@@ -199,18 +195,18 @@ void ged_introduction() {
   if (answer != "C" && answer != "c") ged_cancel();
   print_line();
   print_line();
-  if (g_program.direction == 1) {
+  if (program.direction == 1) {
     print_line(word(145));
     print_line(word(146));
     platform::pause_seconds(1);
   }
 }
 
-void ged_data_directory() {
+void ged_data_directory(GedProgramState& program) {
   for (;;) {
     platform::print_line();
     std::string dir =
-        platform::input_line(rtrim(word(g_program.direction == 1 ? 147 : 148)) + "    ");
+        platform::input_line(rtrim(word(program.direction == 1 ? 147 : 148)) + "    ");
     if (dir.size() == 1) dir += ":";
     else if (dir.size() > 2 && dir.back() != '\\') dir += "\\";
     if (FILEEXISTS(dir + "RLPERSON.DT5") == 259) {
@@ -222,21 +218,22 @@ void ged_data_directory() {
       platform::print_line();
       continue;
     }
-    g_program.datadir = dir;
+    program.datadir = dir;
     break;
   }
   sb.LINEEND = "\r\n";
 }
 
-void ged_file_question() {
+// The GEDCOM file, opened; for an import GED.LST is created in `session`.
+void ged_file_question(const GedProgramState& program, ImportSession& session) {
   using platform::print_line;
   for (;;) {
     print_line();
-    if (g_program.direction == 1) print_words(152, 154);
+    if (program.direction == 1) print_words(152, 154);
     else print_words(155, 159);
     print_line(word(160));
     std::string name = platform::input_line(rtrim(word(161)) + "    ");
-    g_program.GEDFILE = name;
+    sb.GEDFILE = name;
     if (name.empty()) {
       platform::beep();
       print_line();
@@ -244,17 +241,8 @@ void ged_file_question() {
       platform::pause_seconds(3);
       ged_cancel();
     }
-    if (g_program.direction == 1) {
-      bool opened = false;
-      if (FILEEXISTS(name) == 0) {
-        try {
-          platform::file_open(name, platform::FileMode::kBinary, kGedFileChannel);
-          opened = true;
-        } catch (const platform::RuntimeError&) {
-          opened = false;  // a directory, or a file that cannot be read
-        }
-      }
-      if (!opened) {
+    if (program.direction == 1) {
+      if (!open_existing(name, platform::FileMode::kBinary, kGedFileChannel)) {
         platform::beep();
         print_line();
         print_line(name + " " + word(163));
@@ -267,7 +255,7 @@ void ged_file_question() {
         print_line(name + word(164));
         ged_cancel();
       }
-      ged_log_create(name);
+      if (!session.log.create(name)) log_failed(session);
       return;
     }
     // Export.
@@ -293,9 +281,9 @@ void ged_file_question() {
   }
 }
 
-void ged_open_data_files() {
+void ged_open_data_files(const GedProgramState& program) {
   platform::print_line();
-  sb.DATAPATH = g_program.datadir;
+  sb.DATAPATH = program.datadir;
   if (FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") != 0) sb.OPENMODE = -1;
   for (;;) {
     OPENFILES();
@@ -323,7 +311,8 @@ void ged_open_data_files() {
   platform::print_line(platform::number_text(sb.NEXTREC[3] - 1) + word(47));
 }
 
-void ged_export_questions() {
+// The export's last questions; a "yes" runs the export, which never returns.
+[[noreturn]] void ged_export_questions() {
   using platform::print_line;
   print_line();
   platform::pause_seconds(2);
@@ -342,15 +331,26 @@ void ged_export_questions() {
   }
 }
 
-void GEDPROGRAM() {
+}  // namespace
+
+void ged_option_screens() {
+  platform::print_line(word(51));
+  platform::return_to_main_menu();
+}
+
+void ged_program() {
   sb = SharedBlock{};
+  GedProgramState program;
+  // The import's session, made new for this program's one import: GED.LST
+  // is created at the file question.
+  ImportSession session;
   ged_startup();
-  ged_menu();
-  ged_introduction();
-  ged_data_directory();
-  ged_file_question();
-  ged_open_data_files();
-  if (g_program.direction == 2) ged_export_questions();
-  IMPORTQUESTIONS();
-  RUNIMPORT();
+  program.direction = ged_menu();
+  ged_introduction(program);
+  ged_data_directory(program);
+  ged_file_question(program, session);
+  ged_open_data_files(program);
+  if (program.direction == 2) ged_export_questions();
+  if (!import_questions()) ged_not_confirmed();
+  run_import(session);
 }

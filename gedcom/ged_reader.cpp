@@ -8,16 +8,16 @@ namespace {
 constexpr int64_t kChunk = 1 << 18;
 }
 
-void GedReader::start(int channel) {
+void GedReader::begin(int channel, GedCharset charset, bool fixed) {
+  *this = GedReader();
   channel_ = channel;
   length_ = platform::file_length(channel);
-  next_pos_ = 1;
-  buf_.clear();
-  at_ = 0;
-  charset_ = GedCharset::kAnsel;
-  fixed_ = false;
-  header_ = true;
-  line_number_ = 0;
+  charset_ = charset;
+  fixed_ = fixed;
+}
+
+void GedReader::start(int channel) {
+  begin(channel, GedCharset::kAnsel, false);
   fill();
   auto b = [&](size_t k) { return k < buf_.size() ? static_cast<uint8_t>(buf_[k]) : -1; };
   if (b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) {
@@ -41,17 +41,7 @@ void GedReader::start(int channel) {
   }
 }
 
-void GedReader::start_raw(int channel) {
-  channel_ = channel;
-  length_ = platform::file_length(channel);
-  next_pos_ = 1;
-  buf_.clear();
-  at_ = 0;
-  charset_ = GedCharset::kRaw;
-  fixed_ = true;
-  header_ = true;
-  line_number_ = 0;
-}
+void GedReader::start_raw(int channel) { begin(channel, GedCharset::kRaw, true); }
 
 bool GedReader::fill() {
   if (at_ < buf_.size()) return true;

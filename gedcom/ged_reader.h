@@ -29,6 +29,8 @@ class GedReader {
   int64_t file_length() const { return length_; }
 
  private:
+  // A reader in its start state at the first byte of the file on `channel`.
+  void begin(int channel, GedCharset charset, bool fixed);
   bool fill();
   int get_byte();   // -1 at the end
   int peek_byte();

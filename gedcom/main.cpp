@@ -2,4 +2,4 @@
 #include "gedcom/ged_program.h"
 #include "platform/program_main.h"
 
-int main(int argc, char** argv) { return platform::run_program(argc, argv, GEDPROGRAM); }
+int main(int argc, char** argv) { return platform::run_program(argc, argv, ged_program); }

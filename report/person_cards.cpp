@@ -17,6 +17,7 @@
 #include "data/block.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "data/record_links.h"
 #include "data/text.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -34,6 +35,7 @@ using output::report_write;
 using platform::print_at;
 using text::all_blank;
 using text::blanks;
+using text::field;
 using text::left;
 using text::pad;
 using text::rtrim;
@@ -65,11 +67,6 @@ struct CardPerson {
   int32_t parents = 0;
 };
 
-template <size_t N>
-std::string field(const char (&f)[N]) {
-  return std::string(f, N);
-}
-
 bool is_word(const std::string& answer, int n) { return upper(answer) == word(n); }
 
 bool deleted(const std::string& name) { return upper(left(name, 10)) == word(65); }
@@ -82,29 +79,6 @@ int32_t whole_number(const std::string& text) {
 
 int32_t highest_person() { return sb.NEXTREC[1] - 1; }
 
-// Reads by number; false (absent) for no number or a status other than 0.
-bool read_person(int32_t n) {
-  if (n < 1) return false;
-  sb.XCODE = n;
-  BREADCODE();
-  return sb.STAT == 0;
-}
-
-bool read_marriage(int32_t n) {
-  if (n < 1) return false;
-  sb.XCODE = n;
-  GETMARR();
-  return sb.STAT == 0;
-}
-
-std::string place_name(const char* code) {
-  const int32_t n = record_number(code);
-  if (n < 1) return blanks(40);
-  sb.XCODE = n;
-  GETLOC();
-  return sb.STAT == 0 ? field(sb.LOC.name) : blanks(40);
-}
-
 // The person in the record buffer as the card shows it (the places are read).
 CardPerson person_in_buffer(int32_t number) {
   CardPerson p;
@@ -115,9 +89,8 @@ CardPerson person_in_buffer(int32_t number) {
   p.death = field(sb.PERSON.dates[2]);
   p.reference = field(sb.PERSON.reference);
   p.parents = record_number(sb.PERSON.parents);
-  const std::string birth_code = field(sb.PERSON.places[0]), death_code = field(sb.PERSON.places[2]);
-  p.birth_place = place_name(birth_code.data());
-  p.death_place = place_name(death_code.data());
+  p.birth_place = linked_place_name(record_number(sb.PERSON.places[0]));
+  p.death_place = linked_place_name(record_number(sb.PERSON.places[2]));
   return p;
 }
 
@@ -267,7 +240,7 @@ CardReport::Go CardReport::one_person(const std::string& typed) {
     out_of_range();
     return Go::kEnd;
   }
-  if (!read_person(n)) return Go::kOn;
+  if (!read_linked_person(n)) return Go::kOn;
   if (on_display()) {
     platform::locate(24, 1);
     for (int i = 0; i < 4; ++i) platform::print_line();
@@ -296,11 +269,11 @@ void CardReport::range() {
   if (on_display()) platform::cls();
   for (int32_t n = first; n <= last; ++n) {
     if (stopped_between_cards()) return;
-    if (!read_person(n) || deleted(field(sb.PERSON.name))) continue;
+    if (!read_linked_person(n) || deleted(field(sb.PERSON.name))) continue;
     // A couple is printed once, on the card of the first of the two in the
     // range; a person married to nobody is left out.
     const int32_t marriage = record_number(sb.PERSON.families[0]);
-    if (couples_ && marriage > 0 && read_marriage(marriage)) {
+    if (couples_ && marriage > 0 && read_linked_marriage(marriage)) {
       const int32_t spouse = record_number(male(sb.PERSON) ? sb.MARR.wife : sb.MARR.husband);
       if (spouse == 0 || (spouse >= first && spouse < n)) continue;
     }
@@ -331,7 +304,7 @@ CardReport::Go CardReport::ancestors() {
     const auto [number, person] = table[k];
     platform::locate(0, 35);
     platform::print(std::to_string(person) + "   ");
-    if (read_person(person) && read_marriage(record_number(sb.PERSON.parents))) {
+    if (read_linked_person(person) && read_linked_marriage(record_number(sb.PERSON.parents))) {
       const int32_t father = record_number(sb.MARR.husband), mother = record_number(sb.MARR.wife);
       if (father > 0) table.emplace_back(number * 2u, father);
       if (mother > 0) table.emplace_back(number * 2u + 1u, mother);
@@ -346,7 +319,7 @@ CardReport::Go CardReport::ancestors() {
   for (size_t k = 1; k < table.size(); ++k) {
     if (stopped_between_cards()) return Go::kEnd;
     const int32_t person = table[k].second;
-    if (!read_person(person) || deleted(field(sb.PERSON.name))) continue;
+    if (!read_linked_person(person) || deleted(field(sb.PERSON.name))) continue;
     show_progress(person);
     if (card(person) == Go::kEnd) return Go::kEnd;
   }
@@ -361,7 +334,7 @@ std::vector<int32_t> CardReport::children(const std::array<int32_t, 8>& families
   std::vector<int32_t> out;
   for (int32_t family : families) {
     if (out.size() >= kLevelChildren) break;
-    if (!read_marriage(family)) continue;
+    if (!read_linked_marriage(family)) continue;
     const size_t earlier = out.size();
     for (int k = 1; k <= per_marriage && out.size() < kLevelChildren; ++k) {
       const int32_t child = record_number(marriage_child(sb.MARR, k));
@@ -391,7 +364,7 @@ CardReport::Go CardReport::descendants() {
     out_of_range();
     return Go::kEnd;
   }
-  if (!read_person(start) || record_number(sb.PERSON.families[0]) == 0) {
+  if (!read_linked_person(start) || record_number(sb.PERSON.families[0]) == 0) {
     platform::print_line();
     platform::print(word(77));
     platform::pause_seconds(4);
@@ -417,7 +390,7 @@ CardReport::Go CardReport::descendants() {
       continue;
     }
     const int32_t child = levels[static_cast<size_t>(level)][next[static_cast<size_t>(level)]++];
-    if (!read_person(child)) continue;
+    if (!read_linked_person(child)) continue;
     show_progress(child);
     levels[static_cast<size_t>(level) + 1] = children(families_in_buffer(), kLaterLevelChildren);
     if (card(child) == Go::kEnd) return Go::kEnd;
@@ -469,7 +442,7 @@ void CardReport::name_line(const CardPerson& p) {
 // A parent's name (one blank when there is none or the parent is deleted),
 // number and reference.
 std::string CardReport::parent_text(int32_t number) {
-  if (!read_person(number)) return " " + number_part(0, false);
+  if (!read_linked_person(number)) return " " + number_part(0, false);
   const std::string name = field(sb.PERSON.name);
   return (deleted(name) ? " " : surname_first(name)) + number_part(number, false) +
          reference_part(field(sb.PERSON.reference));
@@ -479,7 +452,7 @@ std::string CardReport::parent_text(int32_t number) {
 // `mother_lead`; without a parents' family `none` and an empty line.
 void CardReport::parent_lines(int32_t family, const std::string& father_lead, const std::string& mother_lead,
                               const std::string& none) {
-  if (!read_marriage(family)) {
+  if (!read_linked_marriage(family)) {
     line(none);
     report_line();
     return;
@@ -497,13 +470,12 @@ CardReport::Go CardReport::card(int32_t number) {
   bool married = false;
   std::string married_date, married_place;
   CardPerson spouse;
-  if (read_marriage(marriage)) {
+  if (read_linked_marriage(marriage)) {
     married = true;
     married_date = field(sb.MARR.date);
-    const std::string place = field(sb.MARR.places[0]);
     const int32_t spouse_number = record_number(is_male ? sb.MARR.wife : sb.MARR.husband);
-    married_place = place_name(place.data());
-    if (read_person(spouse_number)) spouse = person_in_buffer(spouse_number);
+    married_place = linked_place_name(record_number(sb.MARR.places[0]));
+    if (read_linked_person(spouse_number)) spouse = person_in_buffer(spouse_number);
   }
 
   if (sb.PRTCODE[1][1] != 0 && with_codes()) {

@@ -129,7 +129,7 @@ void namecode(bool use_marks) {
 
 void NAMECODE() { namecode(true); }
 
-void NAMECODE_NO_MARKS() { namecode(false); }
+void namecode_no_marks() { namecode(false); }
 
 void FITNAME(std::string& name, std::string& out, int width) {
   std::string& a = name;

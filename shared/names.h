@@ -6,7 +6,7 @@
 // Reads sb.PERSON.name and the surname marks; writes sb.NAMEKEY.
 void NAMECODE();
 // The same without the surname-mark rule (the GEDCOM program's own).
-void NAMECODE_NO_MARKS();
+void namecode_no_marks();
 void FITNAME(std::string& name, std::string& out, int width);
 // The surname-first form of a stored name (40 characters, blank-padded; a
 // shorter text counts as padded): the surname, ", " and the given names,

@@ -75,7 +75,8 @@ int16_t default_lines_per_page(ReportKind kind) {
       return 57;
     case ReportKind::kNameIndex: return 55;
     case ReportKind::kCards:
-    case ReportKind::kUtilities: return 0;
+    case ReportKind::kUtilities:
+    case ReportKind::kBoxChart: return 0;
   }
   return 0;
 }
@@ -119,6 +120,12 @@ bool printer_page_pause(ReportKind kind) {
   if (kind == ReportKind::kNameIndex) {
     print_at(24, 40, word(76));
     return platform::read_key() != kEsc;
+  }
+  if (kind == ReportKind::kBoxChart) {
+    platform::print(word(76));
+    if (platform::read_key() == kEsc) return false;
+    platform::print_line();
+    return true;
   }
   // The register report and the outline book: at the cursor, and a P (the
   // pause key of their output) does not end the wait.

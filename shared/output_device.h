@@ -22,8 +22,9 @@ void PRINTERREADY(int16_t printer, int16_t& status);
 namespace output {
 
 // The reports, where the device rules differ between them; kUtilities is
-// every listing of the utilities program.
-enum class ReportKind { kRegister, kOutline, kNameIndex, kCards, kUtilities };
+// every listing of the utilities program (the box chart counts among them
+// for its output file and its page pause).
+enum class ReportKind { kRegister, kOutline, kNameIndex, kCards, kUtilities, kBoxChart };
 
 // Opens the report output channel on sb.OUTDEV: "P" (and any letter other
 // than D, A, B) printer sb.PRTPORT, "D" the display, "A" and "B" the file
@@ -32,11 +33,12 @@ enum class ReportKind { kRegister, kOutline, kNameIndex, kCards, kUtilities };
 // (its reason is shown on row 24 for 2 seconds).
 bool open_report_output(ReportKind kind);
 
-// The file question of devices A and B: cleared screen, word 190 on row 2,
-// the 21-character field at row 2 column 26 pre-filled with sb.OUTFILE (the
-// typed text becomes sb.OUTFILE); for the utilities word 2 on row 3 and the
-// field at row 3 column 26. A blank name ends the report (false; the
-// name index first shows word 69 for 2 seconds). For the register report and
+// The file question of devices A and B: cleared screen, word 190 (the box
+// chart: word 316) on row 2, the 21-character field at row 2 column 26
+// pre-filled with sb.OUTFILE (the typed text becomes sb.OUTFILE); for the
+// utilities word 2 on row 3 and the field at row 3 column 26. A blank name
+// ends the report (false; the name index first shows word 69 for 2
+// seconds); so does F7 on the box chart's question (sb.KEYCODE 6). For the register report and
 // the outline book "NUL" (any case) discards the output. A missing path beeps
 // and asks again; a missing file is created empty; the file is opened for
 // appending. A name the system refuses for another reason (a bad name, a
@@ -71,8 +73,9 @@ bool display_page_pause(ReportKind kind);
 
 // With the option Pause 1 on device P: word 76 and one key (the name index at
 // row 24 column 40; the register report and the outline book at the cursor,
-// where P and p do not end the wait). False on Esc. True at once when the
-// option is off or the device is not P.
+// where P and p do not end the wait; the box chart at the cursor, and a new
+// line after the key). False on Esc. True at once when the option is off or
+// the device is not P.
 bool printer_page_pause(ReportKind kind);
 
 // The keys between two lines or persons: one key read without waiting.

@@ -28,12 +28,13 @@ bool ask_output_file(ReportKind kind) {
     const int row = utilities ? 3 : 2;
     platform::cls();
     platform::print_line();
-    print_at(row, 1, word(utilities ? 2 : 190));
+    print_at(row, 1, word(utilities ? 2 : kind == ReportKind::kBoxChart ? 316 : 190));
     sb.FIELDROW = static_cast<int16_t>(row);
     sb.FIELDCOL = 26;
     sb.FIELDTEXT = sb.OUTFILE;
     FIELDINPUT();
     sb.OUTFILE = sb.FIELDTEXT;
+    if (kind == ReportKind::kBoxChart && sb.KEYCODE == 6) return false;
     const std::string name = rtrim(sb.OUTFILE);
     if (trim(name).empty()) {
       if (kind == ReportKind::kNameIndex) {

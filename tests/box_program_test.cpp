@@ -9,6 +9,10 @@
 
 #include "boxchart/box_program.h"
 #include "data/block.h"
+#include "data/open_files.h"
+#include "data/record_codes.h"
+#include "data/text.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
@@ -17,6 +21,7 @@
 #include "shared/option_screens.h"
 #include "shared/options.h"
 #include "shared/printer_codes.h"
+#include "tests/support/box_chart.h"
 #include "tests/support/headless.h"
 #include "tests/support/printer_sink.h"
 #include "tests/support/program_dir.h"
@@ -128,12 +133,13 @@ TEST_F(BoxProgram, DeviceByteAtTheTwoEnds) {
 TEST_F(BoxProgram, HotKeysAndTheBar) {
   first_run();
   // The return item beginning like the chart item shows "9" in its place,
-  // and "9" returns; "m" now runs the chart (and the menu comes again).
+  // and "9" returns; "m" now runs the chart (left at its first question, and
+  // the menu comes again).
   auto w = menu_words();
   w[295] = "Map menu";
   w[187] = "Map chart";
   words(330, w);
-  RoutineRun r = run("{F9}m");
+  RoutineRun r = run("{F9}m{ENTER}");
   EXPECT_EQ(r.status, platform::kExitScriptExhausted);
   EXPECT_EQ(cell_text(14, 28, 8), "9ap menu");
   EXPECT_EQ(box::prog.HOTKEYS.substr(0, 6), "MPOQ9 ");
@@ -211,7 +217,8 @@ TEST_F(BoxProgram, OptionScreensItemRestarts) {
 TEST_F(BoxProgram, DeviceChosenWithF9SurvivesTheOptionScreens) {
   first_run();
   const std::string screens = "o{TAB}{TAB}{TAB}{TAB}11{F10}{F10}{F10}";
-  RoutineRun r = run("{F9}" + screens + "c", option_screens_standard);
+  // The chart on the display is left at its first question.
+  RoutineRun r = run("{F9}" + screens + "c{ENTER}", option_screens_standard);
   EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
   EXPECT_EQ(sb.DATEFORMAT, 11);
   EXPECT_EQ(sb.OUTDEV, "D");
@@ -298,6 +305,28 @@ TEST_F(BoxProgram, SetUpScreenAndTheSetUpBeforeAChart) {
   EXPECT_EQ(printer.received(), "\x1b\x40\x1b\x40\x1b\x40");
   r = run("{F9}c");
   EXPECT_EQ(printer.received(), "\x1b\x40\x1b\x40\x1b\x40");
+}
+
+// A chart from the menu to a plain file, and back to the menu: the worked
+// example's canvas for width 20, row by row, in the file of the day.
+TEST_F(BoxProgram, AChartToAPlainFile) {
+  first_run();
+  const RoutineRun filled = test_support::run_routine("", [] {
+    sb = SharedBlock{};
+    set_record_parameters();
+    OPENFILES();
+    box_chart_test::add_example_family();
+    CLOSEFILES();
+  });
+  ASSERT_EQ(filled.status, 0) << filled.error;
+  // F9 three times: the display, a file for a printer, a plain file.
+  const RoutineRun r = run("{F9}{F9}{F9}c{ENTER}" "1{ENTER}1" "20{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}" "1{ENTER}N");
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
+  EXPECT_EQ(cell_text(10, 28, 5), "Chart");  // the menu again
+  std::string expected;
+  for (const std::string& row : box_chart_test::example_grid(20))
+    expected += text::pad(platform::utf8_to_cp437(row), 60) + "\r\n";
+  EXPECT_EQ(dir_.read("15Jan00.TXT"), expected);
 }
 
 // rlbox headless: a first run, the menu, the return to RL5MAIN and the exit.

@@ -17,9 +17,8 @@
 #include "data/record_codes.h"
 #include "data/record_io.h"
 #include "data/text.h"
+#include "gedcom/ged_channels.h"
 #include "gedcom/ged_export.h"
-#include "gedcom/ged_import.h"
-#include "gedcom/ged_log.h"
 #include "gedcom/ged_program.h"
 #include "platform/files.h"
 #include "platform/host_io.h"
@@ -28,6 +27,7 @@
 #include "shared/dos_file.h"
 #include "shared/names.h"
 #include "tests/support/fields.h"
+#include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_db.h"
 #include "tests/support/samples.h"
@@ -250,7 +250,7 @@ struct ExportRun {
 ExportRun export_to(const std::string& answers) {
   ExportRun r;
   r.run = test_support::run_routine(answers, [&] {
-    ged_program_state().GEDFILE = "Q:\\out.ged";
+    sb.GEDFILE = "Q:\\out.ged";
     platform::file_open("Q:\\out.ged", platform::FileMode::kOutput, kGedFileChannel);
     try {
       WRITEGEDCOM();
@@ -696,8 +696,8 @@ Snapshot snapshot() {
 // the GEDCOM program does.
 void open_host_database(const std::string& dir) {
   sb = SharedBlock{};
-  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
-  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
+  sb.hooks.NAMECODE = namecode_no_marks;
+  sb.hooks.OPTIONSCREENS = ged_option_screens;
   set_record_parameters();
   sb.WORD = record_db::test_words();
   sb.STAMPDATE = "20260307   ";
@@ -708,23 +708,6 @@ void open_host_database(const std::string& dir) {
   if (FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") != 0) CREATEFILES();
   OPENFILES();
   set_next_records();
-}
-
-// Imports a GEDCOM file (numeric identifiers, titles dropped, places tidied)
-// into the database of a host directory.
-test_support::RoutineRun import_into(const std::string& dir, const std::string& ged_path) {
-  auto run = test_support::run_routine("", [&] {
-    open_host_database(dir);
-    sb.NUMERICIDS = 1;
-    sb.IMPORTFORMAT = 1;
-    sb.TITLEMODE = 0;
-    sb.KEEPPLACES = 0;
-    platform::file_open(ged_path, platform::FileMode::kBinary, kGedFileChannel);
-    ged_log_create(ged_path, dir + "/GED.LST");
-    RUNIMPORT();
-  });
-  platform::file_close_all();
-  return run;
 }
 
 TEST(GedExportRoundTrip, ImportOfTheExportGivesTheSameRecords) {
@@ -789,9 +772,9 @@ TEST(GedExportRoundTrip, ImportOfTheExportGivesTheSameRecords) {
     ASSERT_TRUE(r.to_main_menu) << r.run.error << r.run.screen;
     ged = read_file("Q:\\out.ged");
   }
-  target.write("in.ged", ged);
-  const test_support::RoutineRun imported = import_into(target.path(), target.file("in.ged"));
-  ASSERT_TRUE(import_state().committed) << imported.error << imported.screen;
+  // Imported with numeric identifiers, titles dropped and places tidied.
+  const test_support::GedImportResult imported = test_support::ged_import_text(target, ged);
+  ASSERT_TRUE(imported.committed) << imported.run.error << imported.run.screen;
   test_support::reset_platform();
   open_host_database(target.path());
   Snapshot after = snapshot();

@@ -1,6 +1,6 @@
-// The GEDCOM import of persons: character sets, identifiers, the rules of the
-// individual record, places, sources, addresses, and the stops that must
-// leave the database as it was.
+// The GEDCOM import of persons: the rules of the individual record, dates,
+// titles, places, sources, addresses, character sets and identifiers as the
+// records show them, and the stops that must leave the database as it was.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -11,10 +11,10 @@
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
-#include "gedcom/ged_charset.h"
-#include "gedcom/ged_ids.h"
-#include "gedcom/ged_import.h"
+#include "gedcom/ged_events.h"
 #include "gedcom/ged_notes.h"
+#include "gedcom/ged_session.h"
+#include "gedcom/ged_stop.h"
 #include "platform/files.h"
 #include "shared/dos_file.h"
 #include "tests/support/fields.h"
@@ -22,143 +22,16 @@
 #include "tests/support/headless.h"
 #include "tests/support/samples.h"
 
-using test_support::TempDir;
-
-namespace {
-
-std::string bytes(std::initializer_list<int> list) {
-  std::string s;
-  for (int b : list) s += static_cast<char>(b);
-  return s;
-}
-
-// ---- Character sets --------------------------------------------------------
-
-TEST(GedCharset, AnselPairsOfTheTableAndCapitalNWithTilde) {
-  struct Case {
-    int mark;
-    char letter;
-    int cp437;
-  };
-  const Case table[] = {
-      {0xE8, 'a', 0x84}, {0xE8, 'A', 0x8E}, {0xE8, 'e', 0x89}, {0xE8, 'u', 0x81},
-      {0xE8, 'i', 0x8B}, {0xE8, 'o', 0x94}, {0xE8, 'O', 0x99}, {0xE8, 'U', 0x9A},
-      {0xEA, 'a', 0x86}, {0xEA, 'A', 0x8F}, {0xE2, 'e', 0x82}, {0xE2, 'E', 0x90},
-      {0xE2, 'a', 0xA0}, {0xE2, 'i', 0xA1}, {0xE2, 'o', 0xA2}, {0xE2, 'u', 0xA3},
-      {0xE1, 'a', 0x85}, {0xE1, 'e', 0x8A}, {0xE1, 'i', 0x8D}, {0xE1, 'o', 0x95},
-      {0xE1, 'u', 0x97}, {0xE3, 'a', 0x83}, {0xE3, 'e', 0x88}, {0xE3, 'i', 0x8C},
-      {0xE3, 'o', 0x93}, {0xE3, 'u', 0x96}, {0xE4, 'n', 0xA4}, {0xE4, 'N', 0xA5},
-      {0xF0, 'C', 0x80}, {0xF0, 'c', 0x87}};
-  for (const Case& c : table) {
-    std::string in = "x" + bytes({c.mark}) + std::string(1, c.letter) + "y";
-    EXPECT_EQ(ansel_to_cp437(in), "x" + bytes({c.cp437}) + "y") << std::hex << c.mark << c.letter;
-  }
-  // The Ñ just made (A5h) stays; AE/ae bytes of the file become 92h/91h.
-  EXPECT_EQ(ansel_to_cp437("Pe" + bytes({0xE4}) + "Na " + bytes({0xA5, 0xB5})),
-            "Pe" + bytes({0xA5}) + "a " + bytes({0x92, 0x91}));
-  // Every occurrence in one line, also at the start.
-  EXPECT_EQ(ansel_to_cp437(bytes({0xE8, 'a', 0xE8, 'a'})), bytes({0x84, 0x84}));
-  // A diacritic whose letter code page 437 lacks: the letter alone.
-  EXPECT_EQ(ansel_to_cp437(bytes({0xE2, 'y', 0xF0, 's'})), "ys");
-  // ANSEL letters: o with stroke -> o, sharp s -> E1h, pound -> 9Ch.
-  EXPECT_EQ(ansel_to_cp437(bytes({0xB2, 0xCF, 0xB9})), bytes({'o', 0xE1, 0x9C}));
-}
-
-TEST(GedCharset, UnicodeSetsIntoCodePage437) {
-  // UTF-8: é ß Ñ ø and the euro sign, which code page 437 lacks.
-  EXPECT_EQ(decode_line("\xC3\xA9 \xC3\x9F \xC3\x91 \xC3\xB8 \xE2\x82\xAC \xC5\x81", GedCharset::kUtf8),
-            bytes({0x82, ' ', 0xE1, ' ', 0xA5, ' ', 'o', ' ', '?', ' ', 'L'}));
-  // A letter followed by a combining acute accent.
-  EXPECT_EQ(decode_line("e\xCC\x81", GedCharset::kUtf8), bytes({0x82}));
-  // Malformed UTF-8 gives "?".
-  EXPECT_EQ(decode_line("a\xFF" "b", GedCharset::kUtf8), "a?b");
-  // Windows-1252.
-  EXPECT_EQ(decode_line(bytes({0xE9, 0x80, 0x8A, 0xF1}), GedCharset::kCp1252),
-            bytes({0x82, '?', 'S', 0xA4}));
-  // IBMPC: byte for byte.
-  EXPECT_EQ(decode_line(bytes({0x82, 0xE8, 'a', 0xA5}), GedCharset::kRaw), bytes({0x82, 0xE8, 'a', 0xA5}));
-  EXPECT_EQ(charset_from_name(" IBM PC"), GedCharset::kRaw);
-  EXPECT_EQ(charset_from_name(" ASCII"), GedCharset::kRaw);
-  EXPECT_EQ(charset_from_name(" ansel"), GedCharset::kAnsel);
-  EXPECT_EQ(charset_from_name(" UTF-8"), GedCharset::kUtf8);
-  EXPECT_EQ(charset_from_name(" ANSI"), GedCharset::kCp1252);
-}
-
-std::vector<std::string> read_lines(const TempDir& dir, const std::string& content) {
-  dir.write("r.ged", content);
-  platform::file_open(dir.file("r.ged"), platform::FileMode::kBinary, 9);
-  GedReader reader;
-  reader.start(9);
-  std::vector<std::string> lines;
-  std::string line;
-  while (reader.next(line)) lines.push_back(line);
-  platform::file_close(9);
-  return lines;
-}
-
-TEST(GedReader, LineEndsCharsetsAndLongLines) {
-  TempDir dir;
-  using V = std::vector<std::string>;
-  EXPECT_EQ(read_lines(dir, "a\rb\nc\r\nd\n\re"), (V{"a", "b", "c", "d", "e"}));
-  EXPECT_EQ(read_lines(dir, "a\r\n\r\nb\n\r\n\rc"), (V{"a", "", "b", "", "c"}));
-  // The header's CHAR line sets the decoding of the lines after it.
-  V ansel = read_lines(dir, "0 HEAD\n1 CHAR ANSEL\n1 X " + bytes({0xE8, 'a'}) + "\n");
-  EXPECT_EQ(ansel[2], "1 X " + bytes({0x84}));
-  V ibm = read_lines(dir, "0 HEAD\n1 CHAR IBMPC\n1 X " + bytes({0xE8, 'a'}) + "\n");
-  EXPECT_EQ(ibm[2], "1 X " + bytes({0xE8, 'a'}));
-  V utf8 = read_lines(dir, "\xEF\xBB\xBF" "0 HEAD\n1 CHAR ANSEL\n1 X \xC3\xA9\n");
-  EXPECT_EQ(utf8[0], "0 HEAD");
-  EXPECT_EQ(utf8[2], "1 X " + bytes({0x82}));
-  // UTF-16 little-endian with its mark.
-  std::string wide = bytes({0xFF, 0xFE});
-  for (char16_t c : std::u16string(u"0 HEAD\r\n1 X \u00E9\u00D1\r\n"))
-    wide += bytes({c & 0xFF, c >> 8});
-  EXPECT_EQ(read_lines(dir, wide), (V{"0 HEAD", "1 X " + bytes({0x82, 0xA5})}));
-  // A line of 100,000 characters is read (and kept up to the limit).
-  V longline = read_lines(dir, "1 NOTE " + std::string(100000, 'x') + "\r\n0 TRLR\r\n");
-  ASSERT_EQ(longline.size(), 2u);
-  EXPECT_EQ(longline[0].size(), GedReader::kMaxLine);
-  EXPECT_EQ(longline[1], "0 TRLR");
-}
-
-// ---- Identifier maps and tables --------------------------------------------
-
-TEST(GedIds, BoundsOfTheMapsAndTables) {
-  GedIds ids;
-  ids.setup(true);
-  EXPECT_EQ(ids.person_entry(17000), &ids.PERSONMAP1[17000]);
-  EXPECT_EQ(ids.person_entry(17001), &ids.PERSONMAP2[1]);
-  EXPECT_EQ(ids.person_entry(47000), &ids.PERSONMAP2[30000]);
-  EXPECT_EQ(ids.person_entry(47001), nullptr);
-  EXPECT_EQ(ids.person_entry(-1), nullptr);
-  EXPECT_NE(ids.marr_entry(24000), nullptr);
-  EXPECT_EQ(ids.marr_entry(24001), nullptr);
-  ids.setup(false);
-  EXPECT_EQ(ids.person_entry(17011), nullptr);
-  EXPECT_EQ(ids.marr_entry(17001), nullptr);
-  // Slots in the order of first appearance; texts compared in full.
-  EXPECT_EQ(GETNUM(ids, "I12"), 1);
-  EXPECT_EQ(GETNUM(ids, "I012"), 2);
-  EXPECT_EQ(GETNUM(ids, "ABCDEFGH1"), 3);
-  EXPECT_EQ(GETNUM(ids, "ABCDEFGH2"), 4);
-  EXPECT_EQ(GETNUM(ids, "I12"), 1);
-  for (int k = 5; k <= 11999; ++k) ASSERT_EQ(GETNUM(ids, "P" + std::to_string(k)), k);
-  EXPECT_EQ(GETNUM(ids, "P11999"), 11999);
-  EXPECT_EQ(GETNUM(ids, "new"), 0);  // the 12,000th
-  for (int k = 1; k <= 5000; ++k) ASSERT_EQ(GETNUMMAR(ids, "F" + std::to_string(k)), k);
-  EXPECT_EQ(GETNUMMAR(ids, "F5001"), 0);
-}
-
-// ---- Imports ---------------------------------------------------------------
-
+using test_support::bytes;
 using test_support::field;
 using test_support::ged_dump_database;
 using test_support::ged_import_text;
-using test_support::ged_open_database;
-using test_support::padded;
 using test_support::ged_read_record;
 using test_support::GedImportResult;
+using test_support::padded;
+using test_support::TempDir;
 
+namespace {
 
 const char kPersons[] =
     "0 HEAD\r\n1 SOUR TEST\r\n1 CHAR IBMPC\r\n"
@@ -367,11 +240,11 @@ TEST(GedImport, IdentifierDialects) {
                                "0 HEAD\n0 @I12@ INDI\n1 NAME A /A/\n0 @I17000@ INDI\n"
                                "0 @I17001@ INDI\n0 @12@ INDI\n1 FAMS @F24000@\n0 TRLR\n");
   ASSERT_TRUE(r.committed);
-  EXPECT_EQ(import_state().ids.PERSONMAP1[12], 1);
-  EXPECT_EQ(import_state().ids.PERSONMAP1[17000], 2);  // 17,000: the first part
-  EXPECT_EQ(import_state().ids.PERSONMAP2[1], 3);     // 17,001: second part at 1
-  EXPECT_EQ(import_state().ids.PERSONMAP1[2], 4);
-  EXPECT_TRUE(import_state().ids.warned);
+  EXPECT_EQ(r.ids.person_map_first[12], 1);
+  EXPECT_EQ(r.ids.person_map_first[17000], 2);  // 17,000: the first part
+  EXPECT_EQ(r.ids.person_map_second[1], 3);     // 17,001: second part at 1
+  EXPECT_EQ(r.ids.person_map_first[2], 4);
+  EXPECT_TRUE(r.ids.warned);
   TempDir dup;
   GedImportResult d = ged_import_text(dup, "0 HEAD\n0 @I12@ INDI\n0 @P12@ INDI\n0 TRLR\n");
   EXPECT_TRUE(d.stopped);  // one identifier twice: the duplicate-number stop
@@ -383,8 +256,8 @@ TEST(GedImport, IdentifierDialects) {
                                "0 @I3@ INDI\n1 FAMS @F1 x\n0 @I4 INDI\n0 TRLR\n",
                                {.numeric = false});
   ASSERT_TRUE(t.committed);
-  EXPECT_EQ(import_state().ids.getnum_used, 3);
-  EXPECT_EQ(import_state().ids.getnummar_used, 1);
+  EXPECT_EQ(t.ids.getnum_used, 3);
+  EXPECT_EQ(t.ids.getnummar_used, 1);
   EXPECT_NE(t.log.find("1 FAMS @F1 x"), std::string::npos);
   EXPECT_NE(t.log.find("0 @I4 INDI"), std::string::npos);  // not a record start: logged
   ged_read_record(text, 1, 3);
@@ -428,16 +301,16 @@ TEST(GedImport, EveryStopLeavesTheDatabaseAsItWas) {
 TEST(GedImport, StopRemovesTheNoteFilesItCreated) {
   TempDir dir;
   dir.write("F9.TXT", "note\r\n");
+  ImportSession session;
   auto run = test_support::run_routine("", [&] {
-    import_state().note_files.clear();
-    register_note_file(import_state(), dir.file("F9.TXT"));
-    import_stop(StopEnd::kToDos);
+    register_note_file(session, dir.file("F9.TXT"));
+    import_stop(session, StopEnd::kToDos);
   });
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(FILEEXISTS(dir.file("F9.TXT")), 0);
   // A note line beginning "$$" gets a blank in front, and is logged.
-  ImportState st;
-  st.number_text = "7     ";
+  ImportSession st;
+  st.person.number_text = "7     ";
   EXPECT_EQ(guard_note_text(st, "$$C:\\X.TXT"), " $$C:\\X.TXT");
   EXPECT_EQ(guard_note_text(st, "plain"), "plain");
 }

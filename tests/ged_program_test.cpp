@@ -192,7 +192,7 @@ TEST(GedProgram, ImportOfASmallFileThroughTheMenu) {
   // The records, as the rules give them.
   test_support::reset_platform();
   sb = SharedBlock{};
-  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
+  sb.hooks.NAMECODE = namecode_no_marks;
   set_record_parameters();
   sb.DATAPATH = dir.path() + "/";
   OPENFILES();

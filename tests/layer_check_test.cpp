@@ -48,12 +48,12 @@ Files sound_tree() {
   };
 }
 
-std::vector<std::string> check(const Files& changes, const layer_check::Options& options = {}) {
+std::vector<std::string> check(const Files& changes) {
   Files files = sound_tree();
   for (const auto& [name, text] : changes) files[name] = text;
   test_support::TempDir dir;
   for (const auto& [name, text] : files) dir.write(name, text);
-  return layer_check::check_tree(dir.path(), options);
+  return layer_check::check_tree(dir.path());
 }
 
 TEST(LayerCheck, ASoundTreePasses) { EXPECT_EQ(check({}), std::vector<std::string>{}); }
@@ -90,16 +90,6 @@ TEST(LayerCheck, FindsEachKindOfFault) {
        {"include cycle in tests/support/: db -> kit -> db"}},
   };
   for (const Case& c : cases) EXPECT_EQ(check(c.changes), c.problems) << c.what;
-}
-
-TEST(LayerCheck, AFoldersCyclesCanBeExceptedButNothingElse) {
-  const Files changes = {{"gedcom/ged.h", "#include \"gedcom/log.h\"\n#include \"report/report.h\"\n"},
-                         {"gedcom/log.h", "#include \"gedcom/ged.h\"\n"}};
-  EXPECT_EQ(check(changes, {.allow_cycles_in = {"gedcom"}}),
-            std::vector<std::string>{"program folders include each other: gedcom/ged.h includes report/report.h"});
-  EXPECT_EQ(check(changes, {.allow_cycles_in = {"report"}}),
-            (std::vector<std::string>{"include cycle in gedcom/: ged -> log -> ged",
-                                      "program folders include each other: gedcom/ged.h includes report/report.h"}));
 }
 
 }  // namespace

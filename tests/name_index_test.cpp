@@ -61,7 +61,7 @@ class NameIndex : public ::testing::Test {
   static RoutineRun print_only(const std::string& script) {
     sb.OUTFILE = "Q:\\INDEX.TXT" + blanks(9);
     return run_routine(script, [] {
-      sb.REPKIND = "P";
+      sb.REPKIND.assign(1, 'P');  // assign: GCC 12 warns falsely (-Wrestrict) on = "P" here
       rep::NAMEINDEX();
       output::close_report_output();
     });

@@ -87,13 +87,13 @@ TEST_F(Names, NameCodeEdgePositions) {
 
 TEST_F(Names, GedcomNameCodeIgnoresMarks) {
   set_name("ANNA [BERG]");
-  NAMECODE_NO_MARKS();
+  namecode_no_marks();
   EXPECT_EQ(sb.NAMEKEY, "[BERGANNA ");
   set_name("PETER ALAN [MOSS] JR");
-  NAMECODE_NO_MARKS();
+  namecode_no_marks();
   EXPECT_EQ(sb.NAMEKEY, "[MOSSPETER");
   set_name("JAN VAN DYKE");  // the word rules are the same
-  NAMECODE_NO_MARKS();
+  namecode_no_marks();
   EXPECT_EQ(sb.NAMEKEY, "VAN DJAN  ");
 }
 

@@ -16,6 +16,7 @@
 #include "data/record_io.h"
 #include "report/reports.h"
 #include "shared/output_device.h"
+#include "tests/support/family_db.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
 #include "tests/support/person_db.h"
@@ -30,72 +31,10 @@ const std::string kCrLf = "\r\n";
 
 using test_support::padded;
 
-void put_text(char* field, size_t n, const std::string& s) { std::memcpy(field, padded(s, n).data(), n); }
-void put_code(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
-
-struct Person {
-  int32_t number = 0;
-  std::string name;
-  char sex = 'M';
-  int32_t parents = 0;
-  std::vector<int32_t> families;
-  std::string birth, death, reference;
-  int32_t birth_place = 0, death_place = 0;
-};
-
-struct Marriage {
-  int32_t number = 0;
-  int32_t husband = 0, wife = 0;
-  std::vector<int32_t> children;
-  std::string date;
-  int32_t place = 0;
-};
-
-void add(const Person& p) {
-  PERSONREC r;
-  std::memset(&r, ' ', sizeof r);
-  put_text(r.name, sizeof r.name, p.name);
-  put_text(r.reference, sizeof r.reference, p.reference);
-  for (auto& place : r.places) put_code(place, 0);
-  for (auto& source : r.sources) put_code(source, 0);
-  put_code(r.places[0], p.birth_place);
-  put_code(r.places[2], p.death_place);
-  put_text(r.dates[0], sizeof r.dates[0], p.birth);
-  put_text(r.dates[2], sizeof r.dates[2], p.death);
-  r.sex[0] = p.sex;
-  put_code(r.parents, p.parents);
-  for (size_t i = 0; i < 8; ++i) put_code(r.families[i], i < p.families.size() ? p.families[i] : 0);
-  put_code(r.mail, 0);
-  put_code(r.parents2, 0);
-  r.endbyte[0] = '*';
-  ASSERT_EQ(record_db::insert_person(p.number, r), 0) << p.name;
-  if (p.number >= sb.NEXTREC[1]) sb.NEXTREC[1] = p.number + 1;
-}
-
-void add(const Marriage& m) {
-  MARRREC& r = sb.MARR;
-  std::memset(&r, ' ', sizeof r);
-  put_code(r.husband, m.husband);
-  put_code(r.wife, m.wife);
-  put_text(r.date, sizeof r.date, m.date);
-  put_code(r.places[0], m.place);
-  put_code(r.places[1], 0);
-  for (auto& source : r.sources) put_code(source, 0);
-  for (int k = 1; k <= 24; ++k)
-    put_code(marriage_child(r, k), static_cast<size_t>(k) <= m.children.size() ? m.children[static_cast<size_t>(k - 1)] : 0);
-  r.endbyte[0] = '*';
-  sb.XCODE = m.number;
-  INSERTMARR();
-  ASSERT_EQ(sb.STAT, 0) << m.number;
-}
-
-void add_place(int32_t n, const std::string& name) {
-  put_text(sb.LOC.name, sizeof sb.LOC.name, name);
-  sb.LOC.endbyte[0] = '*';
-  sb.XCODE = n;
-  INSERTLOC();
-  ASSERT_EQ(sb.STAT, 0) << name;
-}
+using family_db::add;
+using family_db::add_place;
+using family_db::Marriage;
+using family_db::Person;
 
 class PersonCards : public ::testing::Test {
  protected:

@@ -181,12 +181,13 @@ TEST_F(UtilProgram, HotKeysAndTheBar) {
   EXPECT_EQ(run("{UP}{DOWN}{ENTER}").status, platform::kExitScriptExhausted);
 
   // Item 5 shares its hot key with the exit: typed, the key exits (the
-  // exit comes first); Enter on item 5 runs item 5, and the menu comes again.
+  // exit comes first); Enter on item 5 runs item 5 (the date conversion,
+  // not confirmed), and the menu comes again.
   auto w = menu_words();
   w[148] = "Extra dates";
   words(util::kWordsNeeded, w);
   EXPECT_EQ(run("e").status, 0);
-  RoutineRun r = run("{DOWN}{DOWN}{DOWN}{DOWN}{ENTER}");
+  RoutineRun r = run("{DOWN}{DOWN}{DOWN}{DOWN}{ENTER}N{ENTER}");
   EXPECT_EQ(r.status, platform::kExitScriptExhausted);
   EXPECT_EQ(cell_text(6, 30, 7), "Presets");
   EXPECT_EQ(OptionScreensStandIn::runs, 0);

@@ -1,8 +1,132 @@
-// The link check and repair, not built yet: the menu item returns to the menu.
+// The link check and repair: after the start question, the person pass and
+// the marriage pass test every link against the record it points to and
+// offer the repairs; Esc between two records jumps to the closing line. Each
+// repair is written at once, so a stopped run keeps the repairs made.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "data/block.h"
+#include "data/record_codes.h"
+#include "data/record_io.h"
+#include "data/text.h"
+#include "platform/console.h"
+#include "platform/record_manager.h"
+#include "platform/sound.h"
+#include "shared/field_editor.h"
+#include "utilities/link_check.h"
 #include "utilities/pieces.h"
+
+using platform::print_line;
+using text::rtrim;
+using text::upper;
+using text::word;
 
 namespace util {
 
-void CHECKLINKS() {}
+namespace links {
+
+bool link_empty(const char* code) { return std::memcmp(code, EMPTYKEY_S.data(), 4) == 0; }
+void clear_link(char* code) { text::set_code(code, EMPTYKEY_S); }
+void set_link(char* code, int32_t n) { text::set_code(code, RECCODE(n)); }
+
+bool link_not_found(const char* link, void (*read)()) {
+  if (link_empty(link)) return false;
+  sb.XCODE = record_number(link);
+  read();
+  return sb.STAT == platform::kStatusKeyNotFound;
+}
+
+bool read_person(int32_t n) {
+  sb.XCODE = n;
+  BREADCODE();
+  return sb.STAT == 0;
+}
+
+bool read_marriage(int32_t n) {
+  sb.XCODE = n;
+  GETMARR();
+  return sb.STAT == 0;
+}
+
+bool ask_yes(const std::string& question) {
+  return upper(platform::input_line(question + " ")) == word(63);
+}
+
+void show_result(bool done, double pause) {
+  print_line(word(done ? 213 : 233));
+  if (pause > 0) platform::pause_seconds(pause);
+}
+
+bool lists_family(const PERSONREC& person, int32_t j) {
+  for (const auto& family : person.families)
+    if (record_number(family) == j) return true;
+  return false;
+}
+
+void offer_back_link(int32_t spouse, int32_t j, int line_word, int tail_word, int question_word) {
+  print_line(rtrim(word(line_word)) + platform::number_text(spouse) + rtrim(word(tail_word)));
+  if (!ask_yes(word(question_word))) return;
+  // Read again: the person read last may be another one by now.
+  bool done = read_person(spouse);
+  if (done) {
+    char* free_slot = nullptr;
+    for (auto& family : sb.PERSON.families)
+      if (!free_slot && link_empty(family)) free_slot = family;
+    done = free_slot != nullptr;
+    if (done) {
+      set_link(free_slot, j);
+      UPDATEPERSON();
+      done = sb.STAT == 0;
+    }
+  }
+  show_result(done, 1);
+}
+
+}  // namespace links
+
+namespace {
+
+// The explanation and the question B (begin) or Q (back to the menu);
+// false for Q.
+bool start_question() {
+  platform::cls();
+  print_line();
+  for (int w = 195; w <= 205; ++w) print_line(word(w));
+  for (;;) {
+    platform::print_at(19, 2, word(206));
+    const std::string answer = upper(ask_field(19, 55, " "));
+    if (answer == "Q") return false;
+    if (answer == "B") break;
+    platform::beep();
+  }
+  platform::locate(20, 1);
+  print_line();
+  print_line();
+  print_line(word(70));
+  print_line();
+  print_line(word(207));
+  print_line();
+  return true;
+}
+
+}  // namespace
+
+void CHECKLINKS() {
+  if (!start_question()) return;
+  links::Run run;
+  run.last_person = sb.NEXTREC[1] - 1;
+  run.last_marriage = sb.NEXTREC[2] - 1;
+  if (links::person_pass(run)) {
+    print_line();
+    print_line();
+    print_line(word(227));
+    print_line();
+    links::marriage_pass(run);
+  }
+  print_line();
+  print_line();
+  platform::input_line(word(247));
+}
 
 }  // namespace util

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -155,7 +156,7 @@ std::vector<std::string> cycles(const std::map<std::string, std::set<std::string
 
 }  // namespace
 
-std::vector<std::string> check_tree(const std::string& root_name, const Options& options) {
+std::vector<std::string> check_tree(const std::string& root_name) {
   const fs::path root(root_name);
   std::set<std::string> folders;
   for (const auto& e : fs::directory_iterator(root))
@@ -190,7 +191,6 @@ std::vector<std::string> check_tree(const std::string& root_name, const Options&
     }
   }
   for (const auto& [dir, graph] : edges) {
-    if (options.allow_cycles_in.count(folder_of(dir + "/"))) continue;
     for (const std::string& cycle : cycles(graph)) problems.push_back("include cycle in " + dir + "/: " + cycle);
   }
   std::sort(problems.begin(), problems.end());

@@ -9,19 +9,12 @@
 // one folder the modules (a header and its source are one module: x.h and
 // x.cpp) must not include each other in a cycle.
 #pragma once
-#include <set>
 #include <string>
 #include <vector>
 
 namespace layer_check {
 
-struct Options {
-  // Folders (relative to the root, e.g. "gedcom") whose include cycles are
-  // not reported. Nothing else can be excepted.
-  std::set<std::string> allow_cycles_in;
-};
-
 // One line per problem found below `root`, sorted; none for a sound tree.
-std::vector<std::string> check_tree(const std::string& root, const Options& options = {});
+std::vector<std::string> check_tree(const std::string& root);
 
 }  // namespace layer_check

@@ -8,4 +8,10 @@ std::string padded(const std::string& s, size_t n) {
   return r;
 }
 
+std::string bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int b : values) s += static_cast<char>(b);
+  return s;
+}
+
 }  // namespace test_support

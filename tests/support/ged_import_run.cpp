@@ -4,9 +4,11 @@
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "gedcom/ged_channels.h"
 #include "gedcom/ged_import.h"
-#include "gedcom/ged_log.h"
 #include "gedcom/ged_program.h"
+#include "gedcom/ged_session.h"
+#include "gedcom/ged_stop.h"
 #include "platform/files.h"
 #include "shared/dos_file.h"
 #include "shared/names.h"
@@ -35,8 +37,8 @@ const RecordRead& record_read(int file) {
 
 void ged_open_database(const TempDir& dir) {
   sb = SharedBlock{};
-  sb.hooks.NAMECODE = NAMECODE_NO_MARKS;
-  sb.hooks.OPTIONSCREENS = GED_OPTIONSCREENS;
+  sb.hooks.NAMECODE = namecode_no_marks;
+  sb.hooks.OPTIONSCREENS = ged_option_screens;
   set_record_parameters();
   sb.WORD = test_words(259, common_words());
   sb.STAMPDATE = "20000115   ";
@@ -49,6 +51,7 @@ void ged_open_database(const TempDir& dir) {
 GedImportResult ged_import_file(const TempDir& dir, const std::string& path, GedImportOptions o) {
   GedImportResult r;
   r.notepath = o.notes_in_dir ? dir.path() + "/" + o.notes_subdir : std::string();
+  ImportSession session;
   r.run = run_routine(o.script, [&] {
     ged_open_database(dir);
     sb.NUMERICIDS = o.numeric ? 1 : 0;
@@ -59,13 +62,14 @@ GedImportResult ged_import_file(const TempDir& dir, const std::string& path, Ged
     sb.NOTESTOFILE = static_cast<int16_t>(o.notes_to_file);
     sb.NOTEPATH = r.notepath;
     platform::file_open(path, platform::FileMode::kBinary, kGedFileChannel);
-    ged_log_create(o.ged_name, dir.file("GED.LST"));
+    if (!session.log.create(o.ged_name, dir.file("GED.LST"))) log_failed(session);
     if (o.before_import) o.before_import();
-    RUNIMPORT();
+    run_import(session);
   });
   platform::file_close_all();
-  r.committed = import_state().committed;
-  r.stopped = import_state().stopped;
+  r.committed = session.committed;
+  r.stopped = session.stopped;
+  r.ids = std::move(session.ids);
   r.log = dir.read("GED.LST");
   return r;
 }

@@ -1,12 +1,13 @@
 // Test helpers for GEDCOM imports run in-process: a database in a temporary
-// directory, an import of a GEDCOM text through RUNIMPORT (to its end,
-// ENDIMPORT included), and reading records back.
+// directory, an import of a GEDCOM text through run_import in a session of
+// its own (to its end, ENDIMPORT included), and reading records back.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "gedcom/ged_ids.h"
 #include "tests/support/headless.h"
 
 namespace test_support {
@@ -28,6 +29,7 @@ struct GedImportOptions {
 struct GedImportResult {
   RoutineRun run;
   bool committed = false, stopped = false;
+  GedIds ids;            // the identifier maps as the import left them
   std::string log;       // GED.LST
   std::string notepath;  // the NOTEPATH the import used
 };

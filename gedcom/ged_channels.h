@@ -1,0 +1,17 @@
+// The file channels of the GEDCOM program, and opening a file that exists.
+#pragma once
+#include <string>
+
+#include "platform/files.h"
+
+// The GEDCOM file: open for reading during an import, for writing during an
+// export.
+constexpr int kGedFileChannel = 7;
+// The import log GED.LST.
+constexpr int kGedLogChannel = 8;
+// The note file being written by an import or read by the export.
+constexpr int kNoteFileChannel = 2;
+
+// Opens a file that exists (FILEEXISTS) on `channel`; false when there is no
+// such file or it cannot be opened (a directory, a file that cannot be read).
+bool open_existing(const std::string& dos_name, platform::FileMode mode, int channel);

@@ -1,0 +1,94 @@
+#include "gedcom/ged_lines.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "data/block.h"
+#include "data/text.h"
+#include "gedcom/ged_session.h"
+#include "gedcom/ged_stop.h"
+#include "gedcom/ged_text.h"
+#include "platform/console.h"
+#include "platform/sound.h"
+
+using text::word;
+
+void RecordLog::text(const std::string& what) const {
+  const bool written = family ? s.log.family_entry(who, what) : s.log.person_entry(who, what);
+  if (!written) log_failed(s);
+}
+
+void RecordLog::line(const std::string& what) const { text(what + sb.GEDLINE.substr(0, 200)); }
+
+RecordLog person_log(ImportSession& s) { return {s, false, s.person.number_text}; }
+
+void ged_next_line(ImportSession& s, bool logged) {
+  std::string line;
+  for (;;) {
+    if (!s.reader.next(line)) import_fail(s, "ERROR - the GEDCOM file ends without its 0 TRLR line.");
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) continue;  // an empty line
+    if (start > 0) line.erase(0, start);
+    if (!std::isdigit(static_cast<unsigned char>(line[0]))) {
+      if (logged) person_log(s).text("Not a GEDCOM line, passed over: " + line.substr(0, 80));
+      continue;
+    }
+    if (logged) {
+      int level = line_level(line);
+      if (level > s.prev_level + 1) person_log(s).text("Level out of order: " + line.substr(0, 80));
+      s.prev_level = level;
+    }
+    sb.GEDLINE = std::move(line);
+    return;
+  }
+}
+
+int32_t& read_identifier(ImportSession& s, IdKind kind, std::string* text) {
+  const std::string& line = sb.GEDLINE;
+  size_t at = line.find('@');
+  size_t start = at == std::string::npos ? line.size() : at + 1;
+  size_t close = line.find('@', start);
+  if (close == std::string::npos) {
+    // Without its closing "@" the identifier ends at the next blank.
+    close = line.find(' ', start);
+    if (close == std::string::npos) close = line.size();
+    person_log(s).text("Identifier without its closing @: " + line.substr(0, 200));
+  }
+  std::string id = line.substr(start, close - start);
+  auto refuse = [&](const char* why) { import_fail(s, std::string(why) + line.substr(0, 60)); };
+  if (id.empty()) refuse("ERROR - empty identifier: ");
+  int64_t index = -1;
+  std::string shown;
+  if (sb.NUMERICIDS == 1) {
+    char letter = id[0];
+    if (letter != 'I' && letter != 'F' && letter != 'R' && !s.ids.warned) {
+      platform::print_line();
+      platform::print_line("Maybe the gedcom file is CD-ROM type 3 and not PAF 2.1");
+      platform::pause_seconds(4);
+      s.ids.warned = true;
+    }
+    shown = id.substr(1);
+    double v = platform::round_half_even(platform::parse_number(shown));
+    if (std::isfinite(v) && v >= 0 && v <= 1e9) index = static_cast<int64_t>(v);
+  } else {
+    shown = id;
+    int32_t slot = kind == IdKind::kPerson ? GETNUM(s.ids, id) : GETNUMMAR(s.ids, id);
+    if (slot == 0) {
+      platform::beep();
+      platform::print_line();
+      if (kind == IdKind::kPerson) {
+        platform::print_line(word(227) + " 12,000");
+        platform::pause_seconds(4);
+      } else {
+        platform::print_line(word(228) + "  5000 ");
+        platform::pause_seconds(8);
+      }
+      import_stop(s, StopEnd::kFatal);
+    }
+    index = slot;
+  }
+  int32_t* entry = kind == IdKind::kPerson ? s.ids.person_entry(index) : s.ids.marr_entry(index);
+  if (entry == nullptr) refuse("ERROR - identifier out of bounds: ");
+  if (text) *text = shown;
+  return *entry;
+}

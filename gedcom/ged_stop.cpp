@@ -1,0 +1,62 @@
+#include "gedcom/ged_stop.h"
+
+#include "data/block.h"
+#include "data/open_files.h"
+#include "data/record_codes.h"
+#include "data/text.h"
+#include "gedcom/ged_channels.h"
+#include "gedcom/ged_session.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "platform/record_manager.h"
+#include "platform/sound.h"
+
+using text::word;
+
+void import_stop(ImportSession& s, StopEnd end) {
+  s.stopped = true;
+  if (s.in_transaction) {
+    call_manager(platform::kOpAbortTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
+    s.in_transaction = false;
+  }
+  platform::file_close(kNoteFileChannel);
+  for (const std::string& name : s.note_files) {
+    try {
+      platform::file_delete(name);
+    } catch (const platform::RuntimeError&) {
+      // already gone
+    }
+  }
+  s.note_files.clear();
+  platform::print_line("Import stopped: nothing from this GEDCOM file was added to the database.");
+  CLOSEFILES();
+  platform::file_close_all();
+  if (end == StopEnd::kToDos) platform::end_program();
+  platform::fatal_end();
+}
+
+void import_fail(ImportSession& s, const std::string& message) {
+  platform::beep();
+  platform::print_line();
+  platform::print_line(message);
+  platform::pause_seconds(4);
+  import_stop(s, StopEnd::kFatal);
+}
+
+void import_wrong_format(ImportSession& s, size_t second_word) {
+  platform::beep();
+  platform::print_line();
+  platform::print_line(word(208));
+  platform::print_line(word(second_word));
+  platform::beep();
+  platform::pause_seconds(12);
+  import_stop(s, StopEnd::kToDos);
+}
+
+void log_failed(ImportSession& s) {
+  platform::print_line();
+  platform::print_line("ERROR - GED.LST cannot be written: " + s.log.failure());
+  platform::pause_seconds(4);
+  import_stop(s, StopEnd::kFatal);
+}

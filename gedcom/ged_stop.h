@@ -1,0 +1,22 @@
+// The ways an import stops before its end. Each keeps the record files as
+// they were before the import: the transaction is aborted and the note files
+// the import created are removed.
+#pragma once
+#include <cstddef>
+#include <string>
+
+struct ImportSession;
+
+// How the program ends after the stop: to DOS, or as after a fatal error.
+enum class StopEnd { kToDos, kFatal };
+[[noreturn]] void import_stop(ImportSession& s, StopEnd end);
+// Stops the import as failed after an error: a beep, a blank line, the
+// message and four seconds to read it.
+[[noreturn]] void import_fail(ImportSession& s, const std::string& message);
+// A file that does not end as the chosen format's files do: words 208 and
+// `second_word` with two beeps, twelve seconds to read them, back to DOS.
+[[noreturn]] void import_wrong_format(ImportSession& s, size_t second_word);
+// GED.LST could not be written (s.log.failure() tells why): a log that lost
+// an entry would tell the user of fewer changes than the import made, so the
+// import stops, after the message and four seconds to read it.
+[[noreturn]] void log_failed(ImportSession& s);

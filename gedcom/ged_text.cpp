@@ -1,0 +1,29 @@
+#include "gedcom/ged_text.h"
+
+#include <algorithm>
+#include <cctype>
+
+int line_level(const std::string& line) {
+  int level = 0;
+  for (size_t i = 0; i < line.size() && i < 3 && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
+    level = level * 10 + (line[i] - '0');
+  return level;
+}
+
+std::string value_from(const std::string& line, size_t col) {
+  return line.size() >= col ? line.substr(col - 1) : std::string();
+}
+
+bool is_pointer_value(const std::string& line, size_t col) {
+  std::string v = value_from(line, col);
+  size_t b = v.find_first_not_of(' ');
+  if (b == std::string::npos || v[b] != '@' || b + 1 >= v.size() || v[b + 1] == '@') return false;
+  size_t close = v.find('@', b + 1);
+  return close != std::string::npos && v.find_first_not_of(' ', close + 1) == std::string::npos;
+}
+
+void write_over(std::string& text, size_t at, const std::string& value) {
+  if (at >= text.size()) return;
+  size_t n = std::min(value.size(), text.size() - at);
+  text.replace(at, n, value, 0, n);
+}

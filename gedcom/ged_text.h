@@ -1,0 +1,16 @@
+// The parts of a GEDCOM line as the import takes them (columns are 1-based,
+// as the import's rules count them).
+#pragma once
+#include <cstddef>
+#include <string>
+
+// The level number at the start of the line (up to three digits; 0 when
+// there is none).
+int line_level(const std::string& line);
+// The line from column `col` on; "" when the line is shorter.
+std::string value_from(const std::string& line, size_t col);
+// True when the value from column `col` is an @...@ pointer.
+bool is_pointer_value(const std::string& line, size_t col);
+// Writes a value over a text from position `at` (0-based): only as many
+// characters as the value has, never past the text's end.
+void write_over(std::string& text, size_t at, const std::string& value);

@@ -1,0 +1,186 @@
+#include "tests/support/upkeep_db.h"
+
+#include <cstring>
+
+#include "data/block.h"
+#include "data/record_codes.h"
+#include "data/record_io.h"
+#include "shared/low_level.h"
+#include "shared/packed_screen.h"
+#include "tests/support/fields.h"
+
+namespace upkeep_db {
+
+namespace {
+
+void put(char* field, const std::string& s, size_t n) { std::memcpy(field, test_support::padded(s, n).data(), n); }
+
+void put_links(char (*slots)[4], size_t count, const std::vector<int32_t>& numbers) {
+  for (size_t i = 0; i < count; ++i)
+    std::memcpy(slots[i], RECCODE(i < numbers.size() ? numbers[i] : 0).data(), 4);
+}
+
+void put_citations(char (*slots)[20], size_t count, const std::vector<std::string>& citations) {
+  for (size_t i = 0; i < count; ++i) put(slots[i], i < citations.size() ? citations[i] : "", 20);
+}
+
+template <size_t N>
+std::vector<int32_t> numbers_of(const char (&slots)[N][4]) {
+  std::vector<int32_t> v;
+  for (size_t i = 0; i < N; ++i) v.push_back(record_number(slots[i]));
+  return v;
+}
+
+template <size_t N>
+std::vector<std::string> citations_of(const char (&slots)[N][20]) {
+  std::vector<std::string> v;
+  for (size_t i = 0; i < N; ++i) v.emplace_back(slots[i], 20);
+  return v;
+}
+
+void follow(int file, int32_t n) {
+  if (sb.STAT == 0 && n >= sb.NEXTREC[file]) sb.NEXTREC[file] = n + 1;
+}
+
+template <typename Read>
+std::map<int32_t, std::string> stored(int file, Read read, const char* field, size_t width) {
+  std::map<int32_t, std::string> m;
+  for (int32_t n = 1; n <= sb.NEXTREC[file]; ++n) {
+    sb.XCODE = n;
+    read();
+    if (sb.STAT == 0) m[n] = std::string(field, width);
+  }
+  return m;
+}
+
+}  // namespace
+
+namespace {
+
+// A location or source: one text field, blanks and the end byte.
+template <typename Record, size_t N>
+int insert_text_record(Record& record, char (Record::*field)[N], const std::string& text, int32_t n,
+                       void (*insert)(), int file) {
+  std::memset(&record, ' ', sizeof record);
+  put(record.*field, text, N);
+  record.endbyte[0] = '*';
+  sb.XCODE = n;
+  insert();
+  follow(file, n);
+  return sb.STAT;
+}
+
+}  // namespace
+
+int insert_location(int32_t n, const std::string& name) {
+  return insert_text_record(sb.LOC, &LOCREC::name, name, n, INSERTLOC, 3);
+}
+
+int insert_source(int32_t n, const std::string& text) {
+  return insert_text_record(sb.SOURCE, &SOURCEREC::text, text, n, INSERTSOURCE, 4);
+}
+
+int insert_person(int32_t n, const std::string& name, const Links& links) {
+  PERSONREC p;
+  std::memset(&p, ' ', sizeof p);
+  put(p.name, name, sizeof p.name);
+  put_links(p.places, 5, links.places);
+  put_links(p.sources, 6, links.sources);
+  put_citations(p.citations, 6, links.citations);
+  std::memcpy(p.parents, EMPTYKEY_S.data(), 4);
+  for (auto& f : p.families) std::memcpy(f, EMPTYKEY_S.data(), 4);
+  p.endbyte[0] = '*';
+  const int stat = record_db::insert_person(n, p);
+  follow(1, n);
+  return stat;
+}
+
+int insert_marriage(int32_t n, int32_t husband, int32_t wife, const Links& links) {
+  std::memset(&sb.MARR, ' ', sizeof sb.MARR);
+  std::memcpy(sb.MARR.husband, RECCODE(husband).data(), 4);
+  std::memcpy(sb.MARR.wife, RECCODE(wife).data(), 4);
+  put_links(sb.MARR.places, 2, links.places);
+  put_links(sb.MARR.sources, 3, links.sources);
+  put_citations(sb.MARR.citations, 3, links.citations);
+  sb.MARR.endbyte[0] = '*';
+  sb.XCODE = n;
+  INSERTMARR();
+  follow(2, n);
+  return sb.STAT;
+}
+
+Links person_links(int32_t n) {
+  sb.XCODE = n;
+  BREADCODE();
+  return {numbers_of(sb.PERSON.places), numbers_of(sb.PERSON.sources), citations_of(sb.PERSON.citations)};
+}
+
+Links marriage_links(int32_t n) {
+  sb.XCODE = n;
+  GETMARR();
+  return {numbers_of(sb.MARR.places), numbers_of(sb.MARR.sources), citations_of(sb.MARR.citations)};
+}
+
+std::map<int32_t, std::string> locations() { return stored(3, GETLOC, sb.LOC.name, sizeof sb.LOC.name); }
+
+std::map<int32_t, std::string> sources() {
+  return stored(4, GETSOURCE, sb.SOURCE.text, sizeof sb.SOURCE.text);
+}
+
+std::vector<std::string> dangling_links() {
+  const auto locs = locations();
+  const auto srcs = sources();
+  std::vector<std::string> out;
+  auto check = [&](const std::string& who, const Links& l) {
+    for (size_t i = 0; i < l.places.size(); ++i)
+      if (l.places[i] != 0 && !locs.count(l.places[i]))
+        out.push_back(who + " place " + std::to_string(i + 1) + " -> " + std::to_string(l.places[i]));
+    for (size_t i = 0; i < l.sources.size(); ++i)
+      if (l.sources[i] != 0 && !srcs.count(l.sources[i]))
+        out.push_back(who + " source " + std::to_string(i + 1) + " -> " + std::to_string(l.sources[i]));
+  };
+  for (int32_t n = 1; n < sb.NEXTREC[1]; ++n) {
+    const Links l = person_links(n);
+    if (sb.STAT == 0) check("person " + std::to_string(n), l);
+  }
+  for (int32_t n = 1; n < sb.NEXTREC[2]; ++n) {
+    const Links l = marriage_links(n);
+    if (sb.STAT == 0) check("marriage " + std::to_string(n), l);
+  }
+  return out;
+}
+
+void prepare_block() {
+  sb.LINEEND = "\r\n";
+  sb.OUTFILE = std::string(21, ' ');
+  low_level_reset();
+  painter_reset();
+}
+
+void open_places(record_db::Database& db) {
+  db.create_and_open();
+  const char* names[] = {"London", "Londn", "Lyon", "Paris"};
+  for (int32_t n = 1; n <= 4; ++n) insert_location(n, names[n - 1]);
+  insert_person(1, "Ann Stone", {.places = {2}});
+  insert_person(2, "Bob Stone", {.places = {0, 0, 1}});
+  insert_marriage(1, 2, 1, {.places = {2, 4}});
+  db.clear_screen();
+}
+
+std::string source_text(const std::string& line1, const std::string& line2, const std::string& line3) {
+  return test_support::padded(line1, 78) + test_support::padded(line2, 78) + test_support::padded(line3, 78);
+}
+
+void open_sources(record_db::Database& db) {
+  db.create_and_open();
+  insert_source(1, source_text("Parish register of St Mary, Hull", "Baptisms 1750-1812",
+                               "Transcript by the county society"));
+  insert_source(2, source_text("Parish regster of St Mary, Hull"));
+  insert_source(3, source_text("Census 1881"));
+  insert_person(1, "Ann Stone", {.sources = {2, 0, 1}, .citations = {"p. 12"}});
+  insert_person(2, "Bob Stone", {.sources = {0, 0, 0, 0, 0, 2}});
+  insert_marriage(1, 2, 1, {.sources = {2}, .citations = {"p. 40"}});
+  db.clear_screen();
+}
+
+}  // namespace upkeep_db
