@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "boxchart/chart.h"
+
 namespace box {
 namespace {
 
@@ -17,9 +19,10 @@ constexpr uint8_t kBottomStroke = 250;  // under the box where a line leaves it
 
 }  // namespace
 
-void put_shadow_marks(CellGrid& canvas, int x, int last_row, const ShadowBox& box) {
-  const int w = box.box_width;
-  const int bottom = box.box_style == 1 ? 6 : 8;  // the bottom frame line below the top one
+void put_shadow_marks(Chart& chart, int x, int last_row, int graphcmd) {
+  CellGrid& canvas = chart.CANVAS;
+  const int w = chart.BOXWIDTH;
+  const int bottom = chart.BOXSTYLE == 1 ? 6 : 8;  // the bottom frame line below the top one
   const int sides = bottom - 1;                   // the middle lines
   const int middle = x + w / 2 - 1;               // the box column's middle column
   for (int t = 1; t <= last_row; t += 10) {
@@ -32,7 +35,7 @@ void put_shadow_marks(CellGrid& canvas, int x, int last_row, const ShadowBox& bo
     canvas.set(b, x + w - 2, kBottomRight);
     // With the half-height shadow of the finer images, the line to the
     // children keeps its place under the box.
-    if (box.graphcmd != 'L' && t < box.canvas_rows - 10 && canvas.at(b + 1, middle) != ' ')
+    if (graphcmd != 'L' && t < chart.CANVASROWS - 10 && canvas.at(b + 1, middle) != ' ')
       canvas.set(b, middle, kBottomStroke);
   }
 }

@@ -3,20 +3,14 @@
 // fixed shadow glyphs. The box templates themselves carry no shadow.
 #pragma once
 
-#include "boxchart/cell_grid.h"
-
 namespace box {
 
-struct ShadowBox {
-  int box_width = 0;    // BOXWIDTH
-  int box_style = 1;    // BOXSTYLE
-  int canvas_rows = 0;  // CANVASROWS
-  int graphcmd = 76;    // GRAPHCMD
-};
+struct Chart;
 
 // For every box of the box column starting at canvas column x whose top
 // frame line (rows 1, 11, 21, ... up to last_row) begins with ┌: the shadow
-// along its bottom frame line and down its right side.
-void put_shadow_marks(CellGrid& canvas, int x, int last_row, const ShadowBox& box);
+// along its bottom frame line and down its right side, on the chart's
+// canvas, for the sideways image command `graphcmd`.
+void put_shadow_marks(Chart& chart, int x, int last_row, int graphcmd);
 
 }  // namespace box

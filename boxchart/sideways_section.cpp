@@ -1,5 +1,6 @@
 #include "boxchart/sideways_section.h"
 
+#include "boxchart/chart.h"
 #include "boxchart/dot_lines.h"
 #include "boxchart/shadow_marks.h"
 #include "data/block.h"
@@ -56,23 +57,23 @@ void pause_printing() {
 
 }  // namespace
 
-SectionEnd print_section_sideways(CellGrid& canvas, const SidewaysSection& section, int first_row, int last_row,
-                                  const SidewaysSettings& s, const GlyphTable& glyphs) {
+SectionEnd print_section_sideways(Chart& chart, int first_row, int last_row, const SidewaysSettings& s,
+                                  const GlyphTable& glyphs, SectionCount count) {
+  CellGrid& canvas = chart.CANVAS;
   platform::print_line();
   platform::print_line();
   platform::print_line(word(254));
   platform::print_line();
   const PassRows pass{first_row, last_row, sb.SIDESPACING};
   output::report_write(section_spacing(s, pass.spacing));
-  if (section.number > 0)
-    platform::print_line("Printing" + number_text(section.number) + "of" + number_text(section.count) + "sections");
+  if (count.number > 0)
+    platform::print_line("Printing" + number_text(count.number) + "of" + number_text(count.of) + "sections");
 
-  const int w = section.BOXWIDTH;
+  const int w = chart.BOXWIDTH;
   const int per_line = columns_per_line(s);
-  const ShadowBox shadow{w, section.BOXSTYLE, section.CANVASROWS, s.GRAPHCMD};
   int passed_until = 0;  // the last column of a blank line passed over
-  for (int x = 1; x <= section.SECTIONCHARS; ++x) {
-    progress(x, section.SECTIONCHARS);
+  for (int x = 1; x <= chart.SECTIONCHARS; ++x) {
+    progress(x, chart.SECTIONCHARS);
     const bool line_start = (x - 1) % per_line == 0;
     if (x <= passed_until) continue;
     if (line_start && skip_blank_line(canvas, x, pass, s)) {
@@ -82,10 +83,10 @@ SectionEnd print_section_sideways(CellGrid& canvas, const SidewaysSection& secti
     }
     const int c = (x - 1) % w + 1;
     if (s.SHADOW == 1) {
-      if (c == 1) put_shadow_marks(canvas, x, last_row, shadow);
+      if (c == 1) put_shadow_marks(chart, x, last_row, s.GRAPHCMD);
       // In mode 4 a box column starting at x + 1 or x + 2 prints with x.
-      if (s.SIDEMODE == 4 && c == w) put_shadow_marks(canvas, x + 1, last_row, shadow);
-      if (s.SIDEMODE == 4 && c == w - 1) put_shadow_marks(canvas, x + 2, last_row, shadow);
+      if (s.SIDEMODE == 4 && c == w) put_shadow_marks(chart, x + 1, last_row, s.GRAPHCMD);
+      if (s.SIDEMODE == 4 && c == w - 1) put_shadow_marks(chart, x + 2, last_row, s.GRAPHCMD);
     }
     const platform::Key key = platform::poll_key();
     if (key == "\x1b") return SectionEnd::kStopped;

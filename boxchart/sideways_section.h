@@ -6,29 +6,26 @@
 #pragma once
 #include <string>
 
-#include "boxchart/cell_grid.h"
 #include "boxchart/glyph_table.h"
 #include "boxchart/sideways_settings.h"
 
 namespace box {
 
-// What the printing of a section needs of the chart.
-struct SidewaysSection {
-  int SECTIONCHARS = 0;  // the drawn width of the canvas
-  int CANVASROWS = 0;
-  int BOXWIDTH = 0;
-  int BOXSTYLE = 1;
-  // "Printing n of m sections" when the chart has more than one section
-  // (number 0: not shown).
-  int number = 0, count = 0;
+struct Chart;
+
+// "Printing n of m sections" on the screen when the chart has more than one
+// section (number 0: not shown).
+struct SectionCount {
+  int number = 0, of = 0;
 };
 
 enum class SectionEnd { kPrinted, kStopped };
 
-// Prints canvas rows first_row to last_row of the section on the report
-// output channel. kStopped when Esc was pressed: the caller interrupts the
-// chart.
-SectionEnd print_section_sideways(CellGrid& canvas, const SidewaysSection& section, int first_row, int last_row,
-                                  const SidewaysSettings& s, const GlyphTable& glyphs);
+// Prints canvas rows first_row to last_row of the section drawn on the
+// chart's canvas (SECTIONCHARS wide) on the report output channel; the
+// shadow marks go into the canvas. kStopped when Esc was pressed: the caller
+// interrupts the chart.
+SectionEnd print_section_sideways(Chart& chart, int first_row, int last_row, const SidewaysSettings& s,
+                                  const GlyphTable& glyphs, SectionCount count = {});
 
 }  // namespace box

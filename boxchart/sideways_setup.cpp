@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "boxchart/answers.h"
+#include "boxchart/chart.h"
+#include "boxchart/chart_stop.h"
 #include "data/block.h"
 #include "data/text.h"
 #include "platform/console.h"
@@ -10,7 +13,6 @@
 #include "platform/program_end.h"
 #include "platform/sound.h"
 #include "shared/dos_file.h"
-#include "shared/field_editor.h"
 
 using platform::print_at;
 using text::blanks;
@@ -68,16 +70,6 @@ bool load_glyphs(GlyphTable& glyphs) {
   return true;
 }
 
-// A field of the set-up: false when it was left with F7 (or Esc).
-bool ask(int row, int col, const std::string& text, std::string& answer) {
-  answer = ask_field(row, col, text);
-  return sb.KEYCODE != 6;
-}
-
-int whole_number(const std::string& answer) {
-  return static_cast<int>(platform::round_half_even(platform::parse_number(answer)));
-}
-
 }  // namespace
 
 std::string glyph_file_name() {
@@ -87,7 +79,7 @@ std::string glyph_file_name() {
   return {};
 }
 
-void settle_passes(const SidewaysChart& chart, const std::string& density, SidewaysSettings& s) {
+void settle_passes(const Chart& chart, const std::string& density, SidewaysSettings& s) {
   s.PASSROWS = static_cast<int16_t>(chart.PASSROWS);
   const double d = platform::parse_number(density);
   if (d == 1 && s.SIDEMODE != 4) {
@@ -106,23 +98,20 @@ void settle_passes(const SidewaysChart& chart, const std::string& density, Sidew
   s.SIDEPAD = last < 62 ? blanks(62 - last) : std::string();
 }
 
-bool sideways_setup(const SidewaysChart& chart, SidewaysSettings& s, GlyphTable& glyphs) {
+void sideways_setup(const Chart& chart, SidewaysSettings& s, GlyphTable& glyphs) {
   s = SidewaysSettings{};
   platform::print_line(word(249));
   platform::print_line();
   platform::print(word(323));
-  if (!load_glyphs(glyphs)) return false;
+  if (!load_glyphs(glyphs)) stop_chart();
   print_at(platform::cursor_row(), 1, blanks(80));
 
-  std::string answer;
   print_at(5, 1, word(211));
-  if (!ask(5, 50, word(63), answer)) return false;
-  s.SHADOW = upper(text::rtrim(answer)) == word(64) ? 0 : 1;
+  s.SHADOW = upper(text::rtrim(ask_chart_field(5, 50, word(63)))) == word(64) ? 0 : 1;
 
   print_at(7, 1, word(250));
   print_at(8, 1, word(251));
-  if (!ask(8, 50, "2", answer)) return false;
-  const int mode = whole_number(answer);
+  const int32_t mode = answer_number(ask_chart_field(8, 50, "2"));
   s.SIDEMODE = static_cast<int16_t>(mode >= 2 && mode <= 4 ? mode : 1);
   if (s.SIDEMODE == 2 || s.SIDEMODE == 3) {
     // The second column on the low 4 pins, or one pin higher in mode 3.
@@ -131,8 +120,7 @@ bool sideways_setup(const SidewaysChart& chart, SidewaysSettings& s, GlyphTable&
     std::copy_n(s.SIDEMODE == 2 ? kLowPins : kOneCloser, 4, s.weights);
   } else {
     print_at(9, 1, word(252));
-    if (!ask(9, 75, "1", answer)) return false;
-    s.STRIKES = static_cast<int16_t>(whole_number(answer) == 2 ? 2 : 1);
+    s.STRIKES = static_cast<int16_t>(answer_number(ask_chart_field(9, 75, "1")) == 2 ? 2 : 1);
   }
 
   s.GRAPHCMD = 'L';
@@ -145,10 +133,9 @@ bool sideways_setup(const SidewaysChart& chart, SidewaysSettings& s, GlyphTable&
   }
   if (chart.MAXLEVEL > 7) {
     print_at(11, 1, word(253));
-    if (!ask(11, 40, "1", density)) return false;
+    density = ask_chart_field(11, 40, "1");
   }
   settle_passes(chart, density, s);
-  return true;
 }
 
 }  // namespace box

@@ -10,25 +10,20 @@
 
 namespace box {
 
-// What the set-up needs of the chart.
-struct SidewaysChart {
-  int MAXLEVEL = 0;    // generations drawn
-  int BOXSTYLE = 1;
-  int CANVASROWS = 0;
-  int PASSROWS = 0;    // first-pass rows as the sideways question set them
-};
+struct Chart;
 
-// The whole set-up on the screen. False when the chart ends: the glyph file
-// is missing, too short or cannot be read (said on the screen), or a field
-// was left with F7 (or Esc with the option Esc 1).
-bool sideways_setup(const SidewaysChart& chart, SidewaysSettings& s, GlyphTable& glyphs);
+// The whole set-up on the screen. The chart ends (ChartStopped) when the
+// glyph file is missing, too short or cannot be read (said on the screen),
+// or a field is left with F7 (or Esc with the option Esc 1).
+void sideways_setup(const Chart& chart, SidewaysSettings& s, GlyphTable& glyphs);
 
 // The glyph file: "SIDEWAYS.DTA" in the current directory, else in the data
 // directory; empty when it is in neither.
 std::string glyph_file_name();
 
 // Steps after the questions, by the density answer (read as a number): the
-// image command, the first-pass rows, one pass or two, and SIDEPAD.
-void settle_passes(const SidewaysChart& chart, const std::string& density, SidewaysSettings& s);
+// image command, the first-pass rows (from the chart's PASSROWS, which the
+// sideways question set), one pass or two, and SIDEPAD.
+void settle_passes(const Chart& chart, const std::string& density, SidewaysSettings& s);
 
 }  // namespace box

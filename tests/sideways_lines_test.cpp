@@ -4,9 +4,11 @@
 // tells which glyph and column it came from) or a few glyphs set by hand.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "boxchart/cell_grid.h"
+#include "boxchart/chart.h"
 #include "boxchart/dot_lines.h"
 #include "boxchart/glyph_table.h"
 #include "boxchart/shadow_marks.h"
@@ -161,6 +163,14 @@ TEST(SidewaysLines, SectionSpacing) {
   EXPECT_EQ(box::section_spacing(mode(4), 99), bytes({27, '3', 104}));
 }
 
+std::unique_ptr<box::Chart> shadow_chart(int width, int style, int canvas_rows) {
+  auto c = std::make_unique<box::Chart>();
+  c->BOXWIDTH = static_cast<int16_t>(width);
+  c->BOXSTYLE = static_cast<int16_t>(style);
+  c->CANVASROWS = static_cast<int16_t>(canvas_rows);
+  return c;
+}
+
 // Marks for a box column of width 20 starting at column 21: a style 1 box
 // has its bottom frame line 6 rows under its top and 5 middle lines; style 2
 // 8 and 7.
@@ -176,11 +186,12 @@ TEST(SidewaysShadow, MarksAlongTheBottomAndDownTheRightSide) {
   for (const Case& c : cases) {
     const int x = 21, w = 20, t = 11;
     const int bottom = c.style == 1 ? 17 : 19, sides = c.style == 1 ? 5 : 7;
-    CellGrid canvas(119, 540);
+    const auto chart = shadow_chart(w, c.style, 57);
+    CellGrid& canvas = chart->CANVAS;
     canvas.set(t, x, 218);  // ┌
     if (c.line_below) canvas.set(bottom + 1, 30, 179);
     canvas.set(31, x, 218);  // a box whose top row lies past the last row of the pass
-    box::put_shadow_marks(canvas, x, 30, {w, c.style, 57, c.graphcmd});
+    box::put_shadow_marks(*chart, x, 30, c.graphcmd);
     SCOPED_TRACE(testing::Message() << "style " << c.style << " command " << c.graphcmd);
     EXPECT_EQ(canvas.at(bottom, 21), 244);
     EXPECT_EQ(canvas.at(bottom, 22), 248);
@@ -194,16 +205,19 @@ TEST(SidewaysShadow, MarksAlongTheBottomAndDownTheRightSide) {
 }
 
 TEST(SidewaysShadow, NoMarksWithoutATopLeftCornerOrNearTheCanvasBottom) {
-  CellGrid canvas(119, 540);
+  const auto chart = shadow_chart(20, 1, 37);
+  CellGrid& canvas = chart->CANVAS;
   canvas.set(1, 1, 196);  // ─ where a box would start
-  box::put_shadow_marks(canvas, 1, 37, {20, 1, 37, 90});
+  box::put_shadow_marks(*chart, 1, 37, 90);
   EXPECT_EQ(canvas.at(7, 1), ' ');
   // The stroke mark needs the top row above CANVASROWS - 10.
   canvas.set(21, 1, 218);
   canvas.set(28, 10, 179);
-  box::put_shadow_marks(canvas, 1, 37, {20, 1, 31, 90});
+  chart->CANVASROWS = 31;
+  box::put_shadow_marks(*chart, 1, 37, 90);
   EXPECT_EQ(canvas.at(27, 10), 245);
-  box::put_shadow_marks(canvas, 1, 37, {20, 1, 32, 90});
+  chart->CANVASROWS = 32;
+  box::put_shadow_marks(*chart, 1, 37, 90);
   EXPECT_EQ(canvas.at(27, 10), 250);
 }
 

@@ -5,10 +5,12 @@
 // zeros, so that a printed line is its header, zeros and its line spacing.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "boxchart/cell_grid.h"
+#include "boxchart/chart.h"
 #include "boxchart/glyph_table.h"
 #include "boxchart/sideways_section.h"
 #include "boxchart/sideways_settings.h"
@@ -23,7 +25,7 @@ namespace {
 
 using box::CellGrid;
 using box::SectionEnd;
-using box::SidewaysSection;
+using box::SectionCount;
 using box::SidewaysSettings;
 using test_support::row_text;
 using test_support::RoutineRun;
@@ -59,8 +61,18 @@ struct Printed {
   SectionEnd end = SectionEnd::kPrinted;
 };
 
-Printed print(CellGrid& canvas, const SidewaysSection& section, int first, int last, const SidewaysSettings& s,
-              const std::string& script = {}) {
+// A chart of style 1 whose drawn section is `chars` columns wide.
+std::unique_ptr<box::Chart> chart(int chars, int box_width) {
+  auto c = std::make_unique<box::Chart>();
+  c->SECTIONCHARS = static_cast<int16_t>(chars);
+  c->BOXWIDTH = static_cast<int16_t>(box_width);
+  c->BOXSTYLE = 1;
+  c->CANVASROWS = 37;
+  return c;
+}
+
+Printed print(box::Chart& c, int first, int last, const SidewaysSettings& s, const std::string& script = {},
+              SectionCount count = {}) {
   test_support::PrinterSink sink(-1);
   box::GlyphTable zeros;
   zeros.fill(std::string(1628, '\0'));
@@ -71,7 +83,7 @@ Printed print(CellGrid& canvas, const SidewaysSection& section, int first, int l
     sb.SIDESPACING = 18;
     sb.REPLINEEND = kCrLf;
     output::open_report_channel("LPT1:", platform::FileMode::kOutput);
-    p.end = box::print_section_sideways(canvas, section, first, last, s, zeros);
+    p.end = box::print_section_sideways(c, first, last, s, zeros, count);
     output::close_report_output();
   });
   p.stream = sink.received();
@@ -102,43 +114,43 @@ TEST(SidewaysSection, BlankLinesPassedOverInTwoPassPrintingOnly) {
       {"mode 4, first pass", 4, true, 1, "PP"},
   };
   for (const Case& c : cases) {
-    CellGrid canvas(119, 540);
-    canvas.set(1, 1, 'A');
-    canvas.set(5, 3, 'A');
-    canvas.set(2, 6, 'A');
-    const Printed p = print(canvas, {6, 37, 18, 1, 0, 0}, 1, 2, mode(c.mode, c.two_passes, c.passno));
+    const auto six = chart(6, 18);
+    six->CANVAS.set(1, 1, 'A');
+    six->CANVAS.set(5, 3, 'A');
+    six->CANVAS.set(2, 6, 'A');
+    const Printed p = print(*six, 1, 2, mode(c.mode, c.two_passes, c.passno));
     EXPECT_EQ(p.run.status, 0) << p.run.error;
     const int start_spacing = c.mode == 4 ? 23 : 18;
     EXPECT_EQ(p.stream, kEsc + "3" + byte(start_spacing) + lines(c.mode, 2, c.pattern) + kEsc + "2\r") << c.what;
   }
   // Mode 4 passes over a blank group in the first pass only.
   for (int passno : {1, 2}) {
-    CellGrid canvas(119, 540);
-    canvas.set(2, 1, 'A');
-    const Printed p = print(canvas, {6, 37, 18, 1, 0, 0}, 1, 2, mode(4, true, passno));
+    const auto six = chart(6, 18);
+    six->CANVAS.set(2, 1, 'A');
+    const Printed p = print(*six, 1, 2, mode(4, true, passno));
     EXPECT_EQ(p.stream, kEsc + "3" + byte(23) + lines(4, 2, passno == 1 ? "PE" : "PP") + kEsc + "2\r") << passno;
   }
 }
 
 TEST(SidewaysSection, SectionCountAndProgressOnTheScreen) {
-  CellGrid canvas(119, 540);
-  Printed p = print(canvas, {6, 37, 18, 1, 3, 4}, 1, 2, mode(1, false, 0));
+  const auto six = chart(6, 18);
+  Printed p = print(*six, 1, 2, mode(1, false, 0), "", {3, 4});
   EXPECT_EQ(row_text(3), "W254");
   EXPECT_EQ(row_text(5), "Printing 3 of 4 sections");
   // x, word 322, the width, four blanks, the percentage: numbers as the
   // console prints them.
   EXPECT_EQ(row_text(6), " 6 of 6      100 %");
-  p = print(canvas, {6, 37, 18, 1, 0, 0}, 1, 2, mode(1, false, 0));
+  p = print(*six, 1, 2, mode(1, false, 0));
   EXPECT_EQ(row_text(5), " 6 of 6      100 %");
 }
 
 TEST(SidewaysSection, EscStopsAndPPauses) {
-  CellGrid canvas(119, 540);
-  Printed p = print(canvas, {6, 37, 18, 1, 0, 0}, 1, 2, mode(1, false, 0), "{NOW}{ESC}");
+  const auto six = chart(6, 18);
+  Printed p = print(*six, 1, 2, mode(1, false, 0), "{NOW}{ESC}");
   EXPECT_EQ(p.end, SectionEnd::kStopped);
   EXPECT_EQ(p.stream, kEsc + "3" + byte(18));
 
-  p = print(canvas, {6, 37, 18, 1, 0, 0}, 1, 2, mode(1, false, 0), "{NOW}px");
+  p = print(*six, 1, 2, mode(1, false, 0), "{NOW}px");
   EXPECT_EQ(p.end, SectionEnd::kPrinted);
   EXPECT_EQ(p.run.events_left, 0u);
   EXPECT_EQ(p.stream, kEsc + "3" + byte(18) + lines(1, 2, "PPPPPP") + kEsc + "2\r");
@@ -154,13 +166,14 @@ TEST(SidewaysSection, EscStopsAndPPauses) {
 // line glyph) instead of the └ of the frame.
 TEST(SidewaysSection, ShadowMarksBeforeTheirColumnPrints) {
   for (int shadow : {0, 1}) {
-    CellGrid canvas(119, 540);
+    const auto forty = chart(40, 20);
+    CellGrid& canvas = forty->CANVAS;
     canvas.write(1, 21, "\xda");
     for (int r = 2; r <= 6; ++r) canvas.set(r, 21, 179);
     canvas.set(7, 21, 192);
     SidewaysSettings s = mode(4, false, 0);
     s.SHADOW = static_cast<int16_t>(shadow);
-    const Printed p = print(canvas, {40, 37, 20, 1, 0, 0}, 1, 7, s);
+    const Printed p = print(*forty, 1, 7, s);
     std::string row7;
     for (int k = 1; k <= 11; ++k) row7 += std::string(2, '\0') + byte(k == 10 ? 15 : k == 11 ? 8 : 0);
     for (int j = 0; j < 3; ++j) row7 += std::string(2, '\0') + byte(8);

@@ -5,8 +5,11 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
+#include "boxchart/chart.h"
+#include "boxchart/chart_stop.h"
 #include "boxchart/glyph_table.h"
 #include "boxchart/sideways_settings.h"
 #include "boxchart/sideways_setup.h"
@@ -18,23 +21,42 @@
 
 namespace {
 
-using box::SidewaysChart;
 using box::SidewaysSettings;
 using test_support::beeps;
 using test_support::row_text;
 using test_support::RoutineRun;
 
+// What the set-up reads of a chart: its generations, box style, canvas rows
+// and the first-pass rows of the sideways answer.
+struct ChartSize {
+  int maxlevel, style, canvas_rows, passrows;
+};
 // 8 generations in style 1: 77 canvas rows; the sideways answer "S".
-constexpr SidewaysChart kEightGenerations{8, 1, 77, 58};
+constexpr ChartSize kEightGenerations{8, 1, 77, 58};
+
+std::unique_ptr<box::Chart> chart_of(const ChartSize& size) {
+  auto c = std::make_unique<box::Chart>();
+  c->MAXLEVEL = static_cast<int16_t>(size.maxlevel);
+  c->BOXSTYLE = static_cast<int16_t>(size.style);
+  c->CANVASROWS = static_cast<int16_t>(size.canvas_rows);
+  c->PASSROWS = static_cast<int16_t>(size.passrows);
+  return c;
+}
 
 class SidewaysSetup : public test_support::ProgramDir {
  protected:
-  RoutineRun setup(const std::string& script, const SidewaysChart& chart = kEightGenerations) {
+  RoutineRun setup(const std::string& script, const ChartSize& size = kEightGenerations) {
+    const auto chart = chart_of(size);
     return test_support::run_routine(script, [&] {
       sb = SharedBlock{};
       sb.WORD = test_support::test_words(330, test_support::common_words());
       sb.DATAPATH = "DATA\\";
-      accepted = box::sideways_setup(chart, s, glyphs);
+      accepted = true;
+      try {
+        box::sideways_setup(*chart, s, glyphs);
+      } catch (const box::ChartStopped&) {
+        accepted = false;
+      }
     });
   }
   bool accepted = false;
@@ -136,7 +158,7 @@ TEST_F(SidewaysSetup, DefaultsAndF7) {
 TEST(SidewaysPasses, SettledByModeDensityAndGenerations) {
   struct Case {
     const char* what;
-    SidewaysChart chart;
+    ChartSize chart;
     int mode;
     const char* density;
     int graphcmd, starmode, passrows;
@@ -159,7 +181,7 @@ TEST(SidewaysPasses, SettledByModeDensityAndGenerations) {
     SidewaysSettings s;
     s.SIDEMODE = static_cast<int16_t>(c.mode);
     s.GRAPHCMD = static_cast<int16_t>(c.mode == 4 ? 0 : 'L');
-    box::settle_passes(c.chart, c.density, s);
+    box::settle_passes(*chart_of(c.chart), c.density, s);
     EXPECT_EQ(s.GRAPHCMD, c.graphcmd) << c.what;
     EXPECT_EQ(s.STARMODE, c.starmode) << c.what;
     EXPECT_EQ(s.PASSROWS, c.passrows) << c.what;
