@@ -173,6 +173,18 @@ TEST_F(SidewaysChart, EightGenerationsInTwoPassesOrOne) {
   EXPECT_NE(r.screen.find("Printing 2 of 2 sections"), std::string::npos) << r.screen;
 }
 
+// Esc at the first column is the chart interruption: the printer gets word
+// 69 between line ends, ESC "2" CR to end the graphics spacing, and a form
+// feed; nothing more is printed.
+TEST_F(SidewaysChart, EscDuringPrintingInterruptsTheChart) {
+  four_generations({"A", "B", "G", "D", "E", "H"});
+  db.write("SIDEWAYS.DTA", std::string(1628, '\0'));
+  PrinterSink printer(-1);
+  chart("P", answers(1, 30, "", "S") + "N" "1" "1" "{NOW}{ESC}");
+  EXPECT_EQ(printer.received(),
+            kEsc + "3" + byte(18) + kCrLf + "W69" + kCrLf + kCrLf + kEsc + "2\r" + kFormFeed);
+}
+
 // The shipped glyph file, a chart of four generations with shadow printed
 // into a file (device A) and rendered as the printer would put it on
 // paper. With RL_TEST_PICTURES naming a directory the picture is kept there
