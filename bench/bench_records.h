@@ -16,8 +16,7 @@ namespace bench_data {
 constexpr int kPlaces = 700;
 constexpr int kSources = 300;
 
-namespace records_detail {
-
+// Record fields: text blank-padded or cut, and the code of a linked record.
 inline void put(char* field, size_t width, const std::string& value) {
   std::memset(field, ' ', width);
   std::memcpy(field, value.data(), std::min(width, value.size()));
@@ -28,14 +27,8 @@ inline void put(char (&field)[N], const std::string& value) {
 }
 inline void link(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
 
-}  // namespace records_detail
-
-// The generated family tree as records: 700 places, 300 sources, an address
-// for every fifth person, the persons (a birth with place, source and page,
-// every third a second event, an occupation, two note lines) and the
-// families with their children; then NEXTREC of every file.
-inline void build_records() {
-  using namespace records_detail;
+// The 700 places and 300 sources.
+inline void insert_places_and_sources() {
   for (int n = 1; n <= kPlaces; ++n) {
     std::memset(&sb.LOC, ' ', sizeof sb.LOC);
     put(sb.LOC.name, "Town" + std::to_string(n) + ", County" + std::to_string(n % 40) + ", State");
@@ -51,6 +44,42 @@ inline void build_records() {
     sb.XCODE = n;
     INSERTSOURCE();
   }
+}
+
+// Person i's own fields in the person buffer, every link empty: the name,
+// sex, birth (date, place, source and page), for every third person a second
+// event's date and place, the occupation and two note lines.
+inline void person_fields(int i) {
+  PERSONREC& p = sb.PERSON;
+  std::memset(&p, ' ', sizeof p);
+  for (auto& f : p.places) link(f, 0);
+  for (auto& f : p.sources) link(f, 0);
+  for (auto& f : p.families) link(f, 0);
+  link(p.parents, 0);
+  link(p.parents2, 0);
+  link(p.mail, 0);
+  p.endbyte[0] = '*';
+  put(p.name, given_names(i) + " " + surname(i));
+  p.sex[0] = sex(i);
+  put(p.dates[0], birth_date(i));
+  link(p.places[0], 1 + i % kPlaces);
+  link(p.sources[0], 1 + i % kSources);
+  put(p.citations[0], page(i));
+  if (has_second_event(i)) {
+    put(p.dates[2], second_event_date(i));
+    link(p.places[2], 1 + (i * 7) % kPlaces);
+  }
+  put(p.title, occupation(i));
+  put(p.notes[0], "A note line about person " + std::to_string(i) + " that is long enough");
+  put(p.notes[1], "and a second line of the note");
+}
+
+// The generated family tree as records: 700 places, 300 sources, an address
+// for every fifth person, the persons (a birth with place, source and page,
+// every third a second event, an occupation, two note lines) and the
+// families with their children; then NEXTREC of every file.
+inline void build_records() {
+  insert_places_and_sources();
   for (int n = 1; n <= kPersons / 5; ++n) {
     std::memset(&sb.MAIL, ' ', sizeof sb.MAIL);
     put(sb.MAIL.lines[0], street(n));
@@ -61,28 +90,8 @@ inline void build_records() {
     INSERTMAIL();
   }
   for (int i = 1; i <= kPersons; ++i) {
+    person_fields(i);
     PERSONREC& p = sb.PERSON;
-    std::memset(&p, ' ', sizeof p);
-    for (auto& f : p.places) link(f, 0);
-    for (auto& f : p.sources) link(f, 0);
-    for (auto& f : p.families) link(f, 0);
-    link(p.parents, 0);
-    link(p.parents2, 0);
-    link(p.mail, 0);
-    p.endbyte[0] = '*';
-    put(p.name, given_names(i) + " " + surname(i));
-    p.sex[0] = sex(i);
-    put(p.dates[0], birth_date(i));
-    link(p.places[0], 1 + i % kPlaces);
-    link(p.sources[0], 1 + i % kSources);
-    put(p.citations[0], page(i));
-    if (has_second_event(i)) {
-      put(p.dates[2], second_event_date(i));
-      link(p.places[2], 1 + (i * 7) % kPlaces);
-    }
-    put(p.title, occupation(i));
-    put(p.notes[0], "A note line about person " + std::to_string(i) + " that is long enough");
-    put(p.notes[1], "and a second line of the note");
     if (has_address(i)) link(p.mail, i / 5);
     if (own_family(i) != 0) link(p.families[0], own_family(i));
     if (parents_family(i) != 0) link(p.parents, parents_family(i));

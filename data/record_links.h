@@ -11,6 +11,8 @@
 bool read_linked_person(int32_t n);
 // Marriage n into the marriage buffer (GETMARR), the same way.
 bool read_linked_marriage(int32_t n);
+// Source n into the source buffer (GETSOURCE), the same way.
+bool read_linked_source(int32_t n);
 // The 40-character name of location n (GETLOC), 40 blanks for n below 1 or
 // a location that cannot be read.
 std::string linked_place_name(int32_t n);

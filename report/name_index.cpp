@@ -25,6 +25,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
+#include "report/report_records.h"
 #include "report/reports.h"
 #include "shared/field_editor.h"
 #include "shared/names.h"
@@ -74,8 +75,6 @@ std::string sort_command() {
   return "SORTF  " + work_file("RLINDEX1.DTA") + "  " + work_file("RLINDEX2.DTA") + "  /C /+1,30";
 }
 
-bool is_word(const std::string& answer, int n) { return upper(answer) == word(n); }
-
 void close_quietly(int channel) {
   try {
     platform::file_close(channel);
@@ -103,13 +102,6 @@ std::string cut_to_room(const std::string& name, int room) {
     }
   }
   return rtrim(left(name, cut));
-}
-
-std::string surname_first(const std::string& name) {
-  sb.NAMETEXT = pad(name, 40);
-  std::string out;
-  SURNAMEFIRST(sb.NAMETEXT, out);
-  return rtrim(out);
 }
 
 // The surname-first form of a name without the opening surname mark, fitted

@@ -22,6 +22,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
+#include "report/report_records.h"
 #include "report/reports.h"
 #include "shared/field_editor.h"
 #include "shared/names.h"
@@ -67,16 +68,6 @@ struct CardPerson {
   int32_t parents = 0;
 };
 
-bool is_word(const std::string& answer, int n) { return upper(answer) == word(n); }
-
-bool deleted(const std::string& name) { return upper(left(name, 10)) == word(65); }
-
-int32_t whole_number(const std::string& text) {
-  double v = platform::round_half_even(platform::parse_number(text));
-  v = std::clamp(v, -2147483648.0, 2147483647.0);
-  return static_cast<int32_t>(v);
-}
-
 int32_t highest_person() { return sb.NEXTREC[1] - 1; }
 
 // The person in the record buffer as the card shows it (the places are read).
@@ -94,22 +85,10 @@ CardPerson person_in_buffer(int32_t number) {
   return p;
 }
 
-bool male(const PERSONREC& p) {
-  const std::string sex(1, p.sex[0]);
-  return sex == word(48) || sex == "1";
-}
-
 std::array<int32_t, 8> families_in_buffer() {
   std::array<int32_t, 8> f{};
   for (size_t i = 0; i < f.size(); ++i) f[i] = record_number(sb.PERSON.families[i]);
   return f;
-}
-
-std::string surname_first(const std::string& name) {
-  sb.NAMETEXT = name;
-  std::string out;
-  SURNAMEFIRST(sb.NAMETEXT, out);
-  return rtrim(out);
 }
 
 // A word as a card label: blank-padded or cut to 4 characters.

@@ -4,7 +4,6 @@
 
 namespace rep {
 
-void REGISTERREPORT() {}
 void OUTLINEBOOK() {}
 
 }  // namespace rep

@@ -82,8 +82,11 @@ int16_t default_lines_per_page(ReportKind kind) {
 }
 
 int16_t lines_per_page_from_answer(ReportKind kind, const std::string& answer) {
-  double v = platform::parse_number(answer);
+  // The answer is rounded as the console rounds (half to even) and kept
+  // within 16 bits.
+  double v = platform::round_half_even(platform::parse_number(answer));
   if (v > 32767) v = 32767;
+  if (v < -32768) v = -32768;
   const int16_t n = static_cast<int16_t>(v);
   if (n >= 10) return n;
   return kind == ReportKind::kNameIndex ? 55 : 60;

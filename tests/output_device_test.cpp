@@ -384,7 +384,10 @@ TEST(LinesPerPage, DefaultsAndLowerBounds) {
     int16_t value;
   } cases[] = {{ReportKind::kRegister, "P", 57, "9", 60},   {ReportKind::kOutline, "D", 20, "10", 10},
                {ReportKind::kRegister, "B", 9999, "", 60},  {ReportKind::kOutline, "A", 57, "66", 66},
-               {ReportKind::kNameIndex, "D", 55, "5", 55},  {ReportKind::kNameIndex, "B", 55, "72", 72}};
+               {ReportKind::kNameIndex, "D", 55, "5", 55},  {ReportKind::kNameIndex, "B", 55, "72", 72},
+               // Rounded half to even; a huge negative answer is below 10.
+               {ReportKind::kRegister, "P", 57, "56.5", 56}, {ReportKind::kRegister, "P", 57, "57.5", 58},
+               {ReportKind::kNameIndex, "P", 55, "10.5", 10},  {ReportKind::kRegister, "P", 57, "-99999", 60}};
   for (const auto& c : cases) {
     sb.OUTDEV = c.outdev;
     EXPECT_EQ(output::default_lines_per_page(c.kind), c.def) << c.outdev;

@@ -418,10 +418,12 @@ TEST_F(ReportStart, DeviceChosenWithF9SurvivesTheOptionScreens) {
     const char* panel;    // row 23 from column 55
     const char* warning;  // row 20 from column 15: the printer test of the report menu
   } cases[] = {
-      {"{F9}o{TAB}{TAB}{TAB}{TAB}11{F10}{F10}{F10}r", 11, "D", "W5 ", "        "},
+      // On the display the register report asks for its start person at
+      // once; Enter alone ends it and the menu shows its panel again.
+      {"{F9}o{TAB}{TAB}{TAB}{TAB}11{F10}{F10}{F10}r{ENTER}", 11, "D", "W5 ", "        "},
       {"o{TAB}{TAB}{TAB}{TAB}10{F10}{F10}{F10}r", 10, "P", "W4 ", " 2   W62"},
-      {"o{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}2{F10}{F10}{F10}r", 10, "D", "W5 ",
-       "        "},
+      {"o{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}2{F10}{F10}{F10}r{ENTER}", 10, "D",
+       "W5 ", "        "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

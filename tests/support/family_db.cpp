@@ -11,10 +11,15 @@
 #include "tests/support/record_db.h"
 
 namespace family_db {
+
 namespace {
 
 void put_text(char* field, size_t n, const std::string& s) { std::memcpy(field, test_support::padded(s, n).data(), n); }
 void put_code(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
+
+void raise_next(int file, int32_t n) {
+  if (n >= sb.NEXTREC[file]) sb.NEXTREC[file] = n + 1;
+}
 
 }  // namespace
 
@@ -23,14 +28,18 @@ void add(const Person& p) {
   std::memset(&r, ' ', sizeof r);
   put_text(r.name, sizeof r.name, p.name);
   put_text(r.reference, sizeof r.reference, p.reference);
-  for (auto& place : r.places) put_code(place, 0);
-  for (auto& source : r.sources) put_code(source, 0);
-  put_code(r.places[0], p.birth_place);
-  put_code(r.places[1], p.christening_place);
-  put_code(r.places[2], p.death_place);
-  put_text(r.dates[0], sizeof r.dates[0], p.birth);
-  put_text(r.dates[1], sizeof r.dates[1], p.christening);
-  put_text(r.dates[2], sizeof r.dates[2], p.death);
+  put_text(r.title, sizeof r.title, p.title);
+  const int32_t places[5] = {p.birth_place, p.christening_place, p.death_place, p.burial_place, p.fifth_place};
+  const std::string* dates[5] = {&p.birth, &p.christening, &p.death, &p.burial, &p.fifth};
+  for (int e = 0; e < 5; ++e) {
+    put_code(r.places[e], places[e]);
+    put_text(r.dates[e], sizeof r.dates[e], *dates[e]);
+  }
+  for (int s = 0; s < 6; ++s) {
+    put_code(r.sources[s], p.sources[static_cast<size_t>(s)]);
+    put_text(r.citations[s], sizeof r.citations[s], p.citations[static_cast<size_t>(s)]);
+  }
+  for (size_t i = 0; i < 7; ++i) put_text(r.notes[i], sizeof r.notes[i], i < p.notes.size() ? p.notes[i] : "");
   r.sex[0] = p.sex;
   put_code(r.parents, p.parents);
   for (size_t i = 0; i < 8; ++i) put_code(r.families[i], i < p.families.size() ? p.families[i] : 0);
@@ -38,7 +47,7 @@ void add(const Person& p) {
   put_code(r.parents2, 0);
   r.endbyte[0] = '*';
   ASSERT_EQ(record_db::insert_person(p.number, r), 0) << p.name;
-  if (p.number >= sb.NEXTREC[1]) sb.NEXTREC[1] = p.number + 1;
+  raise_next(1, p.number);
 }
 
 void add(const Marriage& m) {
@@ -50,21 +59,38 @@ void add(const Marriage& m) {
   put_code(r.places[0], m.place);
   put_code(r.places[1], 0);
   for (auto& source : r.sources) put_code(source, 0);
+  put_code(r.sources[0], m.source);
+  put_text(r.citations[0], sizeof r.citations[0], m.citation);
+  r.married[0] = m.married;
+  r.endkind[0] = m.endkind;
+  put_text(r.endyear, sizeof r.endyear, m.endyear);
   for (int k = 1; k <= 24; ++k)
     put_code(marriage_child(r, k), static_cast<size_t>(k) <= m.children.size() ? m.children[static_cast<size_t>(k - 1)] : 0);
-  r.married[0] = m.married;
   r.endbyte[0] = '*';
   sb.XCODE = m.number;
   INSERTMARR();
   ASSERT_EQ(sb.STAT, 0) << m.number;
+  raise_next(2, m.number);
 }
 
 void add_place(int32_t n, const std::string& name) {
+  std::memset(&sb.LOC, ' ', sizeof sb.LOC);
   put_text(sb.LOC.name, sizeof sb.LOC.name, name);
   sb.LOC.endbyte[0] = '*';
   sb.XCODE = n;
   INSERTLOC();
   ASSERT_EQ(sb.STAT, 0) << name;
+  raise_next(3, n);
+}
+
+void add_source(int32_t n, const std::array<std::string, 3>& lines) {
+  std::memset(&sb.SOURCE, ' ', sizeof sb.SOURCE);
+  for (size_t i = 0; i < 3; ++i) put_text(sb.SOURCE.text + 78 * i, 78, lines[i]);
+  sb.SOURCE.endbyte[0] = '*';
+  sb.XCODE = n;
+  INSERTSOURCE();
+  ASSERT_EQ(sb.STAT, 0) << lines[0];
+  raise_next(4, n);
 }
 
 }  // namespace family_db

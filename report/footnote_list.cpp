@@ -1,0 +1,73 @@
+#include "report/footnote_list.h"
+
+#include <string>
+
+#include "data/block.h"
+#include "data/record_links.h"
+#include "data/text.h"
+#include "report/paragraph_wrap.h"
+#include "report/report_records.h"
+
+using text::rtrim;
+
+namespace rep {
+
+namespace {
+
+constexpr int kSourceLine = 78;
+
+// The cut of a text longer than the width: the last blank among characters
+// 22 to width + 1 ends the line before it; without one, the line holds the
+// first width characters.
+size_t cut_at(const std::string& text, int width) {
+  for (int i = width; i >= 21; --i)
+    if (static_cast<size_t>(i) < text.size() && text[static_cast<size_t>(i)] == ' ') return static_cast<size_t>(i);
+  return static_cast<size_t>(width);
+}
+
+}  // namespace
+
+std::string footnote_text(FootnoteFile& footnotes, int n) {
+  const Footnote f = footnotes.read(n);
+  std::string text;
+  if (read_linked_source(f.source)) {
+    const std::string lines = field(sb.SOURCE.text);
+    for (int i = 0; i < 3; ++i)
+      text += rtrim(lines.substr(static_cast<size_t>(i * kSourceLine), kSourceLine)) + " ";
+  }
+  return rtrim(text + f.detail);
+}
+
+void print_footnote_list(FootnoteFile& footnotes, ReportPages& pages, int top_lines) {
+  for (int i = 0; i < top_lines; ++i) pages.line();
+  pages.top_lines = top_lines;
+  sb.LINECOUNT = top_lines;
+  const int width = pages.width > 0 ? pages.width : 1;
+  for (int n = 1; n <= footnotes.count(); ++n) {
+    if (sb.LINECOUNT > sb.LINESPERPAGE - 3) pages.page_end();
+    pages.line(" ");
+    pages.count();
+    std::string lead;
+    if (pages.with_codes() && sb.SUPCODE[1] != 0) lead += superscript_codes(true);
+    lead += pages.margin + std::to_string(n) + " ";
+    if (pages.with_codes() && sb.SUPCODE[8] != 0) lead += superscript_codes(false);
+    std::string text = footnote_text(footnotes, n);
+    while (static_cast<int>(text.size()) > width) {
+      const size_t cut = cut_at(text, width);
+      pages.line(lead + text.substr(0, cut));
+      pages.count();
+      text.erase(0, cut);
+      lead = pages.margin;
+    }
+    pages.line(lead + text);
+    pages.count();
+  }
+  if (sb.LINECOUNT > pages.top_lines && sb.OUTDEV != "B" && sb.LINESPERPAGE < 999) {
+    pages.fill_page();
+    pages.top_lines = 0;
+    pages.page_end();
+  }
+  footnotes.close_and_delete();
+}
+
+}  // namespace rep

@@ -1,0 +1,24 @@
+// The footnote list at the end of a descendant report: one entry per
+// footnote of RL_FOOT.DTA (footnote_file.h), its number (raised on devices
+// that take printer codes, when the first superscript code of the option is
+// not 0) and the source's text with the citation detail, broken into lines
+// of the report's width. After it the page is filled and ended (not on
+// device B, nor for pages of 999 lines and more), and the footnote file is
+// closed and deleted.
+#pragma once
+#include "report/footnote_file.h"
+#include "report/report_pages.h"
+
+namespace rep {
+
+// The footnote text of footnote `n`: the source's three lines, each without
+// trailing blanks, joined by single blanks, a blank and the detail, without
+// trailing blanks. A source that cannot be read gives the detail alone.
+std::string footnote_text(FootnoteFile& footnotes, int n);
+
+// Writes the list. `top_lines` empty lines come first and count; they are
+// the page's top lines from then on (the register report sets its top lines
+// aside for this; 0 starts the list without them).
+void print_footnote_list(FootnoteFile& footnotes, ReportPages& pages, int top_lines);
+
+}  // namespace rep

@@ -1,0 +1,76 @@
+#include "report/report_records.h"
+
+#include <algorithm>
+
+#include "data/block.h"
+#include "data/record_codes.h"
+#include "data/text.h"
+#include "platform/console.h"
+#include "platform/record_manager.h"
+#include "shared/names.h"
+
+using text::blanks;
+using text::left;
+using text::pad;
+using text::rtrim;
+using text::upper;
+using text::word;
+
+namespace rep {
+
+bool deleted(const std::string& name) { return upper(left(name, 10)) == word(65); }
+
+bool usable_name(const std::string& name) { return !deleted(name) && !text::all_blank(name); }
+
+bool male(const PERSONREC& p) {
+  const std::string sex(1, p.sex[0]);
+  return sex == word(48) || sex == "1";
+}
+
+bool is_word(const std::string& answer, int n) { return upper(answer) == word(n); }
+
+int32_t whole_number(const std::string& text) {
+  double v = platform::round_half_even(platform::parse_number(text));
+  v = std::clamp(v, -2147483648.0, 2147483647.0);
+  return static_cast<int32_t>(v);
+}
+
+namespace {
+
+int16_t transaction(int op) {
+  call_manager(op, 1, sb.NFCB1, sb.RECLEN[1], 0);
+  return sb.STAT;
+}
+
+}  // namespace
+
+ReadTransaction::ReadTransaction() {
+  const int16_t stat = sb.STAT;
+  active_ = transaction(platform::kOpBeginTransaction) == 0;
+  sb.STAT = stat;
+}
+
+ReadTransaction::~ReadTransaction() { end(); }
+
+void ReadTransaction::end() {
+  if (!active_) return;
+  active_ = false;
+  const int16_t stat = sb.STAT;
+  transaction(platform::kOpEndTransaction);
+  sb.STAT = stat;
+}
+
+std::string fitted_name(const std::string& stored) {
+  std::string copy = stored, out;
+  FITNAME(copy, out, 40);
+  return out;
+}
+
+std::string surname_first(const std::string& name) {
+  sb.NAMETEXT = pad(name, 40);
+  std::string out;
+  SURNAMEFIRST(sb.NAMETEXT, out);
+  return rtrim(out);
+}
+
+}  // namespace rep

@@ -1,0 +1,55 @@
+// What the reports of the report program share beside the record layer's
+// linked reads (a read that does not return status 0 counts as absent): the
+// name tests, the answers, fitted and surname-first names, and the read
+// transaction around a report.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "data/records.h"
+#include "data/text.h"
+
+namespace rep {
+
+// The reports read linked records with data/record_links.h and fields with
+// text::field.
+using text::field;
+
+// The name's mark of a deleted person: its first 10 characters, upper-cased,
+// equal word 65.
+bool deleted(const std::string& name);
+// A person who is there for a report: not deleted and not nameless.
+bool usable_name(const std::string& name);
+// Sex word 48 or "1".
+bool male(const PERSONREC& p);
+
+// A one-letter answer equal to word n (the answer upper-cased).
+bool is_word(const std::string& answer, int n);
+// The rounded value of a typed number (half to even), kept within 32 bits.
+int32_t whole_number(const std::string& text);
+
+// A stored name fitted to 40 characters (FITNAME): the surname marks removed.
+std::string fitted_name(const std::string& stored);
+
+// One read transaction of the record manager around a report's reads:
+// every record comes from the same state of the files, and the record
+// manager takes its locks once instead of once per read. Without it (a
+// transaction refused) the report reads as well.
+class ReadTransaction {
+ public:
+  ReadTransaction();
+  ~ReadTransaction();
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+  // Ends it before the end of the scope.
+  void end();
+
+ private:
+  bool active_ = false;
+};
+
+// The surname-first form of a stored name (SURNAMEFIRST), trimmed on the right.
+std::string surname_first(const std::string& name);
+
+}  // namespace rep
