@@ -20,9 +20,6 @@ void print_sideways(Chart& c) {
   SidewaysSettings s;
   const auto glyphs = std::make_unique<GlyphTable>();
   sideways_setup(c, s, *glyphs);
-  // The sections drawn from here on take the shadow answer; the templates
-  // stay without shadow characters, the marks draw it.
-  c.SHADOW = s.SHADOW;
   c.sideways_printing = true;
   const int sections = c.sections();
   const int passes = s.two_passes ? 2 : 1;

@@ -82,7 +82,7 @@ SectionEnd print_section_sideways(Chart& chart, int first_row, int last_row, con
       continue;
     }
     const int c = (x - 1) % w + 1;
-    if (s.SHADOW == 1) {
+    if (chart.SHADOW == 1) {
       if (c == 1) put_shadow_marks(chart, x, last_row, s.GRAPHCMD);
       // In mode 4 a box column starting at x + 1 or x + 2 prints with x.
       if (s.SIDEMODE == 4 && c == w) put_shadow_marks(chart, x + 1, last_row, s.GRAPHCMD);

@@ -8,7 +8,6 @@
 namespace box {
 
 struct SidewaysSettings {
-  int16_t SHADOW = 0;     // 1: boxes get shadow marks while they print
   // 1: one canvas column per printed line (8-pin); 2: two columns per line
   // in two half passes, the second column on the low 4 pins; 3: as 2 with
   // the two columns one dot closer; 4: three columns per line (24-pin).

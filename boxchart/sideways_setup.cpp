@@ -24,6 +24,15 @@ namespace {
 
 constexpr const char* kGlyphFile = "SIDEWAYS.DTA";
 
+// A glyph file that cannot serve: a beep, the reason, 3 seconds (a key ends
+// them).
+void refuse(const std::string& why) {
+  platform::beep();
+  platform::print_line();
+  platform::print_line(why);
+  platform::pause_seconds(3);
+}
+
 // Reads the glyph file into the table. False, with the reason shown, when it
 // is missing, shorter than 1600 bytes or cannot be read.
 bool load_glyphs(GlyphTable& glyphs) {
@@ -53,17 +62,11 @@ bool load_glyphs(GlyphTable& glyphs) {
     // A name that is there but cannot be read (a directory of that name, a
     // failing disk) ends the chart with the reason, as a short file does.
     platform::file_close(channel);
-    platform::beep();
-    platform::print_line();
-    platform::print_line(e.message);
-    platform::pause_seconds(3);
+    refuse(e.message);
     return false;
   }
   if (bytes.empty()) {
-    platform::beep();
-    platform::print_line();
-    platform::print_line(word(326));
-    platform::pause_seconds(3);
+    refuse(word(326));
     return false;
   }
   glyphs.fill(bytes);
@@ -98,7 +101,7 @@ void settle_passes(const Chart& chart, const std::string& density, SidewaysSetti
   s.SIDEPAD = last < 62 ? blanks(62 - last) : std::string();
 }
 
-void sideways_setup(const Chart& chart, SidewaysSettings& s, GlyphTable& glyphs) {
+void sideways_setup(Chart& chart, SidewaysSettings& s, GlyphTable& glyphs) {
   s = SidewaysSettings{};
   platform::print_line(word(249));
   platform::print_line();
@@ -107,7 +110,7 @@ void sideways_setup(const Chart& chart, SidewaysSettings& s, GlyphTable& glyphs)
   print_at(platform::cursor_row(), 1, blanks(80));
 
   print_at(5, 1, word(211));
-  s.SHADOW = upper(text::rtrim(ask_chart_field(5, 50, word(63)))) == word(64) ? 0 : 1;
+  chart.SHADOW = upper(text::rtrim(ask_chart_field(5, 50, word(63)))) == word(64) ? 0 : 1;
 
   print_at(7, 1, word(250));
   print_at(8, 1, word(251));

@@ -171,8 +171,8 @@ TEST(SidewaysSection, ShadowMarksBeforeTheirColumnPrints) {
     canvas.write(1, 21, "\xda");
     for (int r = 2; r <= 6; ++r) canvas.set(r, 21, 179);
     canvas.set(7, 21, 192);
-    SidewaysSettings s = mode(4, false, 0);
-    s.SHADOW = static_cast<int16_t>(shadow);
+    forty->SHADOW = static_cast<int16_t>(shadow);
+    const SidewaysSettings s = mode(4, false, 0);
     const Printed p = print(*forty, 1, 7, s);
     std::string row7;
     for (int k = 1; k <= 11; ++k) row7 += std::string(2, '\0') + byte(k == 10 ? 15 : k == 11 ? 8 : 0);

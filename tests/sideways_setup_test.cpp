@@ -46,7 +46,7 @@ std::unique_ptr<box::Chart> chart_of(const ChartSize& size) {
 class SidewaysSetup : public test_support::ProgramDir {
  protected:
   RoutineRun setup(const std::string& script, const ChartSize& size = kEightGenerations) {
-    const auto chart = chart_of(size);
+    chart = chart_of(size);
     return test_support::run_routine(script, [&] {
       sb = SharedBlock{};
       sb.WORD = test_support::test_words(330, test_support::common_words());
@@ -60,6 +60,7 @@ class SidewaysSetup : public test_support::ProgramDir {
     });
   }
   bool accepted = false;
+  std::unique_ptr<box::Chart> chart;
   SidewaysSettings s;
   box::GlyphTable glyphs;
 };
@@ -116,7 +117,7 @@ TEST_F(SidewaysSetup, GlyphFileInTheDataDirectoryAndTheQuestions) {
   EXPECT_EQ(row_text(8).substr(0, 4), "W251");
   EXPECT_EQ(row_text(9).substr(0, 4), "W252");
   EXPECT_EQ(row_text(11).substr(0, 4), "W253");
-  EXPECT_EQ(s.SHADOW, 0);
+  EXPECT_EQ(chart->SHADOW, 0);
   EXPECT_EQ(s.SIDEMODE, 4);
   EXPECT_EQ(s.STRIKES, 2);
   EXPECT_EQ(s.GRAPHCMD, 0);
@@ -135,7 +136,7 @@ TEST_F(SidewaysSetup, DefaultsAndF7) {
   EXPECT_EQ(run.status, 0) << run.error;
   ASSERT_TRUE(accepted);
   EXPECT_EQ(run.events_left, 0u);
-  EXPECT_EQ(s.SHADOW, 1);
+  EXPECT_EQ(chart->SHADOW, 1);
   EXPECT_EQ(s.SIDEMODE, 2);
   EXPECT_EQ(s.STRIKES, 1);
   EXPECT_EQ(s.weights[0], 8);
