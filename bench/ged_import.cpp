@@ -1,8 +1,10 @@
 // Benchmark: the GEDCOM import as a user runs it, timed next to `gzip -6` of
 // the same file in the same run (the cost of reading and working through the
 // file once). Generated files with numeric identifiers, places, sources,
-// addresses, families and notes; one person in ten has a note too long for
-// the note lines of the record, which goes to a note file, as in real files.
+// addresses, families and notes, in ANSEL (accented letters as a diacritic
+// and its letter) as most files with numeric identifiers are; one person in
+// ten has a note too long for the note lines of the record, which goes to a
+// note file, as in real files.
 // Three runs, each into a new database:
 //   45,000 persons into an empty notes directory,
 //   45,000 persons into a notes directory that holds 20,000 other files,
@@ -61,11 +63,12 @@ std::string generate(int persons) {
   const int families = families_of(persons);
   std::string g;
   g.reserve(static_cast<size_t>(persons) * 420);
-  g += "0 HEAD\r\n1 SOUR BENCH\r\n1 CHAR IBMPC\r\n";
+  g += "0 HEAD\r\n1 SOUR BENCH\r\n1 CHAR ANSEL\r\n";
   for (int i = 1; i <= persons; ++i) {
     std::string n = std::to_string(i);
     g += "0 @I" + n + "@ INDI\r\n";
-    g += "1 NAME " + given_names(i) + " /" + surname(i) + "/\r\n";
+    // One person in four has an accented given name (e with acute).
+    g += "1 NAME " + std::string(i % 4 == 0 ? "Ren\xE2" "e " : "") + given_names(i) + " /" + surname(i) + "/\r\n";
     g += std::string("1 SEX ") + sex(i) + "\r\n";
     g += "1 BIRT\r\n2 DATE " + birth_date(i) + "\r\n";
     g += "2 PLAC Town" + std::to_string(i % 700) + ",County" + std::to_string(i % 40) + ",State\r\n";
@@ -73,7 +76,7 @@ std::string generate(int persons) {
     g += "3 CONT " + source_book(i) + "\r\n3 PAGE " + page(i) + "\r\n";
     if (has_second_event(i)) {
       g += "1 DEAT\r\n2 DATE " + second_event_date(i) + "\r\n";
-      g += "2 PLAC City" + std::to_string(i % 200) + ", Region\r\n";
+      g += "2 PLAC City" + std::to_string(i % 200) + ", R\xE8" "ugen\r\n";  // u with umlaut
     }
     if (has_address(i)) g += "1 ADDR " + street(i) + "\r\n2 CONT Town\r\n";
     g += "1 OCCU " + occupation(i) + "\r\n";
@@ -122,14 +125,14 @@ size_t files_in(const fs::path& dir) {
   return n;
 }
 
-// One run; false when the import did not commit.
+// One run in a new directory `dir` (the working directory during the run);
+// false when the import did not commit. Nothing is deleted until every run is
+// done, so that no run makes its files just after many were deleted.
 bool run(const Run& r, const fs::path& dir, const std::string& ged_path, double mb) {
   const fs::path notes = dir / "NOTES";
-  fs::remove_all(notes);
   fs::create_directories(notes);
+  fs::current_path(dir);  // the notes directory NOTES is found from here
   for (int k = 0; k < r.crowd; ++k) std::ofstream(notes / ("X" + std::to_string(1000000 + k) + ".TXT")) << "x\r\n";
-  for (const char* f : {"RLPERSON.DT5", "RLMARR.DT5", "RLLOC.DT5", "RLSOURCE.DT5", "RLMAIL.DT5", "GED.LST"})
-    fs::remove(dir / f);
 
   // gzip first: it reads the file into the page cache for both.
   const double gzip_s = gzip_seconds(ged_path);
@@ -186,11 +189,11 @@ bool run(const Run& r, const fs::path& dir, const std::string& ged_path, double 
 int main() {
   platform::set_clock_virtual(true);
   const fs::path dir = bench_data::fresh_dir("rl_bench_ged_import");
-  fs::current_path(dir);  // the notes directory NOTES is found from here
   const std::string ged_path = (dir / "bench.ged").string();
   bool all_ok = true;
   int generated = 0;
   double mb = 0;
+  int k = 0;
   for (const Run& r : kRuns) {
     if (r.persons != generated) {
       const std::string ged = generate(r.persons);
@@ -198,7 +201,7 @@ int main() {
       mb = static_cast<double>(ged.size()) / (1024.0 * 1024.0);
       generated = r.persons;
     }
-    all_ok = run(r, dir, ged_path, mb) && all_ok;
+    all_ok = run(r, dir / ("run" + std::to_string(++k)), ged_path, mb) && all_ok;
   }
   fs::current_path(dir.parent_path());
   fs::remove_all(dir);
