@@ -276,3 +276,10 @@ std::string decode_line(std::string_view bytes, GedCharset charset) {
   }
   return std::string(bytes);
 }
+
+void decode_line(std::string_view bytes, GedCharset charset, std::string& out) {
+  if (ascii_run(bytes, 0) == bytes.size())
+    out.assign(bytes);
+  else
+    out = decode_line(bytes, charset);
+}

@@ -23,7 +23,8 @@ void RecordLog::line(const std::string& what) const { text(what + sb.GEDLINE.sub
 RecordLog person_log(ImportSession& s) { return {s, false, s.person.number_text}; }
 
 void ged_next_line(ImportSession& s, bool logged) {
-  std::string line;
+  // Read straight into the line in hand, whose room serves every line.
+  std::string& line = sb.GEDLINE;
   for (;;) {
     if (!s.reader.next(line)) import_fail(s, "ERROR - the GEDCOM file ends without its 0 TRLR line.");
     size_t start = line.find_first_not_of(" \t");
@@ -38,7 +39,6 @@ void ged_next_line(ImportSession& s, bool logged) {
       if (level > s.prev_level + 1) person_log(s).text("Level out of order: " + line.substr(0, 80));
       s.prev_level = level;
     }
-    sb.GEDLINE = std::move(line);
     return;
   }
 }
