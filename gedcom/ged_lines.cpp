@@ -4,14 +4,11 @@
 #include <cmath>
 
 #include "data/block.h"
-#include "data/text.h"
 #include "gedcom/ged_ids.h"
 #include "gedcom/ged_session.h"
 #include "gedcom/ged_stop.h"
 #include "gedcom/ged_text.h"
 #include "platform/console.h"
-
-using text::word;
 
 void RecordLog::text(const std::string& what) const {
   const bool written = family ? s.log.family_entry(who, what) : s.log.person_entry(who, what);
