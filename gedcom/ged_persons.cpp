@@ -45,8 +45,7 @@ void family_link(ImportSession& s, bool own) {
     platform::pause_seconds(2);
     return;
   }
-  int32_t& number = read_identifier(s, IdKind::kFamily);
-  if (number == 0) number = sb.NEXTREC[2]++;
+  const int32_t number = numbered_identifier(s, IdKind::kFamily);
   store_family_link(s.person.own_family_counter, own, RECCODE(number));
 }
 
@@ -226,8 +225,7 @@ void end_of_individual(ImportSession& s) {
 
 void individual_record(ImportSession& s) {
   std::string id_text;
-  int32_t& entry = read_identifier(s, IdKind::kPerson, &id_text);
-  if (entry == 0) entry = sb.NEXTREC[1]++;
+  const int32_t entry = numbered_identifier(s, IdKind::kPerson, &id_text);
   std::string shown = id_text + "  " + std::string(60, ' ');
   if (shown.size() > 79) shown.resize(79);
   record_row(shown, 10, entry);
@@ -268,7 +266,7 @@ void not_an_individual(ImportSession& s, const std::string& line) {
 
 void person_pass(ImportSession& s) {
   pass_heading(235);
-  s.ids = GedIds(sb.NUMERICIDS == 1);
+  s.ids = GedIds();
   s.reader.start(kGedFileChannel);
   ged_next_line(s);
   read_records(s, {.file_end = "0 TRLR",

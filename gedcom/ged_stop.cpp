@@ -5,6 +5,7 @@
 #include "data/record_codes.h"
 #include "data/text.h"
 #include "gedcom/ged_channels.h"
+#include "gedcom/ged_ids.h"
 #include "gedcom/ged_session.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -59,4 +60,9 @@ void log_failed(ImportSession& s) {
   platform::print_line("ERROR - GED.LST cannot be written: " + s.log.failure());
   platform::pause_seconds(4);
   import_stop(s, StopEnd::kFatal);
+}
+
+void import_past_largest_number(ImportSession& s, int file) {
+  import_fail(s, std::string("ERROR - the import would give ") + (file == 1 ? "a person" : "a family") +
+                     " a record number above " + std::to_string(kLargestRecordNumber) + ".");
 }

@@ -20,3 +20,6 @@ enum class StopEnd { kToDos, kFatal };
 // an entry would tell the user of fewer changes than the import made, so the
 // import stops, after the message and four seconds to read it.
 [[noreturn]] void log_failed(ImportSession& s);
+// The import would give a person (file 1) or a family (file 2) a record
+// number above kLargestRecordNumber (ged_ids.h).
+[[noreturn]] void import_past_largest_number(ImportSession& s, int file);

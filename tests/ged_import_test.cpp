@@ -240,10 +240,11 @@ TEST(GedImport, IdentifierDialects) {
                                "0 HEAD\n0 @I12@ INDI\n1 NAME A /A/\n0 @I17000@ INDI\n"
                                "0 @I17001@ INDI\n0 @12@ INDI\n1 FAMS @F24000@\n0 TRLR\n");
   ASSERT_TRUE(r.committed);
-  EXPECT_EQ(r.ids.person_map_first[12], 1);
-  EXPECT_EQ(r.ids.person_map_first[17000], 2);  // 17,000: the first part
-  EXPECT_EQ(r.ids.person_map_second[1], 3);     // 17,001: second part at 1
-  EXPECT_EQ(r.ids.person_map_first[2], 4);
+  EXPECT_EQ(r.ids.PERSONMAP.number(12), 1);
+  EXPECT_EQ(r.ids.PERSONMAP.number(17000), 2);
+  EXPECT_EQ(r.ids.PERSONMAP.number(17001), 3);
+  EXPECT_EQ(r.ids.PERSONMAP.number(2), 4);
+  EXPECT_EQ(r.ids.MARRMAP.number(24000), 1);
   EXPECT_TRUE(r.ids.warned);
   TempDir dup;
   GedImportResult d = ged_import_text(dup, "0 HEAD\n0 @I12@ INDI\n0 @P12@ INDI\n0 TRLR\n");
@@ -256,8 +257,8 @@ TEST(GedImport, IdentifierDialects) {
                                "0 @I3@ INDI\n1 FAMS @F1 x\n0 @I4 INDI\n0 TRLR\n",
                                {.numeric = false});
   ASSERT_TRUE(t.committed);
-  EXPECT_EQ(t.ids.getnum_used, 3);
-  EXPECT_EQ(t.ids.getnummar_used, 1);
+  EXPECT_EQ(t.ids.getnum.used(), 3);
+  EXPECT_EQ(t.ids.getnummar.used(), 1);
   EXPECT_NE(t.log.find("1 FAMS @F1 x"), std::string::npos);
   EXPECT_NE(t.log.find("0 @I4 INDI"), std::string::npos);  // not a record start: logged
   ged_read_record(text, 1, 3);
@@ -270,10 +271,6 @@ TEST(GedImport, EveryStopLeavesTheDatabaseAsItWas) {
   ASSERT_TRUE(ged_import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 NAME Kept /Person/\n1 BIRT\n2 PLAC P\n0 TRLR\n").committed);
   const std::string before = ged_dump_database(dir);
 
-  std::string many_persons = "0 HEAD\n";
-  for (int k = 1; k <= 12000; ++k) many_persons += "0 @P" + std::to_string(k) + "@ INDI\n";
-  std::string many_families = "0 HEAD\n0 @P1@ INDI\n";
-  for (int k = 1; k <= 5001; ++k) many_families += "1 FAMS @F" + std::to_string(k) + "@\n";
   struct Case {
     const char* what;
     std::string ged;
@@ -282,12 +279,11 @@ TEST(GedImport, EveryStopLeavesTheDatabaseAsItWas) {
       {"duplicate number", "0 HEAD\n0 @I5@ INDI\n1 BIRT\n2 PLAC New\n2 SOUR S\n1 ADDR A\n0 @I5@ INDI\n0 TRLR\n", true},
       {"0 EOF", "0 HEAD\n0 @I5@ INDI\n1 NAME N /N/\n0 EOF\n", true},
       {"no trailer", "0 HEAD\n0 @I5@ INDI\n1 NAME N /N/\n1 BIRT\n2 DATE 1 JAN 1900\n", true},
-      {"person out of bounds", "0 HEAD\n0 @I5@ INDI\n0 @I47001@ INDI\n0 TRLR\n", true},
-      {"family out of bounds", "0 HEAD\n0 @I5@ INDI\n1 FAMS @F24001@\n0 TRLR\n", true},
+      // 2^53 + 2: past the identifiers that are told apart.
+      {"person out of bounds", "0 HEAD\n0 @I5@ INDI\n0 @I9007199254740994@ INDI\n0 TRLR\n", true},
+      {"family out of bounds", "0 HEAD\n0 @I5@ INDI\n1 FAMS @F9007199254740994@\n0 TRLR\n", true},
       {"negative", "0 HEAD\n0 @I-3@ INDI\n0 TRLR\n", true},
       {"empty identifier", "0 HEAD\n0 @I5@ INDI\n0 @@ INDI\n0 TRLR\n", false},
-      {"12,000th text identifier", many_persons + "0 TRLR\n", false},
-      {"5,001st family", many_families + "0 TRLR\n", false},
   };
   for (const Case& c : cases) {
     GedImportResult r = ged_import_text(dir, c.ged, {.numeric = c.numeric});
