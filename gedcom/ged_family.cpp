@@ -13,6 +13,7 @@
 #include "gedcom/ged_places.h"
 #include "gedcom/ged_screen.h"
 #include "gedcom/ged_session.h"
+#include "gedcom/ged_stop.h"
 #include "platform/console.h"
 #include "platform/sound.h"
 
@@ -93,7 +94,8 @@ void end_of_family(ImportSession& s, Family& f) {
     set_code(m.sources[k - 1], source_step(s, f.source_text[k]));
   }
   sb.XCODE = f.number;
-  INSERTMARR();  // a failed insert is reported by the record layer
+  INSERTMARR();
+  stop_unless_stored(s, "marriage" + platform::number_text(f.number));
   f.source_line_state = 1;
 }
 

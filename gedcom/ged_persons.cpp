@@ -206,7 +206,8 @@ void end_of_individual(ImportSession& s) {
     sb.XCODE = sb.NEXTREC[5];
     sb.MAIL.endbyte[0] = '*';
     INSERTMAIL();
-    if (sb.STAT == 0) set_code(p.mail, RECCODE(sb.XCODE));
+    stop_unless_stored(s, "mail record" + platform::number_text(sb.XCODE));
+    set_code(p.mail, RECCODE(sb.XCODE));
     ++sb.NEXTREC[5];
   }
   join_held_titles(in_hand.held_titles);
@@ -222,6 +223,7 @@ void end_of_individual(ImportSession& s) {
     platform::pause_seconds(6);
     import_stop(s, StopEnd::kToDos);
   }
+  stop_unless_stored(s, "person" + platform::number_text(in_hand.number));
 }
 
 void individual_record(ImportSession& s) {
@@ -270,7 +272,9 @@ void person_pass(ImportSession& s) {
   pass_heading(235);
   s.ids = GedIds(sb.NUMERICIDS == 1);
   s.reader.start(kGedFileChannel);
-  ged_next_line(s);
+  // Nothing in hand: the first line of the file is read by the loop and
+  // looked at as any other (a file without a header starts with a record).
+  sb.GEDLINE.clear();
   read_records(s, {.file_end = "0 TRLR",
                    .wrong_end = "0 EOF",
                    .wrong_word = 223,

@@ -306,9 +306,9 @@ void ged_open_data_files(const GedProgramState& program) {
   sb.NEXTREC[5] = sb.STAT == 9 ? 1 : sb.XCODE + 1;
   platform::print_line();
   platform::print_line(word(169));
-  platform::print_line(platform::number_text(sb.NEXTREC[1] - 1) + word(45));
-  platform::print_line(platform::number_text(sb.NEXTREC[2] - 1) + word(46));
-  platform::print_line(platform::number_text(sb.NEXTREC[3] - 1) + word(47));
+  // A count that could not be read shows the record manager's answer.
+  for (int n = 1; n <= 3; ++n)
+    platform::print_line(count_text(sb.NEXTREC[n] - 1, sb.nextrec_status[n], word(44 + static_cast<size_t>(n))));
 }
 
 // The export's last questions; a "yes" runs the export, which never returns.

@@ -333,6 +333,7 @@ TEST(GedImport, MalformedFilesEndCleanly) {
       {"levels out of order", "0 HEAD\n0 @I1@ INDI\n3 DATE 1 JAN 1900\n1 NAME L /L/\n0 TRLR\n", true,
        "Level out of order"},
       {"missing trailer", "0 HEAD\n0 @I1@ INDI\n1 NAME T /T/\n", false, nullptr},
+      {"no header: the first line starts a record", "0 @I1@ INDI\n1 NAME F /F/\n0 TRLR\n", true, nullptr},
       {"identifier without closing @", "0 HEAD\n0 @I1@ INDI\n1 FAMS @F7\n1 NAME C /C/\n0 TRLR\n", true,
        "closing @"},
   };
