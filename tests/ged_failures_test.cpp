@@ -12,6 +12,10 @@
 
 #include "bench/bench_data.h"
 #include "data/block.h"
+#include "gedcom/ged_channels.h"
+#include "gedcom/ged_export.h"
+#include "platform/files.h"
+#include "shared/dos_file.h"
 #include "platform/host_io.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
@@ -191,6 +195,86 @@ TEST(GedFailures, AFullDiskDuringALargeImport) {
   expect_stopped_and_unchanged(r, before, dir);
   EXPECT_EQ(r.run.screen.find("W237"), std::string::npos) << "not during the person pass";
   for (const char* f : kRecordFiles) EXPECT_EQ(dir.read(std::string(f) + "-journal"), "") << f;
+}
+
+// The export of the database in `dir`, opened as the GEDCOM program opens
+// it, to out.ged there (WRITEGEDCOM); `plan` runs once the files are open.
+test_support::RoutineRun export_database(const TempDir& dir, const std::string& script,
+                                         const std::function<void()>& plan = [] {}) {
+  return test_support::run_routine(script, [&] {
+    test_support::ged_open_database(dir);
+    sb.GEDFILE = dir.file("out.ged");
+    platform::file_open(sb.GEDFILE, platform::FileMode::kOutput, kGedFileChannel);
+    plan();
+    WRITEGEDCOM();
+  });
+}
+
+// What must hold after an export that met a read failure: the program ended
+// as after a fatal error, the GEDCOM file is gone and the screen does not
+// say that it was written.
+void expect_export_stopped(const test_support::RoutineRun& r, const TempDir& dir) {
+  EXPECT_EQ(r.status, platform::kExitFatal) << r.error << r.screen;
+  EXPECT_NE(FILEEXISTS(dir.file("out.ged")), 0) << "the GEDCOM file is left";
+  EXPECT_EQ(last_words(r.screen), "Export stopped: the unfinished GEDCOM file was removed.") << r.screen;
+  EXPECT_EQ(r.screen.find("W245"), std::string::npos);  // "The GEDCOM file is written."
+}
+
+// A record file that cannot be read stops the export; one that may only be
+// read is exported whole.
+TEST(GedFailures, AFileThatCannotBeReadStopsTheExport) {
+  const struct {
+    const char* what;
+    std::function<void(const TempDir&)> spoil;
+    const char* script;  // the person file's open failure asks for Enter; the submitter question
+    const char* shown;
+  } cases[] = {
+      {"a damaged marriage file", [](const TempDir& d) { damage(d, "RLMARR.DT5"); }, "{ENTER}",
+       "ERROR - RLMARR.DT5 could not be read: STAT= 3 file not open"},
+      {"a damaged page in the person file", [](const TempDir& d) { damage(d, "RLPERSON.DT5"); },
+       "{ENTER}{ENTER}", "ERROR - RLPERSON.DT5 could not be read: STAT= 3 file not open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fill(dir);
+    c.spoil(dir);
+    test_support::RoutineRun r = export_database(dir, c.script);
+    expect_export_stopped(r, dir);
+    EXPECT_NE(r.screen.find(c.shown), std::string::npos) << r.screen;
+  }
+  TempDir dir;
+  fill(dir);
+  ::chmod(dir.file("RLPERSON.DT5").c_str(), 0444);
+  test_support::RoutineRun r = export_database(dir, "{ENTER}");
+  ::chmod(dir.file("RLPERSON.DT5").c_str(), 0644);
+  EXPECT_EQ(r.status, 0) << r.screen;
+  EXPECT_NE(r.screen.find("W245"), std::string::npos);
+  const std::string written = test_support::read_file(dir.file("out.ged"));
+  EXPECT_NE(written.find("0 @I3@ INDI\r\n"), std::string::npos);
+  EXPECT_NE(written.find("0 @F1@ FAM\r\n"), std::string::npos);
+}
+
+// A read of the record files that fails (an I/O error) at any point of the
+// export, swept until an export meets no failure and is written.
+TEST(GedFailures, AReadErrorAtAnyPointStopsTheExport) {
+  TempDir dir;
+  fill(dir);
+  bool written = false;
+  for (int nth = 1; !written; ++nth) {
+    SCOPED_TRACE("read " + std::to_string(nth));
+    ASSERT_LT(nth, 1000);
+    test_support::RoutineRun r =
+        export_database(dir, "{ENTER}", [&] { host_io::fail(host_io::Op::kDbRead, nth, EIO, -1); });
+    host_io::reset();
+    written = r.status == 0;
+    if (written) {
+      EXPECT_EQ(test_support::read_file(dir.file("out.ged")).substr(0, 8), "0 HEAD\r\n");
+    } else {
+      expect_export_stopped(r, dir);
+      EXPECT_NE(r.screen.find("could not be read: STAT= 2 read or write failed"), std::string::npos) << r.screen;
+    }
+  }
 }
 
 }  // namespace
