@@ -7,8 +7,13 @@
 
 bool ImportLog::create(const std::string& gedfile, const std::string& log_name) {
   platform::file_close(kGedLogChannel);
-  platform::file_open(log_name, platform::FileMode::kOutput, kGedLogChannel);
   entries_ = false;
+  try {
+    platform::file_open(log_name, platform::FileMode::kOutput, kGedLogChannel);
+  } catch (const platform::RuntimeError& e) {
+    failure_ = e.message;
+    return false;
+  }
   return line("GEDCOM file name: " + gedfile) &&
          line("The following GEDCOM lines were modified when inported into RL5") && line(" ");
 }

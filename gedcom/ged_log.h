@@ -13,8 +13,8 @@
 
 class ImportLog {
  public:
-  // Creates the log anew with its three header lines (a log that cannot be
-  // opened is the run-time error of its channel).
+  // Creates the log anew with its three header lines; false (failure()
+  // telling why) when it cannot be made or written.
   bool create(const std::string& gedfile, const std::string& log_name = "GED.LST");
   bool is_open() const;
   // Whether an entry has been written since the log was created.
