@@ -14,6 +14,7 @@
 #include "gedcom/ged_screen.h"
 #include "gedcom/ged_session.h"
 #include "gedcom/ged_stop.h"
+#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/sound.h"
 
@@ -146,6 +147,10 @@ void family_record(ImportSession& s) {
     } else if (begins(line, "1 MARR")) {
       marriage_event(s, f);
       pending = true;
+    } else if (holds_pointer(line)) {
+      // Passed over as every other line; one that points to a record of the
+      // file (a source, note, object...) is logged.
+      RecordLog{s, true, f.id_text}.line("Pointer not imported: ");
     }
   }
   end_of_family(s, f);

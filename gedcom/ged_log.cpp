@@ -37,11 +37,22 @@ bool ImportLog::line(std::string_view text) {
 }
 
 bool ImportLog::entry(std::initializer_list<std::string> lines) {
+  return entry(std::vector<std::string>(lines));
+}
+
+bool ImportLog::entry(const std::vector<std::string>& lines) {
   if (!is_open()) return true;
   entries_ = true;
   for (const std::string& l : lines)
     if (!line(l)) return false;
   return true;
+}
+
+bool ImportLog::replaced_address(const std::string& number_text, const std::vector<std::string>& lines) {
+  std::vector<std::string> e{"RL num: " + number_text};
+  for (const std::string& l : lines) e.push_back("Address replaced: " + l);
+  e.push_back(" ");
+  return entry(e);
 }
 
 bool ImportLog::person_entry(const std::string& number_text, const std::string& what) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "data/block.h"
 #include "data/record_codes.h"
@@ -88,8 +89,15 @@ void event_lines(ImportSession& s, int e) {
 // The address lines; returns with the line that ended them in hand.
 void address_lines(ImportSession& s) {
   PersonInHand& p = s.person;
-  // A further address of the person replaces the earlier one whole.
-  for (int k = 0; k < 5; ++k) std::memset(sb.MAIL.lines[k], ' ', 40);
+  // A further address of the person replaces the earlier one whole: all six
+  // lines are blanked, and the lines replaced are logged.
+  std::vector<std::string> replaced;
+  for (auto& l : sb.MAIL.lines) {
+    std::string old_line = rtrim(std::string(l, 40));
+    if (!old_line.empty()) replaced.push_back(old_line);
+    std::memset(l, ' ', 40);
+  }
+  if (!replaced.empty() && !s.log.replaced_address(p.number_text, replaced)) log_failed(s);
   p.mail_index = platform::parse_number(mid(sb.GEDLINE, 8, 5)) > 0 ? 2 : 1;
   auto store = [&](int index) {
     set_field(sb.MAIL.lines[index - 1], 40, mid(sb.GEDLINE, 8, 40));
@@ -177,7 +185,7 @@ bool individual_line(ImportSession& s) {
     return false;
   }
   if (begins(line, "1 BIRT")) return event_lines(s, 1), true;
-  if (begins(line, "1 CHR") || begins(line, "1 BAPM")) return event_lines(s, 2), true;
+  if (begins_tag(line, "1 CHR") || begins(line, "1 BAPM")) return event_lines(s, 2), true;
   if (begins(line, "1 DEAT")) return event_lines(s, 3), true;
   if (begins(line, "1 BURI")) return event_lines(s, 4), true;
   if (begins(line, "1 ADDR")) return address_lines(s), true;
@@ -196,6 +204,9 @@ bool individual_line(ImportSession& s) {
     set_field(sb.PERSON.reference, 15, mid(line, 8, 15));
     return false;
   }
+  // Every other line is passed over; one that points to a record of the
+  // file (a source, note, object, repository...) is logged.
+  if (holds_pointer(line)) person_log(s).line("Pointer not imported: ");
   return false;
 }
 
