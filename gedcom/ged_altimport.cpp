@@ -255,7 +255,8 @@ void individual_record(ImportSession& s) {
 
   join_held_titles(s.person.held_titles);
   sb.XCODE = s.person.number;
-  INSERTPERSON();  // a number that exists already is reported there; the import goes on
+  INSERTPERSON();
+  stop_unless_stored(s, "person" + platform::number_text(s.person.number));
 }
 
 // Record lines of this layout hold "@INDI" or "@FAMI" ("0 @12@INDI"). A
@@ -294,6 +295,7 @@ void other_families(ImportSession& s, int32_t person, bool husband) {
     std::string line = sb.GEDLINE;
     sb.XCODE = person;
     BREADCODE();
+    stop_unless_read(s, "person" + platform::number_text(person));
     if (sb.STAT == 0) {
       std::string code = key_of(marriage);
       int free_slot = 0;
@@ -308,6 +310,7 @@ void other_families(ImportSession& s, int32_t person, bool husband) {
         set_code(sb.PERSON.families[free_slot - 1], code);
         sb.XCODE = person;
         UPDATEPERSON();
+        stop_unless_stored(s, "person" + platform::number_text(person));
       } else {
         platform::print_line();
         if (husband) {
@@ -411,6 +414,7 @@ void family_record(ImportSession& s) {
   }
   sb.XCODE = marriage;
   INSERTMARR();
+  stop_unless_stored(s, "marriage" + platform::number_text(marriage));
 }
 
 // A family record of this layout.

@@ -30,9 +30,11 @@ void import_stop(ImportSession& s, StopEnd end) {
     }
   }
   s.note_files.clear();
-  platform::print_line("Import stopped: nothing from this GEDCOM file was added to the database.");
+  // The record files are closed first: what the closes report stands above
+  // the last line, which tells what became of the import.
   CLOSEFILES();
   platform::file_close_all();
+  platform::print_line("Import stopped: nothing from this GEDCOM file was added to the database.");
   if (end == StopEnd::kToDos) platform::end_program();
   platform::fatal_end();
 }
@@ -53,6 +55,25 @@ void import_wrong_format(ImportSession& s, size_t second_word) {
   platform::beep();
   platform::pause_seconds(12);
   import_stop(s, StopEnd::kToDos);
+}
+
+namespace {
+
+[[noreturn]] void record_failed(ImportSession& s, const std::string& what, const char* verb) {
+  import_fail(s, "ERROR - " + text::rtrim(what) + " " + verb + ": STAT=" + platform::number_text(sb.STAT) +
+                     platform::record_status_message(sb.STAT));
+}
+
+}  // namespace
+
+void stop_unless_stored(ImportSession& s, const std::string& what) {
+  if (sb.STAT != platform::kStatusOk) record_failed(s, what, "could not be stored");
+}
+
+void stop_unless_read(ImportSession& s, const std::string& what) {
+  if (sb.STAT != platform::kStatusOk && sb.STAT != platform::kStatusKeyNotFound &&
+      sb.STAT != platform::kStatusEndOfFile)
+    record_failed(s, what, "could not be read");
 }
 
 void log_failed(ImportSession& s) {
