@@ -14,6 +14,7 @@
 #include "platform/video.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
+#include "tests/support/linked_records.h"
 #include "tests/support/words.h"
 
 namespace record_db {
@@ -30,8 +31,7 @@ int insert_person(int32_t number, const PERSONREC& record) {
 }
 
 int insert_person(const Person& p) {
-  PERSONREC record;
-  std::memset(&record, ' ', sizeof record);
+  PERSONREC record = test_support::blank_person();
   auto put = [](char* field, const std::string& s, size_t n) {
     std::memcpy(field, test_support::padded(s, n).data(), n);
   };
@@ -40,7 +40,6 @@ int insert_person(const Person& p) {
   put(record.dates[0], p.birth, sizeof record.dates[0]);
   put(record.dates[1], p.christening, sizeof record.dates[1]);
   put(record.dates[2], p.death, sizeof record.dates[2]);
-  record.endbyte[0] = '*';
   return insert_person(p.number, record);
 }
 
