@@ -8,6 +8,7 @@
 #include "shared/low_level.h"
 #include "shared/packed_screen.h"
 #include "tests/support/fields.h"
+#include "tests/support/linked_records.h"
 
 namespace upkeep_db {
 
@@ -17,7 +18,7 @@ void put(char* field, const std::string& s, size_t n) { std::memcpy(field, test_
 
 void put_links(char (*slots)[4], size_t count, const std::vector<int32_t>& numbers) {
   for (size_t i = 0; i < count; ++i)
-    std::memcpy(slots[i], RECCODE(i < numbers.size() ? numbers[i] : 0).data(), 4);
+    test_support::set_link(slots[i], i < numbers.size() ? numbers[i] : 0);
 }
 
 void put_citations(char (*slots)[20], size_t count, const std::vector<std::string>& citations) {
@@ -81,30 +82,21 @@ int insert_source(int32_t n, const std::string& text) {
 }
 
 int insert_person(int32_t n, const std::string& name, const Links& links) {
-  PERSONREC p;
-  std::memset(&p, ' ', sizeof p);
-  put(p.name, name, sizeof p.name);
+  PERSONREC p = test_support::blank_person(name);
   put_links(p.places, 5, links.places);
   put_links(p.sources, 6, links.sources);
   put_citations(p.citations, 6, links.citations);
-  std::memcpy(p.parents, EMPTYKEY_S.data(), 4);
-  for (auto& f : p.families) std::memcpy(f, EMPTYKEY_S.data(), 4);
-  p.endbyte[0] = '*';
   const int stat = record_db::insert_person(n, p);
   follow(1, n);
   return stat;
 }
 
 int insert_marriage(int32_t n, int32_t husband, int32_t wife, const Links& links) {
-  std::memset(&sb.MARR, ' ', sizeof sb.MARR);
-  std::memcpy(sb.MARR.husband, RECCODE(husband).data(), 4);
-  std::memcpy(sb.MARR.wife, RECCODE(wife).data(), 4);
-  put_links(sb.MARR.places, 2, links.places);
-  put_links(sb.MARR.sources, 3, links.sources);
-  put_citations(sb.MARR.citations, 3, links.citations);
-  sb.MARR.endbyte[0] = '*';
-  sb.XCODE = n;
-  INSERTMARR();
+  MARRREC m = test_support::blank_marriage(husband, wife);
+  put_links(m.places, 2, links.places);
+  put_links(m.sources, 3, links.sources);
+  put_citations(m.citations, 3, links.citations);
+  test_support::insert_marriage(n, m);
   follow(2, n);
   return sb.STAT;
 }

@@ -18,7 +18,7 @@ int insert_source(int32_t n, const std::string& text);
 
 // A person or marriage with these links (record numbers, 0 for none) and
 // source citations (the 20-character details of each source slot); the rest
-// blank. NEXTREC follows.
+// blank, every other link empty. NEXTREC follows.
 struct Links {
   std::vector<int32_t> places, sources;
   std::vector<std::string> citations;
