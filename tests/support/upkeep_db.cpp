@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "data/block.h"
+#include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "platform/files.h"
 #include "shared/low_level.h"
 #include "shared/packed_screen.h"
 #include "tests/support/fields.h"
@@ -149,13 +151,17 @@ void prepare_block() {
   painter_reset();
 }
 
-void open_places(record_db::Database& db) {
-  db.create_and_open();
+void insert_places() {
   const char* names[] = {"London", "Londn", "Lyon", "Paris"};
   for (int32_t n = 1; n <= 4; ++n) insert_location(n, names[n - 1]);
   insert_person(1, "Ann Stone", {.places = {2}});
   insert_person(2, "Bob Stone", {.places = {0, 0, 1}});
   insert_marriage(1, 2, 1, {.places = {2, 4}});
+}
+
+void open_places(record_db::Database& db) {
+  db.create_and_open();
+  insert_places();
   db.clear_screen();
 }
 
@@ -173,6 +179,20 @@ void open_sources(record_db::Database& db) {
   insert_person(2, "Bob Stone", {.sources = {0, 0, 0, 0, 0, 2}});
   insert_marriage(1, 2, 1, {.sources = {2}, .citations = {"p. 40"}});
   db.clear_screen();
+}
+
+void UpkeepTest::SetUp() {
+  open_(db_);
+  prepare_block();
+}
+
+void UpkeepTest::TearDown() {
+  platform::file_close_all();
+  if (!check_links_) return;
+  CLOSEFILES();
+  OPENFILES();
+  set_next_records();
+  EXPECT_EQ(dangling_links(), std::vector<std::string>{});
 }
 
 }  // namespace upkeep_db
