@@ -57,6 +57,15 @@ int insert_location(int32_t n, const std::string& name) {
   return sb.STAT;
 }
 
+int insert_source(int32_t n, const std::string& text) {
+  std::memset(&sb.SOURCE, ' ', sizeof sb.SOURCE);
+  text::set_field(sb.SOURCE.text, text);
+  sb.SOURCE.endbyte[0] = '*';
+  sb.XCODE = n;
+  INSERTSOURCE();
+  return sb.STAT;
+}
+
 PERSONREC stored_person(int32_t n) {
   sb.XCODE = n;
   BREADCODE();

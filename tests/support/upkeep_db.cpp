@@ -1,11 +1,10 @@
 #include "tests/support/upkeep_db.h"
 
-#include <cstring>
-
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "data/text.h"
 #include "platform/files.h"
 #include "shared/low_level.h"
 #include "shared/packed_screen.h"
@@ -16,15 +15,13 @@ namespace upkeep_db {
 
 namespace {
 
-void put(char* field, const std::string& s, size_t n) { std::memcpy(field, test_support::padded(s, n).data(), n); }
-
 void put_links(char (*slots)[4], size_t count, const std::vector<int32_t>& numbers) {
   for (size_t i = 0; i < count; ++i)
     test_support::set_link(slots[i], i < numbers.size() ? numbers[i] : 0);
 }
 
 void put_citations(char (*slots)[20], size_t count, const std::vector<std::string>& citations) {
-  for (size_t i = 0; i < count; ++i) put(slots[i], i < citations.size() ? citations[i] : "", 20);
+  for (size_t i = 0; i < count; ++i) text::set_field(slots[i], 20, i < citations.size() ? citations[i] : "");
 }
 
 template <size_t N>
@@ -58,29 +55,16 @@ std::map<int32_t, std::string> stored(int file, Read read, const char* field, si
 
 }  // namespace
 
-namespace {
-
-// A location or source: one text field, blanks and the end byte.
-template <typename Record, size_t N>
-int insert_text_record(Record& record, char (Record::*field)[N], const std::string& text, int32_t n,
-                       void (*insert)(), int file) {
-  std::memset(&record, ' ', sizeof record);
-  put(record.*field, text, N);
-  record.endbyte[0] = '*';
-  sb.XCODE = n;
-  insert();
-  follow(file, n);
+int insert_location(int32_t n, const std::string& name) {
+  test_support::insert_location(n, name);
+  follow(3, n);
   return sb.STAT;
 }
 
-}  // namespace
-
-int insert_location(int32_t n, const std::string& name) {
-  return insert_text_record(sb.LOC, &LOCREC::name, name, n, INSERTLOC, 3);
-}
-
 int insert_source(int32_t n, const std::string& text) {
-  return insert_text_record(sb.SOURCE, &SOURCEREC::text, text, n, INSERTSOURCE, 4);
+  test_support::insert_source(n, text);
+  follow(4, n);
+  return sb.STAT;
 }
 
 int insert_person(int32_t n, const std::string& name, const Links& links) {
