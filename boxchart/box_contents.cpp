@@ -43,8 +43,6 @@ using text::word;
 namespace box {
 namespace {
 
-bool deleted(const std::string& name) { return upper(left(name, 10)) == word(65); }
-
 
 // A date field left-justified again in its 15 characters.
 std::string date_of(const char (&d)[15]) { return pad(ltrim(field(d)), 15); }

@@ -67,7 +67,6 @@ std::string digits(int32_t n) { return std::to_string(n); }
 
 void transaction(int op) { call_manager(op, 1, sb.NFCB1, sb.RECLEN[1], 0); }
 
-bool is_empty_link(const char* code) { return std::memcmp(code, EMPTYKEY_S.data(), 4) == 0; }
 
 // The lines of the GEDCOM file, each ended by CR LF, written on channel 7 in
 // large pieces. A write error (a full disk) is the run-time error of the
@@ -279,9 +278,9 @@ class Exporter {
     if (sb.STAT != 0) return false;
     const MARRREC marr = sb.MARR;
     bool write = false;
-    if (!is_empty_link(marr.husband)) {
+    if (!empty_link(marr.husband)) {
       write = lists_family(record_number(marr.husband), m);
-    } else if (!is_empty_link(marr.wife)) {
+    } else if (!empty_link(marr.wife)) {
       write = lists_family(record_number(marr.wife), m);
     } else {
       for (int k = 1; k <= 24 && !write; ++k) {
@@ -303,7 +302,7 @@ class Exporter {
   // The name of the location a link names, or 40 blanks.
   std::string place_name(const char* link) {
     static const std::string none(40, ' ');
-    if (is_empty_link(link)) return none;
+    if (empty_link(link)) return none;
     const int32_t n = record_number(link);
     auto it = places_.find(n);
     if (it != places_.end()) return it->second;
@@ -317,7 +316,7 @@ class Exporter {
 
   // The 234 characters of the source a link names; false when it cannot be read.
   bool source_text(const char* link, std::string& out) {
-    if (is_empty_link(link)) return false;
+    if (empty_link(link)) return false;
     const int32_t n = record_number(link);
     auto it = sources_.find(n);
     if (it == sources_.end()) {
@@ -463,7 +462,7 @@ class Exporter {
 
     notes(p);
 
-    if (!is_empty_link(p.mail)) {
+    if (!empty_link(p.mail)) {
       sb.XCODE = record_number(p.mail);
       GETMAIL();
       check_read("mail record" + platform::number_text(sb.XCODE));
