@@ -18,6 +18,7 @@
 #include "report/register_state.h"
 #include "report/report_records.h"
 #include "report/reports.h"
+#include "shared/descendant_walk.h"
 #include "shared/field_editor.h"
 #include "shared/output_device.h"
 #include "shared/person_choice.h"
@@ -100,7 +101,7 @@ void run(Report& r) {
     platform::pause_seconds(4);
     return;
   }
-  const ChildrenTable start_children = children_table();
+  const ChildrenTable start_children = descent::list_children(sb.PERSON);
   if (!ask_questions(r)) return;
   const int32_t persons = sb.NEXTREC[1];
   r.list_size = persons < 5000 ? static_cast<size_t>(persons / 4 * 3 + 5) : 4000;

@@ -14,6 +14,7 @@
 #include "report/report_pages.h"
 #include "report/spill_file.h"
 #include "report/work_text.h"
+#include "shared/descendant_walk.h"
 
 namespace rep::reg {
 
@@ -85,12 +86,9 @@ struct SpouseSlot {
 };
 
 // One column of a children table: the child and the parent's marriage slot.
-struct Child {
-  int32_t person = 0;
-  int slot = 0;
-};
-constexpr int kChildColumns = 30;
-using ChildrenTable = std::array<Child, kChildColumns + 1>;  // columns 1-30
+using Child = descent::ListedChild;
+using descent::kChildColumns;
+using ChildrenTable = descent::ChildList;  // columns 1-30
 
 // A person of a generation list and the number given in the children list.
 struct Queued {
@@ -159,12 +157,8 @@ void notes_after(Report& r, const Paragraph& p, const std::string& indent);
 // or its first 7 characters when it begins with a blank or has none; ":".
 std::string spouse_heading(const std::string& fitted);
 
-// ---- The walk (register_walk.cpp).
-// The children table of the person in the person buffer: for each marriage
-// slot in order, its children up to the first empty child slot, a child of a
-// later marriage already listed skipped, at most 30.
-ChildrenTable children_table();
-bool empty_table(const ChildrenTable& t);
+// ---- The walk (register_walk.cpp). The children table of a person is
+// descent::list_children of the person's record.
 // The start person's paragraph, then the generations 2 to the last.
 void walk(Report& r, int32_t start, const ChildrenTable& start_children);
 

@@ -22,6 +22,7 @@
 #include "report/paragraph_wrap.h"
 #include "report/register_state.h"
 #include "report/report_records.h"
+#include "shared/descendant_walk.h"
 #include "shared/output_device.h"
 
 using text::blanks;
@@ -32,30 +33,6 @@ using text::trim;
 using text::word;
 
 namespace rep::reg {
-
-ChildrenTable children_table() {
-  ChildrenTable table{};
-  std::array<int32_t, 8> families{};
-  for (size_t i = 0; i < families.size(); ++i) families[i] = record_number(sb.PERSON.families[i]);
-  int used = 0;  // columns 1 to `used` are filled
-  for (int slot = 1; slot <= 8; ++slot) {
-    const int32_t family = families[static_cast<size_t>(slot - 1)];
-    if (family == 0 || !read_linked_marriage(family)) continue;
-    const int first_free = used + 1;
-    for (int k = 1; k <= 24 && used < kChildColumns; ++k) {
-      const int32_t child = record_number(marriage_child(sb.MARR, k));
-      if (child == 0) break;
-      bool listed = false;
-      for (int col = 1; slot >= 2 && col < first_free && !listed; ++col)
-        listed = table[static_cast<size_t>(col)].person == child;
-      if (listed) continue;
-      table[static_cast<size_t>(++used)] = {child, slot};
-    }
-  }
-  return table;
-}
-
-bool empty_table(const ChildrenTable& t) { return t[1].person == 0; }
 
 namespace {
 
@@ -171,7 +148,7 @@ void ChildrenList::child(int column, const Child& c) {
   const std::string stored = field(sb.PERSON.name), fitted = fitted_name(stored);
   const std::string birth = field(sb.PERSON.dates[0]);
   const bool continues =
-      r_.generation < r_.last_generation && !empty_table(children_table()) && room_in_next_generation();
+      r_.generation < r_.last_generation && !descent::no_children(descent::list_children(sb.PERSON)) && room_in_next_generation();
   const bool plain = plain_file();
   const bool modified = r_.set.modified_numbering;
   const std::string numeral = roman(column);
@@ -223,7 +200,7 @@ void generation_heading(Report& r) {
 
 void print_person(Report& r, const Queued& q, const ChildrenTable& table) {
   if (output::poll_output_keys(true) == output::OutputKey::kStop) throw ReportStop{true};
-  if (empty_table(table)) {
+  if (descent::no_children(table)) {
     // Only a person whose record went missing since the list was made: the
     // number announced for it is passed over, so the later ones stay true.
     if (r.generation >= 2 && !r.set.modified_numbering) ++r.paragraph;
@@ -259,7 +236,7 @@ void walk(Report& r, int32_t start, const ChildrenTable& start_children) {
     r.next.clear();
     for (const Queued& q : current) {
       const bool readable = read_linked_person(q.person);
-      print_person(r, q, readable ? children_table() : ChildrenTable{});
+      print_person(r, q, readable ? descent::list_children(sb.PERSON) : ChildrenTable{});
     }
   }
 }
