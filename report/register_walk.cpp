@@ -59,12 +59,6 @@ void print_numbered(Report& r, const Paragraph& p) {
   if (r.set.notes_mode == 3) notes_after(r, p, "");
 }
 
-void record_paragraph_pages(const Report& r, const Paragraph& p) {
-  record_index_page(r, p.person.number, sb.PAGENO);
-  for (const SpouseSlot& slot : p.slots)
-    if (slot.number != 0) record_index_page(r, slot.number, sb.PAGENO);
-}
-
 class ChildrenList {
  public:
   ChildrenList(Report& r, const ChildrenTable& table) : r_(r), table_(table) {}
@@ -72,7 +66,7 @@ class ChildrenList {
 
  private:
   bool shown(const Child& c) const {
-    return c.person != 0 && !r_.numbered.slots[static_cast<size_t>(c.slot)].listed_elsewhere;
+    return c.person != 0 && !r_.numbered.listed_elsewhere[static_cast<size_t>(c.slot)];
   }
   void heading(int slot);
   void child(int column, const Child& c);
@@ -109,7 +103,7 @@ void ChildrenList::print() {
     }
     child(col, c);
   }
-  for (SpouseSlot& slot : r_.numbered.slots) slot.listed_elsewhere = false;
+  r_.numbered.listed_elsewhere.fill(false);
   r_.pages.empty_line();
 }
 
@@ -161,7 +155,7 @@ void ChildrenList::child(int column, const Child& c) {
     if (r_.set.record_numbers)
       line += " " + std::string(1, static_cast<char>(sb.NUMBERCHAR)) + std::to_string(c.person);
     if (!text::all_blank(birth)) line += " " + r_.set.birth.text + " " + trim(birth);
-    record_index_page(r_, c.person, sb.PAGENO);
+    record_index_page(r_.pages, c.person, sb.PAGENO);
     r_.pages.line(line + ".");
     r_.pages.count();
     return;
@@ -176,7 +170,7 @@ void ChildrenList::child(int column, const Child& c) {
   r_.work.reset();
   r_.spill.new_paragraph();
   const Paragraph p = build_paragraph(r_, c.person, true);
-  record_paragraph_pages(r_, p);
+  record_paragraph_pages(r_.pages, p);
   const int mode = r_.set.notes_mode;
   end_sentence(r_.work, {.footnote_rule = true, .period_without_comma = mode == 0 || mode == 3, .bracket_rule = true});
   r_.pages.write(lead);
@@ -212,7 +206,7 @@ void print_person(Report& r, const Queued& q, const ChildrenTable& table) {
   const std::string number = std::to_string(r.paragraph) + ". ";
   r.work.put(number, static_cast<int>(number.size()));
   r.numbered = build_paragraph(r, q.person, false);
-  record_paragraph_pages(r, r.numbered);
+  record_paragraph_pages(r.pages, r.numbered);
   print_numbered(r, r.numbered);
   if (r.numbered.crossref) {
     r.pages.empty_line();
