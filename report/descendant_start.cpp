@@ -69,7 +69,8 @@ int32_t choose_start_person(output::ReportKind kind) {
   return start;
 }
 
-void run_descendant_report(ReportPages& pages, const std::function<void()>& run) {
+void run_descendant_report(ReportPages& pages, FootnoteFile& footnotes, SpillFile& spill,
+                           const std::function<void()>& run) {
   try {
     try {
       run();
@@ -87,6 +88,8 @@ void run_descendant_report(ReportPages& pages, const std::function<void()>& run)
     platform::print(e.message);
     platform::pause_seconds(3);
   }
+  footnotes.close();
+  spill.finish();
 }
 
 }  // namespace rep

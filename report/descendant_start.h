@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "report/footnote_file.h"
 #include "report/report_pages.h"
+#include "report/spill_file.h"
 #include "shared/output_device.h"
 
 namespace rep {
@@ -24,7 +26,9 @@ int32_t choose_start_person(output::ReportKind kind);
 // Runs `run` on `pages`: a user's stop writes the closing line when it asks
 // for one; a write or read the system refuses (a full disk, a printer gone)
 // ends the report with a beep and the reason on the screen for 3 seconds.
-// What is held is written in the end either way.
-void run_descendant_report(ReportPages& pages, const std::function<void()>& run);
+// What is held is written in the end either way; last, whatever ended the
+// report, the footnote file is closed and the spill file deleted.
+void run_descendant_report(ReportPages& pages, FootnoteFile& footnotes, SpillFile& spill,
+                           const std::function<void()>& run);
 
 }  // namespace rep

@@ -149,9 +149,7 @@ void run(Book& b) {
 
 void OUTLINEBOOK() {
   const auto b = std::make_unique<outline::Book>();
-  run_descendant_report(b->pages, [&] { outline::run(*b); });
-  b->footnotes.close();
-  b->spill.finish();
+  run_descendant_report(b->pages, b->footnotes, b->spill, [&] { outline::run(*b); });
 }
 
 }  // namespace rep

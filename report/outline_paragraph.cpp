@@ -16,7 +16,6 @@
 
 using text::all_blank;
 using text::blanks;
-using text::rtrim;
 using text::word;
 
 namespace rep::outline {
@@ -39,15 +38,8 @@ void copy_note_file(WorkText& w, SpillFile& spill, const std::string& note_line)
       while (file.next(line)) spill_note_line(spill, line);
       return;
     }
-    if (all_blank(line)) {
-      w.put(std::string(1, kParagraphBreakMark), 2);
-      after_empty_line = true;
-      continue;
-    }
-    if (text::begins(line, "  ") && !after_empty_line) w.put(std::string(1, kLineBreakMark), 1);
-    after_empty_line = false;
-    const std::string t = rtrim(line);
-    w.put(t, static_cast<int>(t.size()) + 1);
+    put_note_file_line(w, line, !after_empty_line);
+    after_empty_line = all_blank(line);
   }
 }
 

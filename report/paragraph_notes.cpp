@@ -27,6 +27,16 @@ void spill_note_line(SpillFile& spill, const std::string& line) {
     spill.write_line(line);
 }
 
+void put_note_file_line(WorkText& work, const std::string& line, bool break_if_indented) {
+  if (all_blank(line)) {
+    work.put(std::string(1, kParagraphBreakMark), 2);
+    return;
+  }
+  if (break_if_indented && text::begins(line, "  ")) work.put(std::string(1, kLineBreakMark), 1);
+  const std::string t = rtrim(line);
+  work.put(t, static_cast<int>(t.size()) + 1);
+}
+
 bool names_note_file(const std::string& line, const std::string& mark) { return text::left(line, 2) == mark; }
 
 std::string spouse_heading(const std::string& fitted) {

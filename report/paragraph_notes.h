@@ -31,6 +31,12 @@ bool spilling(const WorkText& work, const SpillFile& spill);
 // every other line is written as it is; each with LINEEND.
 void spill_note_line(SpillFile& spill, const std::string& line);
 
+// A line of a note text file into the paragraph: a blank line as a paragraph
+// break (the mark and a blank); any other line without trailing blanks and a
+// blank after it, after a line-break mark when it begins with two blanks and
+// `break_if_indented`.
+void put_note_file_line(WorkText& work, const std::string& line, bool break_if_indented);
+
 // A note line that names a note text file: its first two characters are the
 // report's mark.
 bool names_note_file(const std::string& line, const std::string& mark);

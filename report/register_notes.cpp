@@ -11,7 +11,6 @@
 #include "report/register_state.h"
 
 using text::all_blank;
-using text::rtrim;
 
 namespace rep::reg {
 
@@ -37,13 +36,7 @@ void copy_note_file(WorkText& w, SpillFile& spill, const std::string& note_line)
       while (file.next(line)) spill_note_line(spill, line);
       return;
     }
-    if (all_blank(line)) {
-      w.put(std::string(1, kParagraphBreakMark), 2);
-      continue;
-    }
-    if (text::begins(line, "  ")) w.put(std::string(1, kLineBreakMark), 1);
-    const std::string t = rtrim(line);
-    w.put(t, static_cast<int>(t.size()) + 1);
+    put_note_file_line(w, line, true);
   }
 }
 

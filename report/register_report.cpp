@@ -79,9 +79,7 @@ void run(Report& r) {
 
 void REGISTERREPORT() {
   const auto r = std::make_unique<reg::Report>();
-  run_descendant_report(r->pages, [&] { reg::run(*r); });
-  r->footnotes.close();
-  r->spill.finish();
+  run_descendant_report(r->pages, r->footnotes, r->spill, [&] { reg::run(*r); });
 }
 
 }  // namespace rep

@@ -24,7 +24,6 @@
 #include "tests/support/printer_sink.h"
 #include "tests/support/record_db.h"
 
-using descendant_reports::WeberVariant;
 using family_db::add;
 using family_db::Marriage;
 using family_db::Person;
@@ -35,23 +34,9 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
-class OutlineBook : public ::testing::Test {
+class OutlineBook : public descendant_reports::ReportTest {
  protected:
-  void SetUp() override { fresh_database(); }
-  void fresh_database() {
-    db.reset();
-    db = descendant_reports::report_database("BOOK.TXT", "I");
-  }
-
-  static RoutineRun book(const std::string& script) {
-    return test_support::run_routine(script, [] {
-      rep::OUTLINEBOOK();
-      output::close_report_output();
-    });
-  }
-  std::string written() const { return db->read("BOOK.TXT"); }
-
-  std::unique_ptr<record_db::Database> db;
+  OutlineBook() : ReportTest("BOOK.TXT", "I", rep::OUTLINEBOOK) {}
 };
 
 // The Weber family, and six more children of Karl and Maria (13-18), so that
@@ -74,41 +59,30 @@ enum Q {
 };
 
 // The keys of the questions: `answers[q]` for question q where given, else
-// Enter, for the questions the answers and the device let the book ask;
-// with script_for, from the file question (Enter: the preset name) or the
-// start person on.
+// Enter, for the questions the answers, the labels and the device let the
+// book ask; with script_for, from the file question (Enter: the preset name)
+// or the start person on.
 std::string answers_for(const std::map<int, std::string>& answers) {
-  auto answer = [&](int q) -> std::string {
-    const auto a = answers.find(q);
-    return a == answers.end() ? "" : a->second;
-  };
-  auto is = [&](int q, const std::string& letters) {
-    const std::string a = answer(q);
-    return !a.empty() && letters.find(a[0]) != std::string::npos;
-  };
+  using descendant_reports::answered;
   const bool display = sb.OUTDEV == "D";
-  const bool index = !display && (answer(kIndex).empty() || is(kIndex, "Y"));
-  std::string s;
-  for (int q = 0; q < kQuestions; ++q) {
-    if (q == kSpouseNotes && !is(kNotes, "AY*U")) continue;
-    if (q == kFirstPage && !index) continue;
-    if (q == kChristeningLabel && !is(kChristening, "YIi3")) continue;
-    const bool burial = !text::begins(text::upper(text::ltrim(sb.OTHERTEXT[2])), "BUR");
-    const bool fifth = !text::begins(text::upper(text::ltrim(sb.OTHERTEXT[3])), "OTH");
-    if (q == kBurial && !burial) continue;
-    if (q == kBurialLabel && (!burial || is(kBurial, "N"))) continue;
-    if (q == kFifth && !fifth) continue;
-    if (q == kFifthLabel && (!fifth || !is(kFifth, "Y"))) continue;
-    if (q == kReferenceLabel && !is(kReference, "Y")) continue;
-    if (q == kTitleLabel && !is(kTitle, "Y")) continue;
-    if (display && (q == kPitch || q == kIndex || q == kFootnotes || q == kPageTitle || q == kTopLines)) continue;
-    s += answer(q).empty() ? "{ENTER}" : answer(q);
-  }
-  return s;
+  const bool index = !display && (!answers.contains(kIndex) || answered(answers, kIndex, "Y"));
+  const bool burial = !text::begins(text::upper(text::ltrim(sb.OTHERTEXT[2])), "BUR");
+  const bool fifth = !text::begins(text::upper(text::ltrim(sb.OTHERTEXT[3])), "OTH");
+  return descendant_reports::question_keys(kQuestions, answers, [&](int q) {
+    if (q == kSpouseNotes) return answered(answers, kNotes, "AY*U");
+    if (q == kFirstPage) return index;
+    if (q == kChristeningLabel) return answered(answers, kChristening, "YIi3");
+    if (q == kBurial) return burial;
+    if (q == kBurialLabel) return burial && !answered(answers, kBurial, "N");
+    if (q == kFifth) return fifth;
+    if (q == kFifthLabel) return fifth && answered(answers, kFifth, "Y");
+    if (q == kReferenceLabel) return answered(answers, kReference, "Y");
+    if (q == kTitleLabel) return answered(answers, kTitle, "Y");
+    return !display || (q != kPitch && q != kIndex && q != kFootnotes && q != kPageTitle && q != kTopLines);
+  });
 }
 std::string script_for(int32_t start, const std::map<int, std::string>& answers) {
-  return (sb.OUTDEV == "A" || sb.OUTDEV == "B" ? "{ENTER}" : "") + std::to_string(start) + "{ENTER}" +
-         answers_for(answers);
+  return descendant_reports::start_keys(start) + answers_for(answers);
 }
 
 // Karl's paragraph as the register report's fixture reads.
@@ -171,7 +145,7 @@ TEST_F(OutlineBook, WeberFamilyOnAPlainFile) {
     fresh_database();
     weber_family_of_nine();
     sb.OUTDEV = "B";
-    const RoutineRun run = book(script_for(1, c.answers));
+    const RoutineRun run = run_report(script_for(1, c.answers));
     ASSERT_EQ(run.status, 0) << run.error << run.screen;
     EXPECT_EQ(run.events_left, 0u);
     EXPECT_EQ(written(), c.expected);
@@ -264,7 +238,7 @@ TEST_F(OutlineBook, WeberFamilyOnAFileWithPrinterCodesFootnotesAndIndex) {
          std::string(35, ' ') + kCrLf;
   e += "\f";
 
-  const RoutineRun run = book(script);
+  const RoutineRun run = run_report(script);
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(run.events_left, 0u);
   EXPECT_EQ(written(), e);
@@ -419,7 +393,7 @@ TEST_F(OutlineBook, EscWritesTheClosingWordExceptWhileThePrinterIsWaitedFor) {
     sb.OUTDEV = "B";
     // A key after Erik's paragraph goes unnoticed; Esc after Nils's stops
     // the book: the line end and word 69 close the output.
-    const RoutineRun run = book(script_for(1, {}) + "{NOW}x{NOW}{ESC}");
+    const RoutineRun run = run_report(script_for(1, {}) + "{NOW}x{NOW}{ESC}");
     ASSERT_EQ(run.status, 0) << run.error << run.screen;
     EXPECT_EQ(run.events_left, 0u);
     EXPECT_EQ(written(), " " + kCrLf + kKarl + kCrLf + kCrLf + "I.   Erik Weber b. 1876, m. Sara Holm." + kCrLf +
@@ -433,7 +407,7 @@ TEST_F(OutlineBook, EscWritesTheClosingWordExceptWhileThePrinterIsWaitedFor) {
     test_support::PrinterSink printer(-1);
     // Esc before the first page top: compressed print went out, then the
     // closing word.
-    const RoutineRun run = book(script_for(1, {}) + "{NOW}{ESC}");
+    const RoutineRun run = run_report(script_for(1, {}) + "{NOW}{ESC}");
     ASSERT_EQ(run.status, 0) << run.error << run.screen;
     EXPECT_EQ(run.events_left, 0u);
     EXPECT_EQ(printer.received(), "\x0f" + nuls + stopped);
@@ -441,7 +415,7 @@ TEST_F(OutlineBook, EscWritesTheClosingWordExceptWhileThePrinterIsWaitedFor) {
   {
     SCOPED_TRACE("while the printer is not ready");
     test_support::PrinterSink printer(48);
-    const RoutineRun run = book(script_for(1, {}) + "{ESC}");
+    const RoutineRun run = run_report(script_for(1, {}) + "{ESC}");
     ASSERT_EQ(run.status, 0) << run.error << run.screen;
     EXPECT_EQ(run.events_left, 0u);
     EXPECT_EQ(printer.received(), "\x0f" + nuls);
@@ -455,7 +429,7 @@ TEST_F(OutlineBook, ShownOnTheDisplay) {
   // Ten lines a page: the page ends after Lisa and after Britt, each
   // waiting for a key; Enter at the end of the book, whose word 60 is then
   // blanked again.
-  const RoutineRun run = book(script_for(1, {{kLines, "{CTRL-F3}10{ENTER}"}}) + "xx{ENTER}");
+  const RoutineRun run = run_report(script_for(1, {{kLines, "{CTRL-F3}10{ENTER}"}}) + "xx{ENTER}");
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(run.events_left, 0u);
   EXPECT_EQ(test_support::cell_text(25, 62, 15), std::string(15, ' '));
@@ -501,7 +475,7 @@ TEST_F(OutlineBook, NotesInAndAfterTheParagraph) {
     karl_anna_erik({"$$Q:\\KARL.TXT", "*Starred line", "Plain line", "#private"});
     db->write("KARL.TXT", file);
     sb.OUTDEV = "B";
-    const RoutineRun run = book(script_for(1, c.answers));
+    const RoutineRun run = run_report(script_for(1, c.answers));
     ASSERT_EQ(run.status, 0) << run.error << run.screen;
     EXPECT_EQ(run.events_left, 0u);
     EXPECT_EQ(written(), " " + kCrLf + c.paragraph + erik);
@@ -533,7 +507,7 @@ TEST_F(OutlineBook, ALongNoteFileSpillsIntoTheWorkFileAndIsPrintedInOrder) {
     if (std::string(path).ends_with("RL_TEMP.REG")) ++((flags & O_ACCMODE) == O_RDONLY ? read_back : created);
     return real_open(path, flags, mode);
   };
-  const RoutineRun run = book(script_for(1, {{kNotes, "A"}, {kWidth, "{CTRL-F3}80{ENTER}"}}));
+  const RoutineRun run = run_report(script_for(1, {{kNotes, "A"}, {kWidth, "{CTRL-F3}80{ENTER}"}}));
   platform::host_io::table().open = real_open;
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(run.events_left, 0u);

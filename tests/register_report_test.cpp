@@ -43,25 +43,9 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
-class RegisterReport : public ::testing::Test {
+class RegisterReport : public descendant_reports::ReportTest {
  protected:
-  void SetUp() override { fresh_database(); }
-
-  // A new empty database with the reports' options.
-  void fresh_database() {
-    db.reset();
-    db = descendant_reports::report_database("REG.TXT", "R");
-  }
-
-  static RoutineRun report(const std::string& script) {
-    return test_support::run_routine(script, [] {
-      rep::REGISTERREPORT();
-      output::close_report_output();
-    });
-  }
-  std::string written() const { return db->read("REG.TXT"); }
-
-  std::unique_ptr<record_db::Database> db;
+  RegisterReport() : ReportTest("REG.TXT", "R", rep::REGISTERREPORT) {}
 };
 
 // The questions after the start person, in their order. With the labels of
@@ -78,31 +62,20 @@ enum Q {
 // with script_for, from the file question (Enter: the preset name) or the
 // start person on.
 std::string answers_for(const std::map<int, std::string>& answers) {
-  auto answer = [&](int q) -> std::string {
-    const auto a = answers.find(q);
-    return a == answers.end() ? "" : a->second;
-  };
-  auto is = [&](int q, const std::string& letters) {
-    const std::string a = answer(q);
-    return !a.empty() && letters.find(a[0]) != std::string::npos;
-  };
+  using descendant_reports::answered;
   const bool display = sb.OUTDEV == "D";
-  const bool index = !display && (answer(kIndex).empty() ? sb.OUTDEV != "B" : is(kIndex, "Y"));
-  std::string s;
-  for (int q = 0; q < kQuestions; ++q) {
-    if (q == kSpouseNotes && !is(kNotes, "AY*U")) continue;
-    if (q == kFirstPage && !index) continue;
-    if (q == kChristeningLabel && !is(kChristening, "YIi3")) continue;
-    if (q == kReferenceLabel && !is(kReference, "Y")) continue;
-    if (q == kTitleLabel && !is(kTitle, "Y")) continue;
-    if (display && (q == kPitch || q == kIndex || q == kFootnotes || q == kPageTitle || q == kTopLines)) continue;
-    s += answer(q).empty() ? "{ENTER}" : answer(q);
-  }
-  return s;
+  const bool index = !display && (answers.contains(kIndex) ? answered(answers, kIndex, "Y") : sb.OUTDEV != "B");
+  return descendant_reports::question_keys(kQuestions, answers, [&](int q) {
+    if (q == kSpouseNotes) return answered(answers, kNotes, "AY*U");
+    if (q == kFirstPage) return index;
+    if (q == kChristeningLabel) return answered(answers, kChristening, "YIi3");
+    if (q == kReferenceLabel) return answered(answers, kReference, "Y");
+    if (q == kTitleLabel) return answered(answers, kTitle, "Y");
+    return !display || (q != kPitch && q != kIndex && q != kFootnotes && q != kPageTitle && q != kTopLines);
+  });
 }
 std::string script_for(int32_t start, const std::map<int, std::string>& answers) {
-  return (sb.OUTDEV == "A" || sb.OUTDEV == "B" ? "{ENTER}" : "") + std::to_string(start) + "{ENTER}" +
-         answers_for(answers);
+  return descendant_reports::start_keys(start) + answers_for(answers);
 }
 
 TEST_F(RegisterReport, WeberFamilyOnAPlainFile) {
@@ -232,7 +205,7 @@ TEST_F(RegisterReport, WeberFamilyOnAPlainFile) {
     fresh_database();
     weber_family(c.family);
     sb.OUTDEV = "B";
-    const RoutineRun run = report(script_for(1, c.answers));
+    const RoutineRun run = run_report(script_for(1, c.answers));
     ASSERT_EQ(run.status, 0) << run.error << run.screen;
     EXPECT_EQ(run.events_left, 0u);
     EXPECT_EQ(written(), c.expected);
@@ -320,7 +293,7 @@ TEST_F(RegisterReport, WeberFamilyOnAFileWithPrinterCodesFootnotesAndIndex) {
          std::string(35, ' ') + kCrLf;
   e += "\f";
 
-  const RoutineRun run = report(script);
+  const RoutineRun run = run_report(script);
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(run.events_left, 0u);
   EXPECT_EQ(written(), e);
@@ -349,7 +322,7 @@ TEST_F(RegisterReport, NoteFileSpillsIntoTheWorkFileAndIsPrintedWhole) {
   }
   db->write("KARL.TXT", file);
   sb.OUTDEV = "B";
-  const RoutineRun run = report(script_for(1, {{kNotes, "A"}, {kWidth, "{CTRL-F3}80{ENTER}"}}));
+  const RoutineRun run = run_report(script_for(1, {{kNotes, "A"}, {kWidth, "{CTRL-F3}80{ENTER}"}}));
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(run.events_left, 0u);
 
@@ -372,7 +345,7 @@ TEST_F(RegisterReport, EscBetweenPersonsWritesTheClosingLine) {
   sb.OUTDEV = "B";
   // A key at the first person's key check goes unnoticed; Esc at the
   // second's stops the report.
-  const RoutineRun run = report(script_for(1, {{kFootnotes, "Y"}}) + "{NOW}x{NOW}{ESC}");
+  const RoutineRun run = run_report(script_for(1, {{kFootnotes, "Y"}}) + "{NOW}x{NOW}{ESC}");
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(run.events_left, 0u);
   // On device B the footnote numbers follow the comma directly, each with
@@ -576,7 +549,7 @@ TEST_F(RegisterReport, ShownOnTheDisplay) {
   sb.OUTDEV = "D";
   // Ten lines a page: two page ends, each waiting for a key, and Enter at
   // the end of the report.
-  const RoutineRun run = report(script_for(1, {{kLines, "{CTRL-F3}10{ENTER}"}}) + "xx{ENTER}");
+  const RoutineRun run = run_report(script_for(1, {{kLines, "{CTRL-F3}10{ENTER}"}}) + "xx{ENTER}");
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(run.events_left, 0u);
   EXPECT_EQ(test_support::cell_text(25, 65, 3), "W60");
@@ -600,7 +573,7 @@ TEST_F(RegisterReport, NameIndexOnlyAfterAPageEnded) {
     sb.OUTDEV = "B";
     const std::string script =
         script_for(1, {{kIndex, "Y"}, {kFirstPage, "{CTRL-F3}5{ENTER}"}, {kLines, c.lines}}) + (c.index ? "N" : "");
-    const RoutineRun run = report(script);
+    const RoutineRun run = run_report(script);
     ASSERT_EQ(run.status, 0) << run.error << run.screen;
     EXPECT_EQ(run.events_left, 0u);
     EXPECT_EQ(run.screen.find("W206") != std::string::npos, c.index);
@@ -628,7 +601,7 @@ TEST_F(RegisterReport, LongNotesOfManySpousesAreKept) {
   add(Person{.number = 1, .name = "Karl Weber", .families = families, .notes = {own, own, own, own, own, own, own}});
   add(Person{.number = 20, .name = "Erik Weber", .parents = 1});
   sb.OUTDEV = "B";
-  const RoutineRun run = report(script_for(1, {{kNotes, "A"}, {kSpouseNotes, "Y"}}));
+  const RoutineRun run = run_report(script_for(1, {{kNotes, "A"}, {kSpouseNotes, "Y"}}));
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   // The width is at most 3000: the paragraph takes two lines.
   const std::string out = written();
@@ -662,7 +635,7 @@ TEST_F(RegisterReport, FullGenerationListEndsTheWalk) {
   }
   add(Person{.number = 152, .name = "Last Weber"});
   sb.OUTDEV = "B";
-  const RoutineRun run = report(script_for(1, {}));
+  const RoutineRun run = run_report(script_for(1, {}));
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_NE(run.screen.find("W383"), std::string::npos);
   const std::string out = written();
@@ -726,7 +699,7 @@ TEST_F(RegisterReport, AFullDiskIsShownAndEndsTheReport) {
   weber_family();
   sb.OUTDEV = "B";
   sb.OUTFILE = padded("/dev/full", 21);
-  const RoutineRun run = report(script_for(1, {}));
+  const RoutineRun run = run_report(script_for(1, {}));
   // Back to the menu with the reason on the screen.
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_NE(run.screen.find(platform::runtime_error_message(61)), std::string::npos) << run.screen;

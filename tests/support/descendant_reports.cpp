@@ -3,6 +3,7 @@
 #include "data/block.h"
 #include <gtest/gtest.h>
 
+#include "shared/output_device.h"
 #include "tests/support/family_db.h"
 #include "tests/support/fields.h"
 #include "tests/support/person_db.h"
@@ -54,6 +55,38 @@ std::unique_ptr<record_db::Database> report_database(const std::string& file, co
   sb.DEVICENAME = "File";
   sb.REPKIND = kind;
   return db;
+}
+
+void ReportTest::fresh_database() {
+  db.reset();
+  db = report_database(file_, kind_);
+}
+
+test_support::RoutineRun ReportTest::run_report(const std::string& script) const {
+  return test_support::run_routine(script, [this] {
+    report_();
+    output::close_report_output();
+  });
+}
+
+bool answered(const std::map<int, std::string>& answers, int q, const std::string& letters) {
+  const auto a = answers.find(q);
+  return a != answers.end() && !a->second.empty() && letters.find(a->second[0]) != std::string::npos;
+}
+
+std::string question_keys(int count, const std::map<int, std::string>& answers,
+                          const std::function<bool(int q)>& asked) {
+  std::string keys;
+  for (int q = 0; q < count; ++q) {
+    if (!asked(q)) continue;
+    const auto a = answers.find(q);
+    keys += a == answers.end() || a->second.empty() ? "{ENTER}" : a->second;
+  }
+  return keys;
+}
+
+std::string start_keys(int32_t start) {
+  return (sb.OUTDEV == "A" || sb.OUTDEV == "B" ? "{ENTER}" : "") + std::to_string(start) + "{ENTER}";
 }
 
 void weber_family(const WeberVariant& v) {

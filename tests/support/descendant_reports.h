@@ -1,12 +1,16 @@
 // What the tests of the descendant reports (the register report and the
 // outline book) share: their words, their options and the Weber family.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/headless.h"
 #include "tests/support/record_db.h"
 
 namespace descendant_reports {
@@ -26,6 +30,35 @@ void set_report_options();
 // reports' options, the output file Q:\`file` (in the database's own
 // directory), the device name "File" and REPKIND `kind`.
 std::unique_ptr<record_db::Database> report_database(const std::string& file, const std::string& kind);
+
+// A test of a descendant report: a fresh database for each case (report_database),
+// the report run in-process with a key script, and its output file.
+class ReportTest : public ::testing::Test {
+ protected:
+  ReportTest(std::string file, std::string kind, void (*report)())
+      : file_(std::move(file)), kind_(std::move(kind)), report_(report) {}
+  void SetUp() override { fresh_database(); }
+  void fresh_database();
+  // Runs the report with `script`, then closes the report output channel.
+  test_support::RoutineRun run_report(const std::string& script) const;
+  std::string written() const { return db->read(file_); }
+
+  std::unique_ptr<record_db::Database> db;
+
+ private:
+  std::string file_, kind_;
+  void (*report_)();
+};
+
+// The keys of a report's questions 0 to `count` - 1: `answers[q]` where
+// given, else Enter, for each question q that `asked` says the report asks.
+std::string question_keys(int count, const std::map<int, std::string>& answers,
+                          const std::function<bool(int q)>& asked);
+// The answer to question q begins with one of `letters`.
+bool answered(const std::map<int, std::string>& answers, int q, const std::string& letters);
+// The keys before the questions: Enter at the file question on devices A
+// and B (the preset name), then the start person's number.
+std::string start_keys(int32_t start);
 
 // The Weber family: Karl (1) with two wives, Anna (2) and Maria (3), and a
 // daughter Lisa (5) in both marriages; his sons Erik (4) and Olle (6), whose
