@@ -152,19 +152,6 @@ TEST_F(OutlineBook, WeberFamilyOnAPlainFile) {
   }
 }
 
-
-// A line of the name index: the surname-first name and a blank, the leader
-// of dots in the even columns (from 0) and the pages at the end, 35
-// characters.
-std::string index_entry(const std::string& name, const std::string& pages) {
-  std::string line(35, ' ');
-  for (size_t i = name.size() + 1; i < line.size(); ++i)
-    if (i % 2 == 0) line[i] = '.';
-  line.replace(0, name.size(), name);
-  line.replace(line.size() - pages.size() - 1, pages.size() + 1, " " + pages);
-  return line;
-}
-
 TEST_F(OutlineBook, WeberFamilyOnAFileWithPrinterCodesFootnotesAndIndex) {
   weber_family_of_nine();
   sb.OUTDEV = "A";
@@ -177,15 +164,10 @@ TEST_F(OutlineBook, WeberFamilyOnAFileWithPrinterCodesFootnotesAndIndex) {
                                             {kFootnotes, "Y"},
                                             {kPageTitle, "WEBER{ENTER}"}}) +
                              "YY{ENTER}{ENTER}";
-  const std::string nuls(6, '\0');
-  const std::string on = "\x1bS" + std::string(5, '\0'), off = "\x1bT" + std::string(5, '\0');
-  const std::string m = "  ";
-  // A page end: an empty line, the page number between two "-" after
-  // 40 / 2 - 2 = 18 blanks and a lone CR, the line end and a form feed.
-  auto page_end = [&](int page) { return kCrLf + m + std::string(18, ' ') + "-" + std::to_string(page) + "-\r" + kCrLf + "\f"; };
-  // The page top: one top line, the title after (40 - 2 - 5) / 2 = 16.5,
-  // rounded to 16, blanks, and two line ends (4 lines).
-  const std::string top = " " + kCrLf + m + std::string(16, ' ') + "WEBER" + kCrLf + kCrLf + kCrLf;
+  const descendant_reports::CodedFile a;
+  const std::string &nuls = a.nuls, &on = a.on, &off = a.off, &m = a.margin;
+  const std::string top = a.top();
+  auto page_end = [&](int page) { return a.page_end(page); };
   std::string e = "\x0f" + nuls + top;
   // Karl's paragraph at 40 columns, broken at the last blank up to column
   // 40 (footnote 1 twice, footnote 2 for the marriage). The counts on the
@@ -220,23 +202,19 @@ TEST_F(OutlineBook, WeberFamilyOnAFileWithPrinterCodesFootnotesAndIndex) {
   e += " " + kCrLf + on + m + "2 " + off + "Parish book of Uppsala   p. 40" + kCrLf;
   for (int i = 0; i < 18; ++i) e += kCrLf;
   e += page_end(3);
-  // The name index: regular print, and again for layout R, then four empty
-  // lines and 55 lines of two columns. Eva's paragraph named her husband's
-  // parents when the page was estimated full (page 2 for Erik and Sara); Jan
-  // stands on both pages.
-  e += "\x12" + nuls + "\x12" + nuls;
-  for (int i = 0; i < 4; ++i) e += kCrLf;
-  const std::vector<std::string> index = {
-      index_entry("Berg, Anna", "1"),     index_entry("Berg, Per", "1"),     index_entry("Ek, Greta", "1"),
-      index_entry("Holm, Sara", "1, 2"),  index_entry("Lind, Maria", "1"),   index_entry("Weber, Axel", "2"),
-      index_entry("Weber, Britt", "2"),   index_entry("Weber, Carl", "2"),   index_entry("Weber, Dora", "2"),
-      index_entry("Weber, Emil", "2"),    index_entry("Weber, Erik", "1, 2"), index_entry("Weber, Eva", "1"),
-      index_entry("Weber, Frida", "2"),   index_entry("Weber, Jan", "1, 2"), index_entry("Weber, Karl", "1"),
-      index_entry("Weber, Lisa", "1"),    index_entry("Weber, Nils", "1"),   index_entry("Weber, Olle", "1")};
-  for (size_t j = 0; j < 55; ++j)
-    e += std::string(6, ' ') + (j < index.size() ? index[j] : std::string(35, ' ')) + std::string(3, ' ') +
-         std::string(35, ' ') + kCrLf;
-  e += "\f";
+  // The name index. Eva's paragraph named her husband's parents when the
+  // page was estimated full (page 2 for Erik and Sara); Jan stands on both
+  // pages.
+  using descendant_reports::index_entry;
+  e += a.name_index({index_entry("Berg, Anna", "1"),     index_entry("Berg, Per", "1"),
+                     index_entry("Ek, Greta", "1"),      index_entry("Holm, Sara", "1, 2"),
+                     index_entry("Lind, Maria", "1"),    index_entry("Weber, Axel", "2"),
+                     index_entry("Weber, Britt", "2"),   index_entry("Weber, Carl", "2"),
+                     index_entry("Weber, Dora", "2"),    index_entry("Weber, Emil", "2"),
+                     index_entry("Weber, Erik", "1, 2"), index_entry("Weber, Eva", "1"),
+                     index_entry("Weber, Frida", "2"),   index_entry("Weber, Jan", "1, 2"),
+                     index_entry("Weber, Karl", "1"),    index_entry("Weber, Lisa", "1"),
+                     index_entry("Weber, Nils", "1"),    index_entry("Weber, Olle", "1")});
 
   const RoutineRun run = run_report(script);
   ASSERT_EQ(run.status, 0) << run.error << run.screen;

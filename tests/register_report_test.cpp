@@ -224,15 +224,10 @@ TEST_F(RegisterReport, WeberFamilyOnAFileWithPrinterCodesFootnotesAndIndex) {
                                             {kFootnotes, "Y"},
                                             {kPageTitle, "WEBER{ENTER}"}}) +
                              "YY{ENTER}{ENTER}";
-  const std::string nuls(6, '\0');
-  const std::string on = "\x1bS" + std::string(5, '\0'), off = "\x1bT" + std::string(5, '\0');
-  const std::string m = "  ";
-  // A page end: an empty line, the page number between two "-" after
-  // 40 / 2 - 2 = 18 blanks and a lone CR, the line end and a form feed.
-  auto page_end = [&](int page) { return kCrLf + m + std::string(18, ' ') + "-" + std::to_string(page) + "-\r" + kCrLf + "\f"; };
-  // The page top: one top line, the title after (40 - 2 - 5) / 2 = 16.5,
-  // rounded to 16, blanks, and two line ends.
-  const std::string top = " " + kCrLf + m + std::string(16, ' ') + "WEBER" + kCrLf + kCrLf + kCrLf;
+  const descendant_reports::CodedFile a;
+  const std::string &nuls = a.nuls, &on = a.on, &off = a.off, &m = a.margin;
+  const std::string top = a.top();
+  auto page_end = [&](int page) { return a.page_end(page); };
   const std::string children = m + std::string(13, ' ') + "Children:" + kCrLf;
   std::string e = "\x0f" + nuls + top;
   // Karl's paragraph wrapped at 40 (footnote 1 twice, footnote 2 for the
@@ -278,20 +273,13 @@ TEST_F(RegisterReport, WeberFamilyOnAFileWithPrinterCodesFootnotesAndIndex) {
   e += page_end(3);
   // The name index: regular print, and again for layout R, then four empty
   // lines and 55 lines of two columns.
-  e += "\x12" + nuls + "\x12" + nuls;
-  for (int i = 0; i < 4; ++i) e += kCrLf;
   const std::string dots11 = ". . . . . . . . . . .", dots12 = dots11 + " .";
-  const std::vector<std::string> index = {
-      "Berg, Anna  " + dots11 + " 1",        "Berg, Per " + dots12 + " 1",
-      "Ek, Greta . . . . . . . . . .  1, 2",  "Holm, Sara  " + dots11 + " 1",
-      "Lind, Maria " + dots11 + " 1",         "Weber, Erik " + dots11 + " 1",
-      "Weber, Eva  " + dots11 + " 2",         "Weber, Jan  " + dots11 + " 2",
-      "Weber, Karl " + dots11 + " 1",         "Weber, Lisa " + dots11 + " 1",
-      "Weber, Nils . . . . . . . . .  1, 2",  "Weber, Olle . . . . . . . . .  1, 2"};
-  for (size_t j = 0; j < 55; ++j)
-    e += std::string(6, ' ') + (j < index.size() ? index[j] : std::string(35, ' ')) + std::string(3, ' ') +
-         std::string(35, ' ') + kCrLf;
-  e += "\f";
+  e += a.name_index({"Berg, Anna  " + dots11 + " 1",        "Berg, Per " + dots12 + " 1",
+                     "Ek, Greta . . . . . . . . . .  1, 2",  "Holm, Sara  " + dots11 + " 1",
+                     "Lind, Maria " + dots11 + " 1",         "Weber, Erik " + dots11 + " 1",
+                     "Weber, Eva  " + dots11 + " 2",         "Weber, Jan  " + dots11 + " 2",
+                     "Weber, Karl " + dots11 + " 1",         "Weber, Lisa " + dots11 + " 1",
+                     "Weber, Nils . . . . . . . . .  1, 2",  "Weber, Olle . . . . . . . . .  1, 2"});
 
   const RoutineRun run = run_report(script);
   ASSERT_EQ(run.status, 0) << run.error << run.screen;

@@ -89,6 +89,29 @@ std::string start_keys(int32_t start) {
   return (sb.OUTDEV == "A" || sb.OUTDEV == "B" ? "{ENTER}" : "") + std::to_string(start) + "{ENTER}";
 }
 
+std::string CodedFile::page_end(int page) const {
+  return "\r\n" + margin + std::string(18, ' ') + "-" + std::to_string(page) + "-\r" + "\r\n" + "\f";
+}
+
+std::string CodedFile::top() const { return " \r\n" + margin + std::string(16, ' ') + "WEBER" + "\r\n\r\n\r\n"; }
+
+std::string CodedFile::name_index(const std::vector<std::string>& entries) const {
+  std::string e = "\x12" + nuls + "\x12" + nuls + "\r\n\r\n\r\n\r\n";
+  for (size_t j = 0; j < 55; ++j)
+    e += std::string(6, ' ') + (j < entries.size() ? entries[j] : std::string(35, ' ')) + std::string(3, ' ') +
+         std::string(35, ' ') + "\r\n";
+  return e + "\f";
+}
+
+std::string index_entry(const std::string& name, const std::string& pages) {
+  std::string line(35, ' ');
+  for (size_t i = name.size() + 1; i < line.size(); ++i)
+    if (i % 2 == 0) line[i] = '.';
+  line.replace(0, name.size(), name);
+  line.replace(line.size() - pages.size() - 1, pages.size() + 1, " " + pages);
+  return line;
+}
+
 void weber_family(const WeberVariant& v) {
   const int32_t couple = v.couple;
   add_place(1, "Uppsala");

@@ -60,6 +60,29 @@ bool answered(const std::map<int, std::string>& answers, int q, const std::strin
 // and B (the preset name), then the start person's number.
 std::string start_keys(int32_t start);
 
+// The bytes of a report on device A as these tests ask for it: compressed
+// print, margin 2, width 40, 20 or more lines a page, one top line and the
+// title WEBER, the index wanted.
+struct CodedFile {
+  const std::string nuls = std::string(6, '\0');  // after the first code of a printer code group
+  const std::string on = "\x1bS" + std::string(5, '\0'), off = "\x1bT" + std::string(5, '\0');
+  const std::string margin = "  ";
+  // A page end: an empty line, the page number between two "-" after
+  // 40 / 2 - 2 = 18 blanks and a lone CR, the line end and a form feed.
+  std::string page_end(int page) const;
+  // The page top: one top line, the title after (40 - 2 - 5) / 2 = 16.5,
+  // rounded to 16, blanks, and two line ends (4 lines).
+  std::string top() const;
+  // The name index after the report: regular print, and again for layout
+  // R, four empty lines and 55 lines of two columns, `entries` down the
+  // first; a form feed.
+  std::string name_index(const std::vector<std::string>& entries) const;
+};
+// A line of the name index: the surname-first name and a blank, the leader
+// of dots in the even columns (from 0) and the pages at the end, 35
+// characters.
+std::string index_entry(const std::string& name, const std::string& pages);
+
 // The Weber family: Karl (1) with two wives, Anna (2) and Maria (3), and a
 // daughter Lisa (5) in both marriages; his sons Erik (4) and Olle (6), whose
 // children Nils (8) and Eva (10) married each other (marriage `couple`) and
