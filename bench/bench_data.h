@@ -36,13 +36,16 @@ inline std::string source_book(int n) { return "Book " + std::to_string(n % 7); 
 // Every fifth person has an address.
 inline bool has_address(int i) { return i % 5 == 0; }
 inline std::string street(int n) { return std::to_string(n % 90 + 1) + " Main Street"; }
-// Couples: persons 2k-1 and 2k are family k; 0 for persons past the couples.
-inline int own_family(int i) {
+// Couples: persons 2k-1 and 2k are family k of `families`; 0 for persons
+// past the couples.
+inline int own_family(int i, int families = kFamilies) {
   int fam = (i - 1) / 2 + 1;
-  return fam <= kFamilies ? fam : 0;
+  return fam <= families ? fam : 0;
 }
 // The persons past the couples are children; 0 for the others.
-inline int parents_family(int i) { return i > 2 * kFamilies ? 1 + i % kFamilies : 0; }
+inline int parents_family(int i, int families = kFamilies) {
+  return i > 2 * families ? 1 + i % families : 0;
+}
 inline int husband(int f) { return 2 * f - 1; }
 inline int wife(int f) { return 2 * f; }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/bench_data.h"
 #include "data/block.h"
@@ -26,6 +27,32 @@ inline void put(char (&field)[N], const std::string& value) {
   put(field, N, value);
 }
 inline void link(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
+
+// A person of blanks whose every link is empty, with the end byte "*".
+inline void blank_person(PERSONREC& p) {
+  std::memset(&p, ' ', sizeof p);
+  for (auto& f : p.places) link(f, 0);
+  for (auto& f : p.sources) link(f, 0);
+  for (auto& f : p.families) link(f, 0);
+  link(p.parents, 0);
+  link(p.parents2, 0);
+  link(p.mail, 0);
+  p.endbyte[0] = '*';
+}
+
+// A marriage of husband and wife with the children in slots 1, 2, ... (at
+// most 24); every other link empty, texts blank, the end byte "*".
+inline void blank_marriage(MARRREC& m, int32_t husband, int32_t wife, const std::vector<int32_t>& children) {
+  std::memset(&m, ' ', sizeof m);
+  link(m.husband, husband);
+  link(m.wife, wife);
+  for (auto& x : m.places) link(x, 0);
+  for (auto& x : m.sources) link(x, 0);
+  link(m.unbound165, 0);
+  for (int k = 1; k <= 24; ++k)
+    link(marriage_child(m, k), static_cast<size_t>(k) <= children.size() ? children[static_cast<size_t>(k - 1)] : 0);
+  m.endbyte[0] = '*';
+}
 
 // The 700 places and 300 sources.
 inline void insert_places_and_sources() {
@@ -51,14 +78,7 @@ inline void insert_places_and_sources() {
 // event's date and place, the occupation and two note lines.
 inline void person_fields(int i) {
   PERSONREC& p = sb.PERSON;
-  std::memset(&p, ' ', sizeof p);
-  for (auto& f : p.places) link(f, 0);
-  for (auto& f : p.sources) link(f, 0);
-  for (auto& f : p.families) link(f, 0);
-  link(p.parents, 0);
-  link(p.parents2, 0);
-  link(p.mail, 0);
-  p.endbyte[0] = '*';
+  blank_person(p);
   put(p.name, given_names(i) + " " + surname(i));
   p.sex[0] = sex(i);
   put(p.dates[0], birth_date(i));
@@ -99,20 +119,13 @@ inline void build_records() {
     INSERTPERSON();
   }
   for (int f = 1; f <= kFamilies; ++f) {
-    MARRREC& m = sb.MARR;
-    std::memset(&m, ' ', sizeof m);
-    link(m.husband, husband(f));
-    link(m.wife, wife(f));
-    for (auto& x : m.places) link(x, 0);
-    for (auto& x : m.sources) link(x, 0);
-    for (int k = 1; k <= 24; ++k) link(marriage_child(m, k), 0);
-    link(m.unbound165, 0);
-    int k = 1;
+    std::vector<int32_t> children;
     for (int c = 2 * kFamilies + 1; c <= kPersons; ++c)
-      if (parents_family(c) == f && k <= 24) link(marriage_child(m, k++), c);
+      if (parents_family(c) == f && children.size() < 24) children.push_back(c);
+    MARRREC& m = sb.MARR;
+    blank_marriage(m, husband(f), wife(f), children);
     put(m.date, " 1 JUN 1800");
     link(m.places[0], 1 + f % kPlaces);
-    m.endbyte[0] = '*';
     sb.XCODE = f;
     INSERTMARR();
   }

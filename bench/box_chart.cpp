@@ -3,7 +3,6 @@
 // to a plain text file: the questions, the walk, the layout, every section
 // drawn with its box contents read from the record files, and the file.
 // Prints the time of the chart; the aim is under 0.5 seconds.
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_data.h"
+#include "bench/bench_records.h"
 #include "boxchart/box_chart.h"
 #include "data/block.h"
 #include "data/open_files.h"
@@ -30,15 +30,10 @@ namespace {
 constexpr int kWidths[13] = {0, 1, 3, 6, 12, 24, 40, 50, 55, 55, 55, 50, 50};
 constexpr int kPlaces = 5;
 
-void put(char* field, size_t width, const std::string& value) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, value.data(), std::min(width, value.size()));
-}
-template <size_t N>
-void put(char (&field)[N], const std::string& value) {
-  put(field, N, value);
-}
-void link(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
+using bench_data::blank_marriage;
+using bench_data::blank_person;
+using bench_data::link;
+using bench_data::put;
 
 struct Node {
   int32_t number = 0;
@@ -47,21 +42,14 @@ struct Node {
 
 void insert_person(int32_t n, const std::string& name, char sex, int32_t family) {
   PERSONREC& p = sb.PERSON;
-  std::memset(&p, ' ', sizeof p);
+  blank_person(p);
   put(p.name, name);
-  for (auto& f : p.places) link(f, 0);
-  for (auto& f : p.sources) link(f, 0);
-  for (auto& f : p.families) link(f, 0);
   link(p.places[0], 1 + n % kPlaces);
   link(p.places[2], 1 + (n + 2) % kPlaces);
   put(p.dates[0], std::to_string(1 + n % 28) + " Mar " + std::to_string(1700 + n % 200));
   if (n % 3 == 0) put(p.dates[2], std::to_string(1 + n % 27) + " Sep " + std::to_string(1760 + n % 200));
   p.sex[0] = sex;
-  link(p.parents, 0);
   link(p.families[0], family);
-  link(p.mail, 0);
-  link(p.parents2, 0);
-  p.endbyte[0] = '*';
   sb.XCODE = n;
   INSERTPERSON();
 }
@@ -94,15 +82,8 @@ int build() {
       if (!parent) continue;
       insert_person(spouse, "Wife" + std::to_string(spouse) + " Surname", 'F', family);
       MARRREC& m = sb.MARR;
-      std::memset(&m, ' ', sizeof m);
-      link(m.husband, node.number);
-      link(m.wife, spouse);
+      blank_marriage(m, node.number, spouse, node.children);
       put(m.date, "1 Jun " + std::to_string(1720 + g * 20));
-      for (auto& f : m.places) link(f, 0);
-      for (auto& f : m.sources) link(f, 0);
-      for (int k = 1; k <= 24; ++k)
-        link(marriage_child(m, k), static_cast<size_t>(k) <= node.children.size() ? node.children[static_cast<size_t>(k - 1)] : 0);
-      m.endbyte[0] = '*';
       sb.XCODE = family++;
       INSERTMARR();
       ++spouse;

@@ -140,21 +140,11 @@ void build(const Tree& t, const std::filesystem::path& dir) {
   }
   for (size_t m = 1; m < t.children.size(); ++m) {
     MARRREC& r = sb.MARR;
-    std::memset(&r, ' ', sizeof r);
-    link(r.husband, t.couples[m].first);
-    link(r.wife, t.couples[m].second);
-    for (auto& x : r.places) link(x, 0);
-    for (auto& x : r.sources) link(x, 0);
-    link(r.unbound165, 0);
-    for (int k = 1; k <= 24; ++k) {
-      const auto& c = t.children[m];
-      link(marriage_child(r, k), static_cast<size_t>(k) <= c.size() ? c[static_cast<size_t>(k - 1)] : 0);
-    }
+    blank_marriage(r, t.couples[m].first, t.couples[m].second, t.children[m]);
     put(r.date, " 1 JUN 1800");
     link(r.places[0], 1 + static_cast<int>(m) % kPlaces);
     link(r.sources[0], 1 + static_cast<int>(m) % kSources);
     put(r.citations[0], "p. " + std::to_string(m % 40));
-    r.endbyte[0] = '*';
     sb.XCODE = static_cast<int32_t>(m);
     INSERTMARR();
   }

@@ -18,7 +18,6 @@
 // so a box never shows what the record buffer held from another record.
 #include "boxchart/box_contents.h"
 
-#include <cstring>
 #include <string>
 
 #include "boxchart/chart.h"
@@ -44,9 +43,6 @@ using text::word;
 namespace box {
 namespace {
 
-bool deleted(const std::string& name) { return upper(left(name, 10)) == word(65); }
-
-bool empty_link(const char* code) { return std::memcmp(code, EMPTYKEY_S.data(), 4) == 0; }
 
 // A date field left-justified again in its 15 characters.
 std::string date_of(const char (&d)[15]) { return pad(ltrim(field(d)), 15); }

@@ -74,7 +74,7 @@ bool choose_root(Chart& c) {
     stop_chart();
   }
   print_at(1, 40, field(sb.PERSON.name));
-  if (field(sb.PERSON.families[0]) == EMPTYKEY_S) {
+  if (empty_link(sb.PERSON.families[0])) {
     platform::print_line();
     platform::print(word(77));
     platform::pause_seconds(4);

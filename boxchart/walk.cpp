@@ -1,6 +1,5 @@
 #include "boxchart/walk.h"
 
-#include <cstring>
 #include <string>
 
 #include "boxchart/chart.h"
@@ -21,7 +20,6 @@ namespace box {
 namespace {
 
 bool empty_code(const std::string& code) { return code == EMPTYKEY_S; }
-bool empty_code(const char* code) { return std::memcmp(code, EMPTYKEY_S.data(), 4) == 0; }
 
 void clear_level(Chart& c, int k) {
   for (int s = 1; s <= kSlots; ++s) {
@@ -117,7 +115,7 @@ void gather_children(Chart& c, int k) {
   const PERSONREC parent = sb.PERSON;
   for (int m = 1; m <= kOwnFamilies; ++m) {
     const char* link = parent.families[m - 1];
-    if (empty_code(link)) continue;
+    if (empty_link(link)) continue;
     // A family that cannot be read is no family.
     if (!read_linked_marriage(record_number(link))) continue;
     const MARRREC family = sb.MARR;

@@ -191,6 +191,7 @@ void last_record(int n, char (&code)[4], const char* label) {
   call(platform::kOpGetLast, n, 0);
   sb.nextrec_status[n] = sb.STAT;
   if (sb.STAT != 0 && sb.STAT != platform::kStatusEndOfFile) {
+    leave_status_line();
     platform::print_line(label + number_text(sb.STAT));
     platform::pause_seconds(4);
   }
@@ -326,6 +327,8 @@ void set_next_records() {
                         : static_cast<int32_t>(static_cast<uint32_t>(sb.XCODE) + 1);
   }
 }
+
+const char* record_file_name(int n) { return n >= 1 && n <= 5 ? kFileName[n] : ""; }
 
 std::string count_text(int32_t count, int16_t status, const std::string& label) {
   if (status == 0 || status == platform::kStatusEndOfFile) return number_text(count) + label;

@@ -19,6 +19,8 @@ void LASTSOURCE();
 void LASTMAIL();
 // NEXTREC of every file from its last record (1 for an empty file).
 void set_next_records();
+// The name of record file n (1 RLPERSON.DT5 ... 5 RLMAIL.DT5).
+const char* record_file_name(int n);
 
 // A count of records as the programs show it: the number as the console
 // prints it, then `label` (" 12 persons"); when the count could not be read

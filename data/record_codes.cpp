@@ -1,6 +1,7 @@
 #include "data/record_codes.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "data/block.h"
 #include "platform/clock.h"
@@ -14,6 +15,8 @@ std::string RECCODE(int32_t n) {
   for (int i = 0; i < 4; ++i) c[size_t(i)] = char((u >> (8 * (3 - i))) & 0xff);
   return c;
 }
+
+bool empty_link(const char* code) { return std::memcmp(code, EMPTYKEY_S.data(), 4) == 0; }
 
 int32_t record_number(const char* code) {
   uint32_t u = 0;

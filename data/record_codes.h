@@ -11,6 +11,8 @@ std::string RECCODE(int32_t n);
 // The number the 4 bytes of a code field stand for (EMPTYKEY gives 0).
 int32_t record_number(const char* code);
 extern const std::string EMPTYKEY_S;  // four NUL bytes
+// True when the 4 bytes of a code field are the empty link.
+bool empty_link(const char* code);
 
 // The same conversions on the key work text, for the GEDCOM and utilities
 // programs: NUMTOKEY puts the code of RECNO into key_work; KEYTONUM sets RECNO

@@ -12,6 +12,7 @@
 #include "gedcom/ged_channels.h"
 #include "gedcom/ged_clear.h"
 #include "gedcom/ged_family_links.h"
+#include "gedcom/ged_ids.h"
 #include "gedcom/ged_notes.h"
 #include "gedcom/ged_person_fields.h"
 #include "gedcom/ged_places.h"
@@ -62,16 +63,8 @@ void next_line(ImportSession& s) {
   import_fail(s, "ERROR - the GEDCOM file ends without its 0 EOF line.");
 }
 
-// The map entry of a person or family identifier of this importer, nullptr
-// outside 0 to 17,000.
-int32_t* person_entry(ImportSession& s, int64_t id) {
-  if (id < 0 || id > kMaxIdentifier) return nullptr;
-  return s.ids.person_entry(id);
-}
-int32_t* marr_entry(ImportSession& s, int64_t id) {
-  if (id < 0 || id > kMaxIdentifier) return nullptr;
-  return s.ids.marr_entry(id);
-}
+// Person and family identifiers of this importer: 0 to 17,000.
+bool in_bounds(int64_t id) { return id >= 0 && id <= kMaxIdentifier; }
 
 // An identifier outside the maps stops the import: nothing is written outside
 // them and nothing of the file stays.
@@ -82,20 +75,21 @@ int32_t* marr_entry(ImportSession& s, int64_t id) {
 // The identifier after the first "@" of the line in hand (which holds one).
 int64_t identifier_after_at() { return GETIDNUM(sb.GEDLINE.find('@') + 2); }
 
-// The marriage number of a family identifier, given one from NEXTREC(2) when
-// it has none yet.
-int32_t family_number(ImportSession& s, int64_t id) {
-  int32_t* entry = marr_entry(s, id);
-  if (entry == nullptr) refuse_identifier(s);
-  if (*entry == 0) *entry = sb.NEXTREC[2]++;
-  return *entry;
+// The record number of a person (file 1) or family (file 2) identifier,
+// given one from NEXTREC(file) when it has none yet.
+int32_t number_for(ImportSession& s, IdMap& map, int64_t id, int file) {
+  if (!in_bounds(id)) refuse_identifier(s);
+  const int32_t number = give_number(map.entry(id), sb.NEXTREC[file]);
+  if (number == 0) import_past_largest_number(s, file);
+  return number;
 }
+
+int32_t family_number(ImportSession& s, int64_t id) { return number_for(s, s.ids.MARRMAP, id, 2); }
 
 // The person number of a person identifier; 0 when no individual record had
 // it (identifiers outside the map cannot have had one).
 int32_t person_number_of(ImportSession& s, int64_t id) {
-  int32_t* entry = person_entry(s, id);
-  return entry == nullptr ? 0 : *entry;
+  return in_bounds(id) ? s.ids.PERSONMAP.number(id) : 0;
 }
 
 // The pointer line after a tag of an individual record: without "@" the
@@ -241,13 +235,11 @@ bool individual_line(ImportSession& s) {
 
 void individual_record(ImportSession& s) {
   int64_t id = identifier_after_at();
-  int32_t* entry = person_entry(s, id);
-  if (entry == nullptr) refuse_identifier(s);
-  if (*entry == 0) *entry = sb.NEXTREC[1]++;
-  record_row(platform::number_text(id) + "  " + std::string(60, ' '), 8, *entry);
+  const int32_t number = number_for(s, s.ids.PERSONMAP, id, 1);
+  record_row(platform::number_text(id) + "  " + std::string(60, ' '), 8, number);
 
   s.person = PersonInHand();
-  s.person.number = *entry;
+  s.person.number = number;
   s.person.number_text = pad(std::to_string(s.person.number), 6);
   CLEARPERSON();
 
@@ -263,7 +255,8 @@ void individual_record(ImportSession& s) {
 
   join_held_titles(s.person.held_titles);
   sb.XCODE = s.person.number;
-  INSERTPERSON();  // a number that exists already is reported there; the import goes on
+  INSERTPERSON();
+  stop_unless_stored(s, "person" + platform::number_text(s.person.number));
 }
 
 // Record lines of this layout hold "@INDI" or "@FAMI" ("0 @12@INDI"). A
@@ -302,6 +295,7 @@ void other_families(ImportSession& s, int32_t person, bool husband) {
     std::string line = sb.GEDLINE;
     sb.XCODE = person;
     BREADCODE();
+    stop_unless_read(s, "person" + platform::number_text(person));
     if (sb.STAT == 0) {
       std::string code = key_of(marriage);
       int free_slot = 0;
@@ -316,6 +310,7 @@ void other_families(ImportSession& s, int32_t person, bool husband) {
         set_code(sb.PERSON.families[free_slot - 1], code);
         sb.XCODE = person;
         UPDATEPERSON();
+        stop_unless_stored(s, "person" + platform::number_text(person));
       } else {
         platform::print_line();
         if (husband) {
@@ -419,6 +414,7 @@ void family_record(ImportSession& s) {
   }
   sb.XCODE = marriage;
   INSERTMARR();
+  stop_unless_stored(s, "marriage" + platform::number_text(marriage));
 }
 
 // A family record of this layout.
@@ -558,7 +554,7 @@ std::string alt_note_file_name(int part, const std::string& number_text) {
 
 void read_alt_gedcom(ImportSession& s) {
   pass_heading(235);
-  s.ids = GedIds(true);
+  s.ids = GedIds();
   start_reading(s);
   sb.GEDLINE.clear();
   // A standard GEDCOM file read as format 0 or 5 ends with "0 TRLR".

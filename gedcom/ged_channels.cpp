@@ -12,3 +12,15 @@ bool open_existing(const std::string& dos_name, platform::FileMode mode, int cha
   }
   return true;
 }
+
+platform::FileRefusal open_typed_file(const std::string& dos_name, platform::FileUse use, int channel) {
+  platform::FileRefusal why = platform::file_refusal(dos_name, use);
+  if (why != platform::FileRefusal::kNone) return why;
+  try {
+    platform::file_open(dos_name, use == platform::FileUse::kRead ? platform::FileMode::kBinary : platform::FileMode::kOutput,
+                        channel);
+  } catch (const platform::RuntimeError&) {
+    return platform::FileRefusal::kOther;
+  }
+  return platform::FileRefusal::kNone;
+}

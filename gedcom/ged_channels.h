@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "platform/file_refusal.h"
 #include "platform/files.h"
 
 // The GEDCOM file: open for reading during an import, for writing during an
@@ -15,3 +16,9 @@ constexpr int kNoteFileChannel = 2;
 // Opens a file that exists (FILEEXISTS) on `channel`; false when there is no
 // such file or it cannot be opened (a directory, a file that cannot be read).
 bool open_existing(const std::string& dos_name, platform::FileMode mode, int channel);
+
+// Opens a file name as the user typed it on `channel`: for reading (binary)
+// or for writing (output, replacing what it holds). kNone when it is open;
+// otherwise why it cannot be opened as asked, and nothing is opened (a
+// directory or a device is refused before it is opened).
+platform::FileRefusal open_typed_file(const std::string& dos_name, platform::FileUse use, int channel);

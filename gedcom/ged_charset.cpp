@@ -116,6 +116,50 @@ bool is_combining(char32_t ch) {
          (ch >= 0xFE20 && ch <= 0xFE2F);
 }
 
+// The number of bytes below 80h (ASCII, the same in every character set
+// read here) from `from` on: taken as they stand, all at once.
+size_t ascii_run(std::string_view bytes, size_t from) {
+  size_t end = from;
+  while (end < bytes.size() && static_cast<uint8_t>(bytes[end]) < 0x80) ++end;
+  return end - from;
+}
+
+// Unicode characters into code page 437, a combining mark that follows a
+// letter folded into it where code page 437 has the result.
+class Cp437Text {
+ public:
+  explicit Cp437Text(size_t expected) { out_.reserve(expected); }
+
+  // ASCII characters (below 80h), as they stand.
+  void ascii(std::string_view run) {
+    out_.append(run);
+    last_base_ = static_cast<unsigned char>(run.back());
+  }
+
+  void put(char32_t ch) {
+    if (ch == 0xFEFF) return;  // byte-order mark / zero-width no-break space
+    if (is_combining(ch)) {
+      uint8_t mark = combining_as_ansel(ch);
+      if (mark != 0 && last_base_ != 0 && last_base_ < 0x80) {
+        int made = ansel_pair(mark, static_cast<unsigned char>(last_base_));
+        if (made >= 0) {
+          out_.back() = static_cast<char>(made);
+          last_base_ = 0;
+        }
+      }
+      return;  // other marks: the letter stays unaccented
+    }
+    out_ += unicode_char_to_cp437(ch);
+    last_base_ = ch;
+  }
+
+  std::string take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+  char32_t last_base_ = 0;  // the letter just written, for a combining mark after it
+};
+
 std::string upper_trimmed(std::string_view v) {
   std::string s;
   for (char c : v)
@@ -146,12 +190,13 @@ std::string ansel_to_cp437(std::string_view bytes) {
   size_t i = 0;
   const size_t n = bytes.size();
   while (i < n) {
-    uint8_t b = static_cast<uint8_t>(bytes[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
+    const size_t plain = ascii_run(bytes, i);
+    if (plain > 0) {
+      out.append(bytes.substr(i, plain));
+      i += plain;
       continue;
     }
+    uint8_t b = static_cast<uint8_t>(bytes[i]);
     if (is_ansel_mark(b)) {
       // One or more diacritics stand before the letter they belong to.
       size_t j = i;
@@ -180,26 +225,9 @@ std::string ansel_to_cp437(std::string_view bytes) {
 }
 
 std::string unicode_to_cp437_text(const std::u32string& text) {
-  std::string out;
-  out.reserve(text.size());
-  char32_t last_base = 0;  // the letter just written, for a combining mark after it
-  for (char32_t ch : text) {
-    if (ch == 0xFEFF) continue;  // byte-order mark / zero-width no-break space
-    if (is_combining(ch)) {
-      uint8_t mark = combining_as_ansel(ch);
-      if (mark != 0 && last_base != 0 && last_base < 0x80) {
-        int made = ansel_pair(mark, static_cast<unsigned char>(last_base));
-        if (made >= 0) {
-          out.back() = static_cast<char>(made);
-          last_base = 0;
-        }
-      }
-      continue;  // other marks: the letter stays unaccented
-    }
-    out += unicode_char_to_cp437(ch);
-    last_base = ch;
-  }
-  return out;
+  Cp437Text out(text.size());
+  for (char32_t ch : text) out.put(ch);
+  return out.take();
 }
 
 std::string decode_line(std::string_view bytes, GedCharset charset) {
@@ -211,11 +239,15 @@ std::string decode_line(std::string_view bytes, GedCharset charset) {
     case GedCharset::kCp1252: {
       std::string out;
       out.reserve(bytes.size());
-      for (char c : bytes) {
-        uint8_t b = static_cast<uint8_t>(c);
-        if (b < 0x80) {
-          out += c;
-        } else if (b < 0xA0) {
+      for (size_t i = 0; i < bytes.size(); ++i) {
+        const size_t plain = ascii_run(bytes, i);
+        if (plain > 0) {
+          out.append(bytes.substr(i, plain));
+          i += plain - 1;
+          continue;
+        }
+        uint8_t b = static_cast<uint8_t>(bytes[i]);
+        if (b < 0xA0) {
           char32_t u = kCp1252High[b - 0x80];
           out += u == 0 ? '?' : unicode_char_to_cp437(u);
         } else {
@@ -225,23 +257,29 @@ std::string decode_line(std::string_view bytes, GedCharset charset) {
       return out;
     }
     case GedCharset::kUtf8: {
-      std::u32string text;
-      text.reserve(bytes.size());
+      Cp437Text out(bytes.size());
       size_t pos = 0;
       while (pos < bytes.size()) {
-        uint8_t b = static_cast<uint8_t>(bytes[pos]);
-        if (b < 0x80) {
-          text += static_cast<char32_t>(b);
-          ++pos;
+        const size_t plain = ascii_run(bytes, pos);
+        if (plain > 0) {
+          out.ascii(bytes.substr(pos, plain));
+          pos += plain;
         } else {
-          text += platform::next_utf8(bytes, pos);
+          out.put(platform::next_utf8(bytes, pos));
         }
       }
-      return unicode_to_cp437_text(text);
+      return out.take();
     }
     case GedCharset::kUtf16le:
     case GedCharset::kUtf16be:
       break;  // decoded by the reader from code units
   }
   return std::string(bytes);
+}
+
+void decode_line(std::string_view bytes, GedCharset charset, std::string& out) {
+  if (ascii_run(bytes, 0) == bytes.size())
+    out.assign(bytes);
+  else
+    out = decode_line(bytes, charset);
 }

@@ -25,6 +25,9 @@ GedCharset charset_from_name(std::string_view value);
 
 // One line of an 8-bit character set, without its line end, into code page 437.
 std::string decode_line(std::string_view bytes, GedCharset charset);
+// The same into `out`, whose room is used again: a line of ASCII bytes alone
+// (most lines of a file) is copied as it stands.
+void decode_line(std::string_view bytes, GedCharset charset, std::string& out);
 
 // ANSEL into code page 437, in one left-to-right pass: a diacritic followed by
 // its letter becomes the accented letter (the letter alone when code page 437

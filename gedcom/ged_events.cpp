@@ -17,6 +17,22 @@ using text::set_code;
 using text::set_field;
 using text::upper;
 
+namespace {
+
+// Text of a line that did not fit where it goes: logged, unless it is blank.
+void log_cut(const RecordLog& log, const std::string& cut) {
+  if (!all_blank(cut)) log.text("Text cut to fit: " + cut.substr(0, 200));
+}
+
+// A SOUR or CONT line's value into a line of the source text: columns 8 to
+// 85 (78 characters); what lies beyond is cut and logged.
+void source_line(std::string& text, int line, const RecordLog& log) {
+  write_over(text, static_cast<size_t>(line - 1) * 78, rtrim(mid(sb.GEDLINE, 8, 78)));
+  log_cut(log, value_from(sb.GEDLINE, 86));
+}
+
+}  // namespace
+
 void conc_join(std::string& text, size_t line_start, size_t width, int conc_line, size_t& conc_len,
                const RecordLog& log) {
   std::string value = value_from(sb.GEDLINE, 8);
@@ -28,8 +44,7 @@ void conc_join(std::string& text, size_t line_start, size_t width, int conc_line
   std::string put = value.substr(0, room);
   write_over(text, line_start + conc_len, rtrim(put));
   conc_len += put.size();
-  if (value.size() > room && !all_blank(value.substr(room)))
-    log.text("Text cut to fit: " + value.substr(room, 200));
+  if (value.size() > room) log_cut(log, value.substr(room));
 }
 
 void ged_event_lines(ImportSession& s, const EventLines& ev) {
@@ -51,32 +66,45 @@ void ged_event_lines(ImportSession& s, const EventLines& ev) {
     } else if (begins(line, "2 SOUR")) {
       if (is_pointer_value(line, 8)) {
         // A pointer to a source record: the line and the lines below it are
-        // passed over; the event goes on.
+        // passed over (those that point to records logged too); the event
+        // goes on.
         ev.log.line("Pointer not imported: ");
-        do ged_next_line(s, ev.logged);
-        while (line_level(sb.GEDLINE) >= 3);
+        for (;;) {
+          ged_next_line(s, ev.logged);
+          if (line_level(sb.GEDLINE) < 3) break;
+          if (holds_pointer(sb.GEDLINE)) ev.log.line("Pointer not imported: ");
+        }
         pending = true;
         continue;
       }
       // A further source of the event replaces the earlier one whole.
       ev.source_text.assign(234, ' ');
-      write_over(ev.source_text, 0, rtrim(mid(line, 8, 78)));
+      source_line(ev.source_text, 1, ev.log);
       ev.source_line_state = 2;
       ev.conc_line = 1;
       ev.conc_len = std::min<size_t>(78, value_from(line, 8).size());
     } else if (begins(line, "3 CONT")) {
-      std::string v = rtrim(mid(line, 8, 78));
       if (ev.source_line_state == 2 || ev.source_line_state == 3) {
-        write_over(ev.source_text, static_cast<size_t>(ev.source_line_state - 1) * 78, v);
+        source_line(ev.source_text, ev.source_line_state, ev.log);
         ev.conc_line = ev.source_line_state;
         ev.conc_len = std::min<size_t>(78, value_from(line, 8).size());
       } else {
+        // A fourth line finds the three lines of the source text taken.
+        log_cut(ev.log, value_from(line, 8));
         ev.conc_line = 0;
       }
       ++ev.source_line_state;
     } else if (begins(line, "3 CONC")) {
-      conc_join(ev.source_text, static_cast<size_t>(std::max(ev.conc_line, 1) - 1) * 78, 78, ev.conc_line,
-                ev.conc_len, ev.log);
+      // The text goes on where the line it continues ends, into the next
+      // lines of the source text; what lies beyond its 234 characters is cut.
+      size_t at = static_cast<size_t>(std::max(ev.conc_line, 1) - 1) * 78 + ev.conc_len;
+      conc_join(ev.source_text, 0, 234, ev.conc_line, at, ev.log);
+      if (ev.conc_line != 0 && at > 0) {
+        ev.conc_line = static_cast<int>((at - 1) / 78) + 1;
+        ev.conc_len = at - static_cast<size_t>(ev.conc_line - 1) * 78;
+        // A CONT after it starts the line after the one the text ends in.
+        ev.source_line_state = ev.conc_line + 1;
+      }
     } else if (begins(line, "3 PAGE")) {
       ev.citation.replace(0, 18, 18, ' ');
       write_over(ev.citation, 0, rtrim(mid(line, 8, 18)));
@@ -90,7 +118,12 @@ void ged_event_lines(ImportSession& s, const EventLines& ev) {
 
 void GEDDATE() {
   const std::string& line = sb.GEDLINE;
-  std::string d = mid(line, 19, 2) == "/1" ? mid(line, 8, 12) + mid(line, 22, 3) : mid(line, 8, 15);
+  // A four-digit second year ("12 JAN 1750/1751") is shortened to two
+  // digits; one already shortened ("12 JAN 1815/16") is kept as it is.
+  const std::string second_year = mid(line, 20, 4);
+  const bool four_digits = second_year.size() == 4 && std::all_of(second_year.begin(), second_year.end(),
+                                                                   [](char c) { return c >= '0' && c <= '9'; });
+  std::string d = mid(line, 19, 2) == "/1" && four_digits ? mid(line, 8, 12) + mid(line, 22, 3) : mid(line, 8, 15);
   static const char* const kMonths = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
   if (d.size() >= 6 && (d[1] == ' ' || d[1] == '-') && (d[5] == ' ' || d[5] == '-')) {
     std::string m = upper(d.substr(2, 3));

@@ -14,6 +14,13 @@
 // Source citations: "3 PAGE" and "2 QUAY" belong to the "2 SOUR" line before
 // them and are written only when that line is; a page or quality without a
 // source that can be read is not exported.
+//
+// A record that is not there (key not found) is passed over as the rules
+// say. A read that fails for any other reason (a damaged file, an I/O error)
+// would leave out data that exists, so the export stops there: the GEDCOM
+// file written so far is removed and the program ends as after a fatal
+// error. The last record of each file is such a read too: without it the
+// export would not know how far the files go.
 #include "gedcom/ged_export.h"
 
 #include <array>
@@ -30,10 +37,12 @@
 #include "gedcom/ged_channels.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/dos_names.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
+#include "shared/dos_file.h"
 
 namespace {
 
@@ -58,7 +67,6 @@ std::string digits(int32_t n) { return std::to_string(n); }
 
 void transaction(int op) { call_manager(op, 1, sb.NFCB1, sb.RECLEN[1], 0); }
 
-bool is_empty_link(const char* code) { return std::memcmp(code, EMPTYKEY_S.data(), 4) == 0; }
 
 // The lines of the GEDCOM file, each ended by CR LF, written on channel 7 in
 // large pieces. A write error (a full disk) is the run-time error of the
@@ -118,11 +126,15 @@ class Exporter {
       : submitter_(submitter), gedfile_(gedfile) {}
 
   void run() {
+    for (int n = 1; n <= 5; ++n) {
+      sb.STAT = sb.nextrec_status[n];
+      check_read(record_file_name(n));
+    }
     // One read transaction around the export: every record is read from
     // the same state of the files, and the record manager takes its locks
     // once instead of once per read. Without it the export still runs.
     transaction(platform::kOpBeginTransaction);
-    const bool in_transaction = sb.STAT == 0;
+    in_transaction_ = sb.STAT == 0;
     header();
     start_tables();
     platform::print_line(word(222));
@@ -136,10 +148,49 @@ class Exporter {
     out_.line("0 TRLR");
     out_.flush();
     platform::file_close(kGedFileChannel);
-    if (in_transaction) transaction(platform::kOpEndTransaction);
+    if (in_transaction_) transaction(platform::kOpEndTransaction);
   }
 
  private:
+  // ---- A read that fails ----
+
+  // After a read of the record layer: success, key not found and end of
+  // file go on; any other status stops the export (`what` names the record).
+  void check_read(const std::string& what) {
+    if (sb.STAT == platform::kStatusOk || sb.STAT == platform::kStatusKeyNotFound ||
+        sb.STAT == platform::kStatusEndOfFile)
+      return;
+    const int16_t status = sb.STAT;
+    platform::beep();
+    platform::print_line();
+    platform::print_line("ERROR - " + rtrim(what) + " could not be read: STAT=" + platform::number_text(status) +
+                         platform::record_status_message(status));
+    // What was written so far goes: a GEDCOM file without the records that
+    // could not be read would pass for the whole database.
+    try {
+      platform::file_close(kGedFileChannel);
+    } catch (const platform::RuntimeError&) {
+      // the file is removed all the same
+    }
+    bool removed = true;
+    try {
+      // A device (NUL, a printer) keeps no file to remove.
+      if (platform::dos_device_name(gedfile_).empty() && FILEEXISTS(gedfile_) == 0)
+        platform::file_delete(gedfile_);
+    } catch (const platform::RuntimeError&) {
+      removed = false;
+    }
+    if (in_transaction_) transaction(platform::kOpAbortTransaction);
+    in_transaction_ = false;
+    // What the closes report stands above the last line.
+    CLOSEFILES();
+    platform::print_line(removed ? "Export stopped: the unfinished GEDCOM file was removed."
+                                 : "Export stopped: the unfinished GEDCOM file " + gedfile_ +
+                                       " could not be removed.");
+    platform::pause_seconds(4);
+    platform::fatal_end();
+  }
+
   // ---- Header and submitter ----
 
   void header() {
@@ -188,6 +239,7 @@ class Exporter {
     }
     sb.XCODE = n;
     BREADCODE();
+    check_read("person" + platform::number_text(n));
     PersonLinks p = links_of_read_person();
     if (in_file) {
       links_[static_cast<size_t>(n)] = p;
@@ -222,12 +274,13 @@ class Exporter {
     state = kNotWritten;
     sb.XCODE = m;
     GETMARR();
+    check_read("marriage" + platform::number_text(m));
     if (sb.STAT != 0) return false;
     const MARRREC marr = sb.MARR;
     bool write = false;
-    if (!is_empty_link(marr.husband)) {
+    if (!empty_link(marr.husband)) {
       write = lists_family(record_number(marr.husband), m);
-    } else if (!is_empty_link(marr.wife)) {
+    } else if (!empty_link(marr.wife)) {
       write = lists_family(record_number(marr.wife), m);
     } else {
       for (int k = 1; k <= 24 && !write; ++k) {
@@ -249,12 +302,13 @@ class Exporter {
   // The name of the location a link names, or 40 blanks.
   std::string place_name(const char* link) {
     static const std::string none(40, ' ');
-    if (is_empty_link(link)) return none;
+    if (empty_link(link)) return none;
     const int32_t n = record_number(link);
     auto it = places_.find(n);
     if (it != places_.end()) return it->second;
     sb.XCODE = n;
     GETLOC();
+    check_read("location" + platform::number_text(n));
     std::string name = sb.STAT == 0 ? text(sb.LOC.name, 40) : none;
     places_.emplace(n, name);
     return name;
@@ -262,14 +316,13 @@ class Exporter {
 
   // The 234 characters of the source a link names; false when it cannot be read.
   bool source_text(const char* link, std::string& out) {
-    if (is_empty_link(link)) return false;
+    if (empty_link(link)) return false;
     const int32_t n = record_number(link);
     auto it = sources_.find(n);
     if (it == sources_.end()) {
       sb.XCODE = n;
       GETSOURCE();
-      // Read again each time only when the read failed with a message.
-      if (sb.STAT != 0 && sb.STAT != 4) return false;
+      check_read("source" + platform::number_text(n));
       it = sources_.emplace(n, sb.STAT == 0 ? text(sb.SOURCE.text, 234) : std::string()).first;
     }
     if (it->second.empty()) return false;
@@ -360,6 +413,7 @@ class Exporter {
   void person(int32_t n) {
     sb.XCODE = n;
     BREADCODE();
+    check_read("person" + platform::number_text(n));
     const PersonLinks links = links_of_read_person();
     note_person(n, links);
     if (sb.STAT != 0) return;
@@ -408,9 +462,10 @@ class Exporter {
 
     notes(p);
 
-    if (!is_empty_link(p.mail)) {
+    if (!empty_link(p.mail)) {
       sb.XCODE = record_number(p.mail);
       GETMAIL();
+      check_read("mail record" + platform::number_text(sb.XCODE));
       if (sb.STAT == 0) {
         const MAILREC mail = sb.MAIL;
         bool first = true;
@@ -457,6 +512,7 @@ class Exporter {
 
   const GedSubmitter& submitter_;
   const std::string gedfile_;
+  bool in_transaction_ = false;  // the read transaction was begun
   GedWriter out_;
   std::vector<PersonLinks> links_;
   std::unordered_map<int32_t, PersonLinks> extra_links_;

@@ -13,6 +13,8 @@
 #include "gedcom/ged_places.h"
 #include "gedcom/ged_screen.h"
 #include "gedcom/ged_session.h"
+#include "gedcom/ged_stop.h"
+#include "gedcom/ged_text.h"
 #include "platform/console.h"
 #include "platform/sound.h"
 
@@ -93,7 +95,8 @@ void end_of_family(ImportSession& s, Family& f) {
     set_code(m.sources[k - 1], source_step(s, f.source_text[k]));
   }
   sb.XCODE = f.number;
-  INSERTMARR();  // a failed insert is reported by the record layer
+  INSERTMARR();
+  stop_unless_stored(s, "marriage" + platform::number_text(f.number));
   f.source_line_state = 1;
 }
 
@@ -144,6 +147,10 @@ void family_record(ImportSession& s) {
     } else if (begins(line, "1 MARR")) {
       marriage_event(s, f);
       pending = true;
+    } else if (holds_pointer(line)) {
+      // Passed over as every other line; one that points to a record of the
+      // file (a source, note, object...) is logged.
+      RecordLog{s, true, f.id_text}.line("Pointer not imported: ");
     }
   }
   end_of_family(s, f);

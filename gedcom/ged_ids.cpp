@@ -1,48 +1,40 @@
 #include "gedcom/ged_ids.h"
 
-GedIds::GedIds(bool numeric)
-    : person_map_first(kPersonFirst + 1, 0),
-      person_map_second((numeric ? kPersonSecondNumeric : kPersonSecondText) + 1, 0),
-      MARRMAP((numeric ? kMarrNumeric : kMarrText) + 1, 0) {
-  if (!numeric) {
-    getnum_table.assign(kGetnumSlots + 1, std::string());
-    getnummar_table.assign(kGetnummarSlots + 1, std::string());
+#include <algorithm>
+
+int32_t& IdMap::entry(int64_t id) {
+  if (id < 0 || id >= kDirect) return hashed_[id];
+  const auto index = static_cast<size_t>(id);
+  if (index >= direct_.size()) {
+    // Grown by doubling, so that identifiers arriving in rising order cost
+    // a copy of the table only now and then.
+    const size_t grown = std::max(index + 1, 2 * direct_.size());
+    direct_.resize(std::min(grown, static_cast<size_t>(kDirect)), 0);
   }
+  return direct_[index];
 }
 
-namespace {
-int32_t* entry_in(std::vector<int32_t>& map, int64_t index) {
-  if (index < 0 || index >= static_cast<int64_t>(map.size())) return nullptr;
-  return &map[static_cast<size_t>(index)];
+int32_t IdMap::number(int64_t id) const {
+  if (id < 0 || id >= kDirect) {
+    auto it = hashed_.find(id);
+    return it == hashed_.end() ? 0 : it->second;
+  }
+  const auto index = static_cast<size_t>(id);
+  return index < direct_.size() ? direct_[index] : 0;
 }
 
-// Slots are taken from 1 upward in the order the identifiers first appear,
-// as a linear search for "the text or the first free slot" would give them;
-// the index only spares the search.
-int32_t slot_of(std::vector<std::string>& table, std::unordered_map<std::string, int32_t>& index,
-                int32_t& used, int32_t usable, const std::string& text) {
-  auto it = index.find(text);
-  if (it != index.end()) return it->second;
-  if (used >= usable || static_cast<size_t>(used) + 1 >= table.size()) return 0;
-  ++used;
-  table[static_cast<size_t>(used)] = text;
-  index.emplace(text, used);
-  return used;
-}
-}  // namespace
-
-int32_t* GedIds::person_entry(int64_t index) {
-  return index <= kPersonFirst ? entry_in(person_map_first, index)
-                               : entry_in(person_map_second, index - kPersonFirst);
+int32_t TextSlots::slot(const std::string& text) {
+  auto it = slots_.try_emplace(text, used() + 1).first;
+  return it->second;
 }
 
-int32_t* GedIds::marr_entry(int64_t index) { return entry_in(MARRMAP, index); }
+int32_t GETNUM(GedIds& ids, const std::string& text) { return ids.getnum.slot(text); }
 
-int32_t GETNUM(GedIds& ids, const std::string& text) {
-  return slot_of(ids.getnum_table, ids.getnum_index, ids.getnum_used, GedIds::kGetnumUsable, text);
-}
+int32_t GETNUMMAR(GedIds& ids, const std::string& text) { return ids.getnummar.slot(text); }
 
-int32_t GETNUMMAR(GedIds& ids, const std::string& text) {
-  return slot_of(ids.getnummar_table, ids.getnummar_index, ids.getnummar_used,
-                 GedIds::kGetnummarSlots, text);
+int32_t give_number(int32_t& entry, int32_t& next) {
+  if (entry != 0) return entry;
+  if (next > kLargestRecordNumber) return 0;
+  entry = next++;
+  return entry;
 }

@@ -1,6 +1,7 @@
 #include "gedcom/ged_import.h"
 
 #include "data/block.h"
+#include "data/open_files.h"
 #include "data/record_codes.h"
 #include "gedcom/ged_altimport.h"
 #include "gedcom/ged_end.h"
@@ -25,6 +26,12 @@ void READGEDCOM(ImportSession& s) {
 void run_import(ImportSession& s) {
   platform::print_line();
   platform::print_line();
+  // New records are numbered on from the last record of each file: a file
+  // whose last record could not be read (damaged, not open) takes nothing.
+  for (int n = 1; n <= 5; ++n) {
+    sb.STAT = sb.nextrec_status[n];
+    stop_unless_read(s, record_file_name(n));
+  }
   transaction(platform::kOpBeginTransaction);
   if (sb.STAT != 0) {
     platform::print_line("ERROR - begin transaction STAT=" + platform::number_text(sb.STAT));

@@ -4,14 +4,11 @@
 #include <cmath>
 
 #include "data/block.h"
-#include "data/text.h"
+#include "gedcom/ged_ids.h"
 #include "gedcom/ged_session.h"
 #include "gedcom/ged_stop.h"
 #include "gedcom/ged_text.h"
 #include "platform/console.h"
-#include "platform/sound.h"
-
-using text::word;
 
 void RecordLog::text(const std::string& what) const {
   const bool written = family ? s.log.family_entry(who, what) : s.log.person_entry(who, what);
@@ -23,7 +20,8 @@ void RecordLog::line(const std::string& what) const { text(what + sb.GEDLINE.sub
 RecordLog person_log(ImportSession& s) { return {s, false, s.person.number_text}; }
 
 void ged_next_line(ImportSession& s, bool logged) {
-  std::string line;
+  // Read straight into the line in hand, whose room serves every line.
+  std::string& line = sb.GEDLINE;
   for (;;) {
     if (!s.reader.next(line)) import_fail(s, "ERROR - the GEDCOM file ends without its 0 TRLR line.");
     size_t start = line.find_first_not_of(" \t");
@@ -38,12 +36,15 @@ void ged_next_line(ImportSession& s, bool logged) {
       if (level > s.prev_level + 1) person_log(s).text("Level out of order: " + line.substr(0, 80));
       s.prev_level = level;
     }
-    sb.GEDLINE = std::move(line);
     return;
   }
 }
 
-int32_t& read_identifier(ImportSession& s, IdKind kind, std::string* text) {
+namespace {
+
+// The map index of the identifier after the first "@" of sb.GEDLINE (see
+// read_identifier).
+int64_t identifier_index(ImportSession& s, IdKind kind, std::string* text) {
   const std::string& line = sb.GEDLINE;
   size_t at = line.find('@');
   size_t start = at == std::string::npos ? line.size() : at + 1;
@@ -58,7 +59,6 @@ int32_t& read_identifier(ImportSession& s, IdKind kind, std::string* text) {
   auto refuse = [&](const char* why) { import_fail(s, std::string(why) + line.substr(0, 60)); };
   if (id.empty()) refuse("ERROR - empty identifier: ");
   int64_t index = -1;
-  std::string shown;
   if (sb.NUMERICIDS == 1) {
     char letter = id[0];
     if (letter != 'I' && letter != 'F' && letter != 'R' && !s.ids.warned) {
@@ -67,28 +67,34 @@ int32_t& read_identifier(ImportSession& s, IdKind kind, std::string* text) {
       platform::pause_seconds(4);
       s.ids.warned = true;
     }
-    shown = id.substr(1);
-    double v = platform::round_half_even(platform::parse_number(shown));
-    if (std::isfinite(v) && v >= 0 && v <= 1e9) index = static_cast<int64_t>(v);
+    id.erase(0, 1);
+    double v = platform::round_half_even(platform::parse_number(id));
+    if (std::isfinite(v) && v >= 0 && v <= static_cast<double>(kLargestIdentifier))
+      index = static_cast<int64_t>(v);
+    else
+      refuse("ERROR - identifier out of bounds: ");
   } else {
-    shown = id;
-    int32_t slot = kind == IdKind::kPerson ? GETNUM(s.ids, id) : GETNUMMAR(s.ids, id);
-    if (slot == 0) {
-      platform::beep();
-      platform::print_line();
-      if (kind == IdKind::kPerson) {
-        platform::print_line(word(227) + " 12,000");
-        platform::pause_seconds(4);
-      } else {
-        platform::print_line(word(228) + "  5000 ");
-        platform::pause_seconds(8);
-      }
-      import_stop(s, StopEnd::kFatal);
-    }
-    index = slot;
+    index = kind == IdKind::kPerson ? GETNUM(s.ids, id) : GETNUMMAR(s.ids, id);
   }
-  int32_t* entry = kind == IdKind::kPerson ? s.ids.person_entry(index) : s.ids.marr_entry(index);
-  if (entry == nullptr) refuse("ERROR - identifier out of bounds: ");
-  if (text) *text = shown;
-  return *entry;
+  if (text) *text = std::move(id);
+  return index;
+}
+
+IdMap& map_of(ImportSession& s, IdKind kind) {
+  return kind == IdKind::kPerson ? s.ids.PERSONMAP : s.ids.MARRMAP;
+}
+
+}  // namespace
+
+int32_t read_identifier(ImportSession& s, IdKind kind, std::string* text) {
+  const int64_t index = identifier_index(s, kind, text);
+  return map_of(s, kind).number(index);
+}
+
+int32_t numbered_identifier(ImportSession& s, IdKind kind, std::string* text) {
+  const int64_t index = identifier_index(s, kind, text);
+  const int file = kind == IdKind::kPerson ? 1 : 2;
+  const int32_t number = give_number(map_of(s, kind).entry(index), sb.NEXTREC[file]);
+  if (number == 0) import_past_largest_number(s, file);
+  return number;
 }

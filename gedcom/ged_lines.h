@@ -15,11 +15,16 @@ struct ImportSession;
 void ged_next_line(ImportSession& s, bool logged = true);
 
 // The identifier after the first "@" of sb.GEDLINE, as the index of the person
-// or family map (numeric identifier or table slot), and that map entry.
-// Empty identifiers, identifiers outside the maps and full tables stop the
-// import. `text` receives the identifier text.
+// or family map (numeric identifier or table slot), and the record number that
+// the map holds for it (0: none yet). Empty identifiers and numeric ones below
+// 0 or above kLargestIdentifier stop the import. `text` receives the
+// identifier text.
 enum class IdKind { kPerson, kFamily };
-int32_t& read_identifier(ImportSession& s, IdKind kind, std::string* text = nullptr);
+int32_t read_identifier(ImportSession& s, IdKind kind, std::string* text = nullptr);
+// The same, but an identifier without a record number is given the next one
+// of its file (NEXTREC(1) persons, NEXTREC(2) families); an import that would
+// pass record number kLargestRecordNumber stops.
+int32_t numbered_identifier(ImportSession& s, IdKind kind, std::string* text = nullptr);
 
 // The entries of the record being read: a person's (with its number text) or
 // a family's (with its identifier). An entry that cannot be written stops the

@@ -7,8 +7,13 @@
 
 bool ImportLog::create(const std::string& gedfile, const std::string& log_name) {
   platform::file_close(kGedLogChannel);
-  platform::file_open(log_name, platform::FileMode::kOutput, kGedLogChannel);
   entries_ = false;
+  try {
+    platform::file_open(log_name, platform::FileMode::kOutput, kGedLogChannel);
+  } catch (const platform::RuntimeError& e) {
+    failure_ = e.message;
+    return false;
+  }
   return line("GEDCOM file name: " + gedfile) &&
          line("The following GEDCOM lines were modified when inported into RL5") && line(" ");
 }
@@ -32,11 +37,22 @@ bool ImportLog::line(std::string_view text) {
 }
 
 bool ImportLog::entry(std::initializer_list<std::string> lines) {
+  return entry(std::vector<std::string>(lines));
+}
+
+bool ImportLog::entry(const std::vector<std::string>& lines) {
   if (!is_open()) return true;
   entries_ = true;
   for (const std::string& l : lines)
     if (!line(l)) return false;
   return true;
+}
+
+bool ImportLog::replaced_address(const std::string& number_text, const std::vector<std::string>& lines) {
+  std::vector<std::string> e{"RL num: " + number_text};
+  for (const std::string& l : lines) e.push_back("Address replaced: " + l);
+  e.push_back(" ");
+  return entry(e);
 }
 
 bool ImportLog::person_entry(const std::string& number_text, const std::string& what) {

@@ -10,11 +10,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ImportLog {
  public:
-  // Creates the log anew with its three header lines (a log that cannot be
-  // opened is the run-time error of its channel).
+  // Creates the log anew with its three header lines; false (failure()
+  // telling why) when it cannot be made or written.
   bool create(const std::string& gedfile, const std::string& log_name = "GED.LST");
   bool is_open() const;
   // Whether an entry has been written since the log was created.
@@ -36,6 +37,10 @@ class ImportLog {
   // one.
   bool short_place(const std::string& number_text, const std::string& written_place,
                    const std::string& stored_place);
+  // A person's address replaced by a later ADDR line: "RL num: " + number
+  // text, "Address replaced: " + each replaced line that was not blank, and
+  // a line of one blank.
+  bool replaced_address(const std::string& number_text, const std::vector<std::string>& lines);
   // A note line of a person that lost one blank to fit into 78 characters:
   // "RL num " + number text + " " + word 250, the text before the blank was
   // removed, and a line of one blank.
@@ -45,6 +50,7 @@ class ImportLog {
   bool line(std::string_view text);
   // The lines of one entry, written until one fails.
   bool entry(std::initializer_list<std::string> lines);
+  bool entry(const std::vector<std::string>& lines);
 
   bool entries_ = false;
   std::string failure_;

@@ -43,7 +43,32 @@ using text::word;
 struct NoteLine {
   bool starts_note = false;  // a "1 NOTE" line: a note of its own
   std::string text;          // from column 8, trailing blanks removed
+  bool joined = false;       // CONC lines were joined to it
 };
+
+// The next piece of a text that CONC lines joined, for a line of `width`
+// characters: it ends at the last blank that leaves it at most `width`
+// long, so no word is cut (a text without such a blank is cut at `width`);
+// `rest` keeps what follows, without the blanks at the cut.
+std::string wrap_piece(std::string& rest, size_t width) {
+  std::string piece;
+  if (rtrim(rest).size() <= width) {
+    piece = rtrim(rest);
+    rest.clear();
+    return piece;
+  }
+  size_t cut = rest.find_last_of(' ', width);
+  if (cut != std::string::npos && !all_blank(rest.substr(0, cut))) {
+    piece = rtrim(rest.substr(0, cut));
+    rest.erase(0, cut);
+  } else {
+    piece = rest.substr(0, width);
+    rest.erase(0, width);
+  }
+  size_t next = rest.find_first_not_of(' ');
+  rest.erase(0, next == std::string::npos ? rest.size() : next);
+  return piece;
+}
 
 // A line that the note collector takes as the next line of a note.
 bool is_collected_line(const std::string& line) {
@@ -60,6 +85,7 @@ NoteLine take_note_line(ImportSession& s) {
     ged_next_line(s);
     if (!begins(sb.GEDLINE, "2 CONC")) break;
     l.text += mid(sb.GEDLINE, 8);
+    l.joined = true;
   }
   l.text = rtrim(l.text);
   return l;
@@ -76,13 +102,17 @@ void file_line(ImportSession& s, PersonNoteFile& pn, const std::string& text) {
 
 // Writes a note line to the person's note file: a line of two blanks first
 // when it starts a further note; text beyond 180 characters goes on in the
-// next line of the file.
+// next line of the file (a joined text cut at a word).
 void write_to_file(ImportSession& s, PersonNoteFile& pn, const NoteLine& l) {
   if (l.starts_note && pn.has_lines) file_line(s, pn, "  ");
   std::string rest = l.text;
   do {
-    file_line(s, pn, rtrim(rest.substr(0, kFileColumns)));
-    rest.erase(0, std::min(rest.size(), kFileColumns));
+    if (l.joined) {
+      file_line(s, pn, wrap_piece(rest, kFileColumns));
+    } else {
+      file_line(s, pn, rtrim(rest.substr(0, kFileColumns)));
+      rest.erase(0, std::min(rest.size(), kFileColumns));
+    }
   } while (!all_blank(rest));
 }
 
@@ -135,11 +165,14 @@ void ensure_note_file(ImportSession& s, PersonNoteFile& pn, int c) {
   set_note(slot, ref);
 }
 
-// The next note line of the record from `rest` (columns 8 to 87 fitted into
-// 78 characters); `rest` keeps what the line cannot hold. With `report` the
-// blank removals and a "$$" guard are reported.
-std::string take_record_piece(ImportSession& s, std::string& rest, bool report) {
+// The next note line of the record from `rest`; `rest` keeps what the line
+// cannot hold. A line as the file wrote it takes columns 8 to 87, fitted
+// into 78 characters; a text that CONC lines joined is cut at a word
+// instead (`joined`), none of its blanks removed. With `report` the blank
+// removals and a "$$" guard are reported.
+std::string take_record_piece(ImportSession& s, std::string& rest, bool report, bool joined) {
   if (rest.compare(0, 2, "$$") == 0) rest = report ? guard_note_text(s, rest) : " " + rest;
+  if (joined) return wrap_piece(rest, kNoteWidth);
   std::string piece = rest.substr(0, kRecordColumns);
   rest.erase(0, std::min(rest.size(), kRecordColumns));
   std::string carry;
@@ -156,11 +189,12 @@ std::string take_record_piece(ImportSession& s, std::string& rest, bool report) 
   return line;
 }
 
-// How many note lines of the record a text takes (counted up to `limit`).
-int record_pieces(ImportSession& s, std::string text, int limit) {
+// How many note lines of the record a note line takes (counted up to `limit`).
+int record_pieces(ImportSession& s, const NoteLine& l, int limit) {
+  std::string text = l.text;
   int n = 0;
   do {
-    take_record_piece(s, text, false);
+    take_record_piece(s, text, false, l.joined);
     ++n;
   } while (!text.empty() && n <= limit);
   return n;
@@ -172,10 +206,10 @@ void place_line(ImportSession& s, PersonNoteFile& pn, NoteLine l, int c) {
   for (;;) {
     if (sb.NOTESTOFILE == 0 && c >= 1 && c < kNoteLines) {
       std::string rest = l.text;
-      set_note(c, take_record_piece(s, rest, true));
+      set_note(c, take_record_piece(s, rest, true, l.joined));
       if (rest.empty()) return;
       // What the note line cannot hold is the next note line.
-      l = NoteLine{false, rest};
+      l = NoteLine{false, rest, l.joined};
       c = ++s.person.note_counter;
       continue;
     }
@@ -194,13 +228,13 @@ void collect(ImportSession& s, PersonNoteFile& pn) {
   int pieces = 0;
   for (;;) {
     lines.push_back(take_note_line(s));
-    pieces += record_pieces(s, lines.back().text, kNoteLines);
+    pieces += record_pieces(s, lines.back(), kNoteLines);
     if (pieces > kNoteLines) break;
     if (is_collected_line(sb.GEDLINE)) continue;
     int slot = 0;
     for (const NoteLine& l : lines) {
       std::string rest = l.text;
-      do set_note(++slot, take_record_piece(s, rest, true));
+      do set_note(++slot, take_record_piece(s, rest, true, l.joined));
       while (!rest.empty());
     }
     s.person.note_counter = slot;

@@ -25,7 +25,10 @@ constexpr size_t kNoteNameLimit = 40;
 //
 // No text is lost: what a note line of the record (columns 8 to 87, fitted
 // into 78 characters) or a line of the note file (columns 8 to 187) cannot
-// hold goes on in the next note line, counted like a "2 CONT" line.
+// hold goes on in the next note line, counted like a "2 CONT" line. A text
+// that "2 CONC" lines joined is cut at words instead (at most 78 characters
+// a note line of the record, 180 a line of the note file), and none of its
+// blanks is removed.
 bool person_note_line(ImportSession& s);
 
 // A note line's text as it may be stored: a text that begins with "$$" would

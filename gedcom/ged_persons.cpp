@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "data/block.h"
 #include "data/record_codes.h"
@@ -45,8 +46,7 @@ void family_link(ImportSession& s, bool own) {
     platform::pause_seconds(2);
     return;
   }
-  int32_t& number = read_identifier(s, IdKind::kFamily);
-  if (number == 0) number = sb.NEXTREC[2]++;
+  const int32_t number = numbered_identifier(s, IdKind::kFamily);
   store_family_link(s.person.own_family_counter, own, RECCODE(number));
 }
 
@@ -88,8 +88,15 @@ void event_lines(ImportSession& s, int e) {
 // The address lines; returns with the line that ended them in hand.
 void address_lines(ImportSession& s) {
   PersonInHand& p = s.person;
-  // A further address of the person replaces the earlier one whole.
-  for (int k = 0; k < 5; ++k) std::memset(sb.MAIL.lines[k], ' ', 40);
+  // A further address of the person replaces the earlier one whole: all six
+  // lines are blanked, and the lines replaced are logged.
+  std::vector<std::string> replaced;
+  for (auto& l : sb.MAIL.lines) {
+    std::string old_line = rtrim(std::string(l, 40));
+    if (!old_line.empty()) replaced.push_back(old_line);
+    std::memset(l, ' ', 40);
+  }
+  if (!replaced.empty() && !s.log.replaced_address(p.number_text, replaced)) log_failed(s);
   p.mail_index = platform::parse_number(mid(sb.GEDLINE, 8, 5)) > 0 ? 2 : 1;
   auto store = [&](int index) {
     set_field(sb.MAIL.lines[index - 1], 40, mid(sb.GEDLINE, 8, 40));
@@ -177,7 +184,7 @@ bool individual_line(ImportSession& s) {
     return false;
   }
   if (begins(line, "1 BIRT")) return event_lines(s, 1), true;
-  if (begins(line, "1 CHR") || begins(line, "1 BAPM")) return event_lines(s, 2), true;
+  if (begins_tag(line, "1 CHR") || begins(line, "1 BAPM")) return event_lines(s, 2), true;
   if (begins(line, "1 DEAT")) return event_lines(s, 3), true;
   if (begins(line, "1 BURI")) return event_lines(s, 4), true;
   if (begins(line, "1 ADDR")) return address_lines(s), true;
@@ -196,6 +203,9 @@ bool individual_line(ImportSession& s) {
     set_field(sb.PERSON.reference, 15, mid(line, 8, 15));
     return false;
   }
+  // Every other line is passed over; one that points to a record of the
+  // file (a source, note, object, repository...) is logged.
+  if (holds_pointer(line)) person_log(s).line("Pointer not imported: ");
   return false;
 }
 
@@ -206,7 +216,8 @@ void end_of_individual(ImportSession& s) {
     sb.XCODE = sb.NEXTREC[5];
     sb.MAIL.endbyte[0] = '*';
     INSERTMAIL();
-    if (sb.STAT == 0) set_code(p.mail, RECCODE(sb.XCODE));
+    stop_unless_stored(s, "mail record" + platform::number_text(sb.XCODE));
+    set_code(p.mail, RECCODE(sb.XCODE));
     ++sb.NEXTREC[5];
   }
   join_held_titles(in_hand.held_titles);
@@ -222,12 +233,12 @@ void end_of_individual(ImportSession& s) {
     platform::pause_seconds(6);
     import_stop(s, StopEnd::kToDos);
   }
+  stop_unless_stored(s, "person" + platform::number_text(in_hand.number));
 }
 
 void individual_record(ImportSession& s) {
   std::string id_text;
-  int32_t& entry = read_identifier(s, IdKind::kPerson, &id_text);
-  if (entry == 0) entry = sb.NEXTREC[1]++;
+  const int32_t entry = numbered_identifier(s, IdKind::kPerson, &id_text);
   std::string shown = id_text + "  " + std::string(60, ' ');
   if (shown.size() > 79) shown.resize(79);
   record_row(shown, 10, entry);
@@ -268,9 +279,11 @@ void not_an_individual(ImportSession& s, const std::string& line) {
 
 void person_pass(ImportSession& s) {
   pass_heading(235);
-  s.ids = GedIds(sb.NUMERICIDS == 1);
+  s.ids = GedIds();
   s.reader.start(kGedFileChannel);
-  ged_next_line(s);
+  // Nothing in hand: the first line of the file is read by the loop and
+  // looked at as any other (a file without a header starts with a record).
+  sb.GEDLINE.clear();
   read_records(s, {.file_end = "0 TRLR",
                    .wrong_end = "0 EOF",
                    .wrong_word = 223,

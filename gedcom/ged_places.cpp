@@ -8,6 +8,7 @@
 #include "data/text.h"
 #include "gedcom/ged_session.h"
 #include "gedcom/ged_stop.h"
+#include "platform/console.h"
 
 using text::all_blank;
 using text::mid;
@@ -45,13 +46,14 @@ std::string place_link(ImportSession& s, const std::string& key) {
   if (auto it = known.find(folded); it != known.end()) return it->second;
   sb.KEYBUF[3] = key;
   FINDLOC();
+  stop_unless_read(s, "location");
   if (sb.STAT == 0) return known[folded] = std::string(sb.LOC.code, 4);
   sb.XCODE = sb.NEXTREC[3]++;
   std::memset(&sb.LOC, ' ', sizeof sb.LOC);
   set_field(sb.LOC.name, 40, key);
   sb.LOC.endbyte[0] = '*';
   INSERTLOC();
-  if (sb.STAT != 0) return EMPTYKEY_S;
+  stop_unless_stored(s, "location" + platform::number_text(sb.XCODE));
   return known[folded] = RECCODE(sb.XCODE);
 }
 
@@ -64,10 +66,12 @@ std::string source_step(ImportSession& s, const std::string& text) {
   std::string folded = upper(key);
   sb.KEYBUF[4] = key;
   FINDSOURCE();
+  stop_unless_read(s, "source");
   while (sb.STAT == 0) {
     if (std::memcmp(sb.SOURCE.text, full.data(), 234) == 0)
       return known[full] = std::string(sb.SOURCE.code, 4);
     NEXTSOURCE();
+    stop_unless_read(s, "source");
     if (sb.STAT != 0 || upper(std::string(sb.SOURCE.text, 40)) != folded) break;
   }
   sb.XCODE = sb.NEXTREC[4]++;
@@ -75,6 +79,6 @@ std::string source_step(ImportSession& s, const std::string& text) {
   std::memcpy(sb.SOURCE.text, full.data(), 234);
   sb.SOURCE.endbyte[0] = '*';
   INSERTSOURCE();
-  if (sb.STAT != 0) return EMPTYKEY_S;
+  stop_unless_stored(s, "source" + platform::number_text(sb.XCODE));
   return known[full] = RECCODE(sb.XCODE);
 }

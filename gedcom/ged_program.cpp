@@ -9,8 +9,8 @@
 #include "gedcom/ged_import.h"
 #include "gedcom/ged_import_questions.h"
 #include "gedcom/ged_session.h"
-#include "gedcom/ged_stop.h"
 #include "platform/console.h"
+#include "platform/file_refusal.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
@@ -224,7 +224,34 @@ void ged_data_directory(GedProgramState& program) {
   sb.LINEEND = "\r\n";
 }
 
+// The reason shown after a typed file name that cannot be opened as asked.
+std::string refusal_reason(platform::FileRefusal why) {
+  using platform::FileRefusal;
+  switch (why) {
+    case FileRefusal::kNotFound:
+    case FileRefusal::kPathNotFound: return word(163);
+    case FileRefusal::kDirectory: return word(511);
+    case FileRefusal::kNoPermission: return word(512);
+    case FileRefusal::kReadOnly: return word(513);
+    case FileRefusal::kNotAFile: return word(514);
+    case FileRefusal::kLoop: return word(515);
+    case FileRefusal::kDiskFull: return word(516);
+    default: return word(517);
+  }
+}
+
+// A name refused: the beep, the name and its reason; the name is asked again.
+void refused(const std::string& name, platform::FileRefusal why) {
+  platform::beep();
+  platform::print_line();
+  platform::print_line(name + " " + refusal_reason(why));
+  platform::print_line();
+}
+
 // The GEDCOM file, opened; for an import GED.LST is created in `session`.
+// A name that cannot be opened as asked (missing, a directory, a device, no
+// permission, read-only for an export...) is refused with its reason and
+// asked again.
 void ged_file_question(const GedProgramState& program, ImportSession& session) {
   using platform::print_line;
   for (;;) {
@@ -242,11 +269,9 @@ void ged_file_question(const GedProgramState& program, ImportSession& session) {
       ged_cancel();
     }
     if (program.direction == 1) {
-      if (!open_existing(name, platform::FileMode::kBinary, kGedFileChannel)) {
-        platform::beep();
-        print_line();
-        print_line(name + " " + word(163));
-        print_line();
+      if (auto why = open_typed_file(name, platform::FileUse::kRead, kGedFileChannel);
+          why != platform::FileRefusal::kNone) {
+        refused(name, why);
         continue;
       }
       if (platform::file_length(kGedFileChannel) < 20) {
@@ -255,15 +280,26 @@ void ged_file_question(const GedProgramState& program, ImportSession& session) {
         print_line(name + word(164));
         ged_cancel();
       }
-      if (!session.log.create(name)) log_failed(session);
+      if (!session.log.create(name)) {
+        // Nothing has been done yet: the import does not begin.
+        platform::file_close(kGedFileChannel);
+        print_line();
+        print_line("ERROR - GED.LST cannot be written: " + session.log.failure());
+        ged_cancel();
+      }
       return;
     }
     // Export.
-    if (FILEEXISTS(name) == 259) {
+    const platform::FileRefusal why = platform::file_refusal(name, platform::FileUse::kWrite);
+    if (why == platform::FileRefusal::kPathNotFound) {
       platform::beep();
       print_line();
       print_line(name + " " + rtrim(word(165)));
       print_line(word(151));
+      continue;
+    }
+    if (why != platform::FileRefusal::kNone) {
+      refused(name, why);
       continue;
     }
     if (FILEEXISTS(name) == 0 && length_of(name) > 10) {
@@ -276,7 +312,11 @@ void ged_file_question(const GedProgramState& program, ImportSession& session) {
         if (a == "W" || a == "w" || a == "1") break;
       }
     }
-    platform::file_open(name, platform::FileMode::kOutput, kGedFileChannel);
+    if (auto failed = open_typed_file(name, platform::FileUse::kWrite, kGedFileChannel);
+        failed != platform::FileRefusal::kNone) {
+      refused(name, failed);
+      continue;
+    }
     return;
   }
 }
@@ -306,9 +346,9 @@ void ged_open_data_files(const GedProgramState& program) {
   sb.NEXTREC[5] = sb.STAT == 9 ? 1 : sb.XCODE + 1;
   platform::print_line();
   platform::print_line(word(169));
-  platform::print_line(platform::number_text(sb.NEXTREC[1] - 1) + word(45));
-  platform::print_line(platform::number_text(sb.NEXTREC[2] - 1) + word(46));
-  platform::print_line(platform::number_text(sb.NEXTREC[3] - 1) + word(47));
+  // A count that could not be read shows the record manager's answer.
+  for (int n = 1; n <= 3; ++n)
+    platform::print_line(count_text(sb.NEXTREC[n] - 1, sb.nextrec_status[n], word(44 + static_cast<size_t>(n))));
 }
 
 // The export's last questions; a "yes" runs the export, which never returns.

@@ -147,7 +147,7 @@ bool GedReader::next(std::string& line) {
     }
     line = unicode_to_cp437_text(text);
   } else {
-    line = decode_line(raw, charset_);
+    decode_line(raw, charset_, line);
   }
 
   if (header_) {

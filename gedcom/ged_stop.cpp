@@ -5,6 +5,7 @@
 #include "data/record_codes.h"
 #include "data/text.h"
 #include "gedcom/ged_channels.h"
+#include "gedcom/ged_ids.h"
 #include "gedcom/ged_session.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -29,9 +30,11 @@ void import_stop(ImportSession& s, StopEnd end) {
     }
   }
   s.note_files.clear();
-  platform::print_line("Import stopped: nothing from this GEDCOM file was added to the database.");
+  // The record files are closed first: what the closes report stands above
+  // the last line, which tells what became of the import.
   CLOSEFILES();
   platform::file_close_all();
+  platform::print_line("Import stopped: nothing from this GEDCOM file was added to the database.");
   if (end == StopEnd::kToDos) platform::end_program();
   platform::fatal_end();
 }
@@ -54,9 +57,33 @@ void import_wrong_format(ImportSession& s, size_t second_word) {
   import_stop(s, StopEnd::kToDos);
 }
 
+namespace {
+
+[[noreturn]] void record_failed(ImportSession& s, const std::string& what, const char* verb) {
+  import_fail(s, "ERROR - " + text::rtrim(what) + " " + verb + ": STAT=" + platform::number_text(sb.STAT) +
+                     platform::record_status_message(sb.STAT));
+}
+
+}  // namespace
+
+void stop_unless_stored(ImportSession& s, const std::string& what) {
+  if (sb.STAT != platform::kStatusOk) record_failed(s, what, "could not be stored");
+}
+
+void stop_unless_read(ImportSession& s, const std::string& what) {
+  if (sb.STAT != platform::kStatusOk && sb.STAT != platform::kStatusKeyNotFound &&
+      sb.STAT != platform::kStatusEndOfFile)
+    record_failed(s, what, "could not be read");
+}
+
 void log_failed(ImportSession& s) {
   platform::print_line();
   platform::print_line("ERROR - GED.LST cannot be written: " + s.log.failure());
   platform::pause_seconds(4);
   import_stop(s, StopEnd::kFatal);
+}
+
+void import_past_largest_number(ImportSession& s, int file) {
+  import_fail(s, std::string("ERROR - the import would give ") + (file == 1 ? "a person" : "a family") +
+                     " a record number above " + std::to_string(kLargestRecordNumber) + ".");
 }

@@ -16,7 +16,19 @@ enum class StopEnd { kToDos, kFatal };
 // A file that does not end as the chosen format's files do: words 208 and
 // `second_word` with two beeps, twelve seconds to read them, back to DOS.
 [[noreturn]] void import_wrong_format(ImportSession& s, size_t second_word);
+// After an insert or an update of the record layer, which has shown its own
+// diagnostic: any status but success stops the import (`what` names the
+// record, and the record manager's answer follows), so that the import never
+// goes on with a record of the file missing.
+void stop_unless_stored(ImportSession& s, const std::string& what);
+// After a lookup of the record layer: a status other than success, key not
+// found and end of file is a file that cannot be read, and stops the import
+// as above (the lookup would otherwise answer "not there").
+void stop_unless_read(ImportSession& s, const std::string& what);
 // GED.LST could not be written (s.log.failure() tells why): a log that lost
 // an entry would tell the user of fewer changes than the import made, so the
 // import stops, after the message and four seconds to read it.
 [[noreturn]] void log_failed(ImportSession& s);
+// The import would give a person (file 1) or a family (file 2) a record
+// number above kLargestRecordNumber (ged_ids.h).
+[[noreturn]] void import_past_largest_number(ImportSession& s, int file);

@@ -22,6 +22,18 @@ bool is_pointer_value(const std::string& line, size_t col) {
   return close != std::string::npos && v.find_first_not_of(' ', close + 1) == std::string::npos;
 }
 
+bool holds_pointer(const std::string& line) {
+  size_t tag = line.find(' ');
+  if (tag == std::string::npos) return false;
+  size_t after = line.find(' ', tag + 1);
+  if (after == std::string::npos) return false;
+  return is_pointer_value(line, after + 2);
+}
+
+bool begins_tag(const std::string& line, const std::string& tag) {
+  return line.compare(0, tag.size(), tag) == 0 && (line.size() == tag.size() || line[tag.size()] == ' ');
+}
+
 void write_over(std::string& text, size_t at, const std::string& value) {
   if (at >= text.size()) return;
   size_t n = std::min(value.size(), text.size() - at);

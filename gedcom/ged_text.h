@@ -11,6 +11,12 @@ int line_level(const std::string& line);
 std::string value_from(const std::string& line, size_t col);
 // True when the value from column `col` is an @...@ pointer.
 bool is_pointer_value(const std::string& line, size_t col);
+// True when the line's value (after its level and tag, whatever the tag's
+// length) is an @...@ pointer: "2 SOUR @S1@", "1 OBJE @O3@".
+bool holds_pointer(const std::string& line);
+// True when the line begins with `tag` ("1 CHR") followed by a blank or
+// the end of the line, so that "1 CHRA" is not taken for "1 CHR".
+bool begins_tag(const std::string& line, const std::string& tag);
 // Writes a value over a text from position `at` (0-based): only as many
 // characters as the value has, never past the text's end.
 void write_over(std::string& text, size_t at, const std::string& value);

@@ -37,8 +37,11 @@ struct Channel {
   int64_t pos = 0;  // byte offset of the next read or write
   dev_t dev = 0;
   ino_t ino = 0;
-  // Input read-ahead: buffer[next..] are the bytes from `pos` on.
-  std::string buffer;
+  // Input read-ahead: buffer[next..filled) are the bytes from `pos` on. The
+  // buffer is made at the first read and never cleared: only the bytes that
+  // a read put there count.
+  std::unique_ptr<char[]> buffer;
+  size_t filled = 0;
   size_t next = 0;
   bool host_end = false;  // the host file has no bytes after the buffer
   bool read_only = false;  // a random or binary file that may not be written
@@ -149,18 +152,13 @@ std::string read_at(Channel& ch, int64_t pos, size_t count) {
 // Input channels: the next byte, or -1 at the end of the data.
 int peek(Channel& ch) {
   if (ch.device != Device::kFile) return -1;
-  if (ch.next == ch.buffer.size()) {
+  if (ch.next == ch.filled) {
     if (ch.host_end) return -1;
-    ch.buffer.resize(kReadBlock);
-    ssize_t n = host_io::read(ch.fd, ch.buffer.data(), kReadBlock);
-    if (n < 0) {
-      int error = errno;
-      ch.buffer.clear();
-      ch.next = 0;
-      raise_errno(error);
-    }
-    ch.buffer.resize(static_cast<size_t>(n));
-    ch.next = 0;
+    if (!ch.buffer) ch.buffer = std::make_unique_for_overwrite<char[]>(kReadBlock);
+    ch.next = ch.filled = 0;
+    ssize_t n = host_io::read(ch.fd, ch.buffer.get(), kReadBlock);
+    if (n < 0) raise_errno(errno);
+    ch.filled = static_cast<size_t>(n);
     if (n == 0) {
       ch.host_end = true;
       return -1;
@@ -326,8 +324,7 @@ void file_seek(int channel, int64_t position) {
   if (position - 1 > INT64_MAX / unit) runtime_error(63);
   ch.pos = (position - 1) * unit;
   if (ch.mode == FileMode::kInput) {
-    ch.buffer.clear();
-    ch.next = 0;
+    ch.next = ch.filled = 0;
     ch.host_end = false;
   }
   seek_to(ch, ch.pos);

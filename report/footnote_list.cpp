@@ -38,10 +38,13 @@ std::string footnote_text(FootnoteFile& footnotes, int n) {
   return rtrim(text + f.detail);
 }
 
-void print_footnote_list(FootnoteFile& footnotes, ReportPages& pages, int top_lines) {
-  for (int i = 0; i < top_lines; ++i) pages.line();
-  pages.top_lines = top_lines;
-  sb.LINECOUNT = top_lines;
+void print_footnote_list(FootnoteFile& footnotes, ReportPages& pages, std::optional<int> set_aside_top_lines) {
+  const int first_lines = set_aside_top_lines.value_or(0);
+  if (set_aside_top_lines) {
+    for (int i = 0; i < first_lines; ++i) pages.line();
+    pages.top_lines = first_lines;
+  }
+  sb.LINECOUNT = first_lines;
   const int width = pages.width > 0 ? pages.width : 1;
   for (int n = 1; n <= footnotes.count(); ++n) {
     if (sb.LINECOUNT > sb.LINESPERPAGE - 3) pages.page_end();
@@ -62,9 +65,9 @@ void print_footnote_list(FootnoteFile& footnotes, ReportPages& pages, int top_li
     pages.line(lead + text);
     pages.count();
   }
-  if (sb.LINECOUNT > pages.top_lines && sb.OUTDEV != "B" && sb.LINESPERPAGE < 999) {
+  if (sb.LINECOUNT > first_lines && sb.OUTDEV != "B" && sb.LINESPERPAGE < 999) {
     pages.fill_page();
-    pages.top_lines = 0;
+    if (set_aside_top_lines) pages.top_lines = 0;
     pages.page_end();
   }
   footnotes.close_and_delete();

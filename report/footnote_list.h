@@ -6,6 +6,9 @@
 // device B, nor for pages of 999 lines and more), and the footnote file is
 // closed and deleted.
 #pragma once
+#include <optional>
+#include <string>
+
 #include "report/footnote_file.h"
 #include "report/report_pages.h"
 
@@ -16,9 +19,11 @@ namespace rep {
 // trailing blanks. A source that cannot be read gives the detail alone.
 std::string footnote_text(FootnoteFile& footnotes, int n);
 
-// Writes the list. `top_lines` empty lines come first and count; they are
-// the page's top lines from then on (the register report sets its top lines
-// aside for this; 0 starts the list without them).
-void print_footnote_list(FootnoteFile& footnotes, ReportPages& pages, int top_lines);
+// Writes the list. With `set_aside_top_lines` (the register report sets its
+// top lines aside for the list) that many empty lines come first and count,
+// and they are the page's top lines from then on; without, the list starts
+// on the page as it is with its count at 0, and the page tops stay as they
+// are. The page is filled and ended when the list wrote lines on it.
+void print_footnote_list(FootnoteFile& footnotes, ReportPages& pages, std::optional<int> set_aside_top_lines);
 
 }  // namespace rep

@@ -158,7 +158,7 @@ bool write_unsorted() {
       sb.XCODE = i;
       BREADCODE();
       const std::string person(sb.PERSON.name, sizeof sb.PERSON.name);
-      if (upper(left(person, 10)) == word(65)) continue;
+      if (deleted(person)) continue;
       const std::string line = index_line(person, first, page_of(i, 2));
       platform::locate(0, 9);
       platform::print(line);

@@ -39,7 +39,7 @@ long ParagraphPrinter::piece(std::string_view p, bool last) {
     text_line(p);
     return -1;
   }
-  if (mark + 1 > 2) text_line(p.substr(0, mark));
+  if (mark >= static_cast<size_t>(layout_.shortest_text_before_mark)) text_line(p.substr(0, mark));
   size_t after = mark + 1;
   if (mark == paragraph_break) {
     pages_.write(sb.REPLINEEND);
@@ -99,30 +99,37 @@ std::string raised_footnotes(std::string_view line, bool with_codes) {
 void print_paragraph(std::string text, const ParagraphLayout& layout, ReportPages& pages, SpillFile& spill) {
   ParagraphPrinter printer(layout, pages);
   const size_t width = static_cast<size_t>(layout.wrap_width > 0 ? layout.wrap_width : 1);
+  auto last_line_done = [&] {
+    if (layout.count_last_line) pages.count();
+  };
   if (!spill.active() && text.size() <= width) {
     printer.piece(text, true);
-    pages.count();
+    last_line_done();
     return;
   }
   size_t printed = 0;
+  auto fits = [&] { return printed >= text.size() || text.size() - printed <= width; };
   for (;;) {
     size_t take = 0, advance = 0;
     next_break(text, printed, static_cast<int>(width), layout.shortest_break, take, advance);
     const long used = printer.piece(std::string_view(text).substr(printed, take), false);
     printed += used >= 0 ? static_cast<size_t>(used) : advance;
-    pages.count();
     // What is left fits one line: spilled text is read back onto it first.
-    while (printed >= text.size() || text.size() - printed <= width) {
-      if (spill.active()) {
-        spill.top_up(text, printed);
-        continue;
-      }
-      const std::string last = text::rtrim(std::string_view(text).substr(std::min(printed, text.size())));
-      if (last.empty()) return;
-      printer.piece(last, true);
+    while (fits() && spill.active()) spill.top_up(text, printed);
+    if (!fits()) {
       pages.count();
+      continue;
+    }
+    const std::string last = text::rtrim(std::string_view(text).substr(std::min(printed, text.size())));
+    // Nothing left: the line just printed was the last.
+    if (last.empty()) {
+      last_line_done();
       return;
     }
+    pages.count();
+    printer.piece(last, true);
+    last_line_done();
+    return;
   }
 }
 

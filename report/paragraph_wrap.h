@@ -7,11 +7,11 @@
 // `shortest_break` characters, that a blank follows (the blank is dropped);
 // when there is none, the next wrap-width characters. Within a line, the
 // earlier of a line-break and a paragraph-break mark ends it there: the text
-// before the mark is printed when it holds at least two characters, a
-// paragraph break adds an empty line (counted), and the wrapping goes on
-// after the mark (and the blank after a paragraph break). In the last line
-// the text after the mark is printed the same way. Each wrapped line counts
-// as one line even when a mark splits it.
+// before the mark is printed (the register report only when it holds at
+// least two characters), a paragraph break adds an empty line (counted), and
+// the wrapping goes on after the mark (and the blank after a paragraph
+// break). In the last line the text after the mark is printed the same way.
+// Each wrapped line counts as one line even when a mark splits it.
 #pragma once
 #include <string>
 #include <string_view>
@@ -29,6 +29,12 @@ struct ParagraphLayout {
   // In the last line, the text after a paragraph-break mark keeps the blank
   // that follows the mark.
   bool keep_blank_after_break = false;
+  // The text before a mark is printed when it holds at least this many
+  // characters.
+  int shortest_text_before_mark = 2;
+  // The last line is counted here (the page ends when it is full); without,
+  // the caller counts it.
+  bool count_last_line = true;
 };
 
 // Prints `text` (the work text without trailing blanks) with `layout`;

@@ -1,296 +1,76 @@
-// The text of a register paragraph: the person's name, record number and
-// reference, the birth and christening, the reference and title, every
-// marriage with the spouse's data and parents, the death, burial and fifth
-// event (after the first name again when a spouse was named), and the
-// notes. The same builder serves a numbered paragraph and the short
-// paragraph of a child without descendants inside a children list.
-//
-// A record that cannot be read is no link: a marriage, spouse, parent or
-// place that is not there is left out, so the paragraph never shows what the
-// buffer held from another record.
-#include <algorithm>
+// The register report's paragraph: the descendant paragraph with the
+// register's cross-references. A person with one marriage whose children are
+// already listed under another paragraph ends after the name with "(see n.)";
+// with two or more marriages each such marriage ends after the spouse's name
+// with "(see n)", and its children are not listed again. Every other marriage
+// with a first child that a numbered paragraph names is entered into the
+// cross-reference table under that paragraph.
 #include <string>
 
 #include "data/block.h"
 #include "data/record_codes.h"
-#include "data/record_links.h"
 #include "data/text.h"
-#include "platform/console.h"
 #include "report/register_state.h"
-#include "report/report_records.h"
-#include "report/reports.h"
 
-using text::all_blank;
-using text::blanks;
 using text::rtrim;
-using text::trim;
 using text::word;
 
 namespace rep::reg {
 
-bool Event::present() const { return !all_blank(date) || !all_blank(place); }
-
-bool Report::recording() const { return !pages.on_display() && pages.index_wanted; }
-
-void record_index_page(const Report& r, int32_t person, int16_t page) {
-  if (r.recording()) record_page(person, page);
-}
-
 namespace {
 
-std::string code(const char* c) { return std::string(c, 4); }
-
-std::string number_mark(int32_t n) { return std::string(1, static_cast<char>(sb.NUMBERCHAR)) + std::to_string(n); }
-
-}  // namespace
-
-PersonCopy copy_person(int32_t number) {
-  const PERSONREC& p = sb.PERSON;
-  PersonCopy c;
-  c.number = number;
-  c.name = fitted_name(field(p.name));
-  c.male = male(p);
-  c.title = field(p.title);
-  c.reference = field(p.reference);
-  c.parents = record_number(p.parents);
-  for (size_t i = 0; i < c.families.size(); ++i) c.families[i] = record_number(p.families[i]);
-  std::array<std::string, 5> places;
-  for (size_t e = 0; e < c.events.size(); ++e) {
-    c.events[e].date = field(p.dates[e]);
-    c.events[e].source = code(p.sources[e]);
-    c.events[e].detail = std::string(p.citations[e], 18);
-    places[e] = code(p.places[e]);
-  }
-  c.source6 = code(p.sources[5]);
-  c.detail6 = std::string(p.citations[5], 18);
-  for (size_t i = 0; i < c.notes.size(); ++i) c.notes[i] = field(p.notes[i]);
-  // The location reads leave the person buffer alone, but the codes are
-  // taken first all the same.
-  for (size_t e = 0; e < c.events.size(); ++e) c.events[e].place = linked_place_name(record_number(places[e].data()));
-  return c;
-}
-
-std::string first_name(const std::string& fitted_name) {
-  const size_t blank = fitted_name.find(' ', 3);
-  return fitted_name.substr(0, blank == std::string::npos ? 30 : std::min<size_t>(blank, 30));
-}
-
-namespace {
-
-class Builder {
+class RegisterBuilder : public ParagraphBuilder {
  public:
-  Builder(Report& r, bool in_list) : r_(r), s_(r.set), w_(r.work), in_list_(in_list) {}
-  Paragraph build(int32_t number);
+  RegisterBuilder(Report& r, bool in_list, Paragraph& out)
+      : ParagraphBuilder(r.set, r.work, r.footnotes, r.pages), r_(r), in_list_(in_list), out_(out) {}
 
  private:
-  void footnote(const std::string& source, const std::string& detail) {
-    if (!s_.footnotes) return;
-    if (const int n = r_.footnotes.number_for(source.data(), detail)) w_.put_footnote_mark(n);
+  bool ends_before_birth(rep::Paragraph& p) override {
+    const PersonCopy& me = p.person;
+    if (me.families[0] == 0 || me.families[1] != 0) return false;
+    const int16_t listed = listed_under(me.families[0]);
+    if (listed == 0) return false;
+    work_.put_then_trimmed(rtrim(word(237)) + " " + std::to_string(listed) + ".)", 2);
+    out_.crossref = true;
+    return true;
   }
-  void event(const EventWord& w, const Event& e);
-  void christening(const PersonCopy& p);
-  void bracket_reference(const PersonCopy& p);
-  void reference_and_title(const PersonCopy& p);
-  void later_events(const PersonCopy& p, const EventWord& death);
-  void marriages(Paragraph& out);
-  void marriage(Paragraph& out, int slot, int32_t family);
-  void spouse_parents(const PersonCopy& spouse, bool person_male);
-  bool parent(int32_t number, const std::string& opening, const std::string& lead);
+
+  bool ends_after_spouse_name(rep::Paragraph& p, int slot, int32_t family, const MARRREC& m) override {
+    if (p.spouse_count >= 2) {
+      const int16_t listed = listed_under(family);
+      if (listed > 0) {
+        work_.put_then_trimmed(rtrim(word(237)) + " " + std::to_string(listed) + ")", 2);
+        if (!in_list_) out_.listed_elsewhere[static_cast<size_t>(slot)] = true;
+        return true;
+      }
+    }
+    if (!in_list_ && record_number(marriage_child(m, 1)) != 0) r_.crossref[family] = r_.paragraph;
+    return false;
+  }
+
+  SentenceEnd before_repeated_name() const override {
+    return {.footnote_rule = true, .advance_after_period = true, .bracket_rule = true};
+  }
+
+  void notes(const rep::Paragraph& p) override { paragraph_notes(r_.work, r_.spill, r_.set, p, kRegisterNotes); }
+
+  // The paragraph under which the marriage's children were listed, 0: none.
+  int16_t listed_under(int32_t family) const {
+    const auto listed = r_.crossref.find(family);
+    return listed == r_.crossref.end() || listed->second <= 0 ? 0 : listed->second;
+  }
 
   Report& r_;
-  const Settings& s_;
-  WorkText& w_;
   bool in_list_;
-  bool skip_ordinal_ = false;
-  bool spouse_written_ = false;
+  Paragraph& out_;
 };
-
-void Builder::event(const EventWord& w, const Event& e) {
-  if (!e.present()) return;
-  w_.put(w.text, w.advance);
-  if (!all_blank(e.date)) w_.piece(trim(e.date));
-  if (!all_blank(e.place)) w_.piece(rtrim(e.place));
-  footnote(e.source, e.detail);
-}
-
-void Builder::christening(const PersonCopy& p) {
-  if (s_.christening_mode == 1 || (s_.christening_mode == 2 && !p.events[0].present()))
-    event({s_.christening_label, static_cast<int>(s_.christening_label.size()) + 1}, p.events[1]);
-}
-
-void Builder::bracket_reference(const PersonCopy& p) {
-  if (s_.reference_mode != 2 || all_blank(p.reference)) return;
-  const std::string ref = trim(p.reference);
-  w_.put("[" + ref + "]", static_cast<int>(ref.size()) + 3);
-}
-
-void Builder::reference_and_title(const PersonCopy& p) {
-  bool written = false;
-  auto labelled = [&](const std::string& label, const std::string& value) {
-    if (label.empty()) --w_.pos;
-    w_.put(label + " " + value + ",", static_cast<int>(label.size() + value.size()) + 3);
-    written = true;
-  };
-  if (s_.reference_mode == 1 && !all_blank(p.reference)) labelled(s_.reference_label, trim(p.reference));
-  if (s_.title_shown && !all_blank(p.title)) labelled(s_.title_label, rtrim(p.title));
-  if (written) footnote(p.source6, p.detail6);
-}
-
-void Builder::later_events(const PersonCopy& p, const EventWord& death) {
-  event(death, p.events[2]);
-  if (s_.burial_included) event(s_.burial, p.events[3]);
-  if (s_.fifth_included)
-    event({s_.fifth_label, static_cast<int>(rtrim(s_.fifth_label).size()) + 1}, p.events[4]);
-}
-
-Paragraph Builder::build(int32_t number) {
-  Paragraph out;
-  out.person = copy_person(number);
-  const PersonCopy& me = out.person;
-  for (SpouseSlot& slot : out.slots) slot.name = blanks(40);
-  w_.put_then_trimmed(rtrim(me.name), 2);
-  if (s_.record_numbers) w_.put_then_trimmed(number_mark(number), 2);
-  bracket_reference(me);
-  if (me.families[0] != 0 && me.families[1] == 0) {
-    const auto listed = r_.crossref.find(me.families[0]);
-    if (listed != r_.crossref.end() && listed->second > 0) {
-      w_.put_then_trimmed(rtrim(word(237)) + " " + std::to_string(listed->second) + ".)", 2);
-      out.crossref = true;
-      return out;
-    }
-  }
-  event(s_.birth, me.events[0]);
-  christening(me);
-  reference_and_title(me);
-  if (me.families[0] != 0) marriages(out);
-  EventWord death = s_.death;
-  const bool later = me.events[2].present() || (s_.burial_included && me.events[3].present()) ||
-                     (s_.fifth_included && me.events[4].present());
-  if (spouse_written_ && later) {
-    end_sentence(w_, {.footnote_rule = true, .advance_after_period = true, .bracket_rule = true});
-    const std::string first = first_name(me.name);
-    w_.put(first, static_cast<int>(first.size()) + 1);
-    death = s_.full_death;
-  }
-  later_events(me, death);
-  if (s_.notes_mode == 1 || s_.notes_mode == 2) paragraph_notes(r_, out);
-  return out;
-}
-
-void Builder::marriages(Paragraph& out) {
-  for (int32_t family : out.person.families)
-    if (family != 0) ++out.spouse_count;
-  for (int slot = 1; slot <= 8; ++slot) {
-    const int32_t family = out.person.families[static_cast<size_t>(slot - 1)];
-    if (family != 0) marriage(out, slot, family);
-  }
-}
-
-void Builder::marriage(Paragraph& out, int slot, int32_t family) {
-  SpouseSlot& spouse_slot = out.slots[static_cast<size_t>(slot)];
-  if (!read_linked_marriage(family)) {
-    skip_ordinal_ = true;
-    return;
-  }
-  const MARRREC m = sb.MARR;
-  const int32_t spouse_number = record_number(out.person.male ? m.wife : m.husband);
-  if (!read_linked_person(spouse_number) || !usable_name(field(sb.PERSON.name))) {
-    skip_ordinal_ = true;
-    return;
-  }
-  const PersonCopy spouse = copy_person(spouse_number);
-  if (!in_list_) spouse_slot.name = spouse.name;
-  spouse_slot.number = spouse_number;
-  spouse_written_ = true;
-  const std::string place = linked_place_name(record_number(m.places[0]));
-
-  const bool married = m.married[0] != word(64).c_str()[0];
-  if (!married) {
-    const std::string w = rtrim(word(241));
-    w_.put(w, static_cast<int>(w.size()) + 1);
-    skip_ordinal_ = true;
-  } else if (s_.word_style == 1) {
-    w_.put(word(86), 3);
-  } else {
-    const std::string w = rtrim(word(258));
-    w_.put(w, static_cast<int>(w.size()) + 1);
-  }
-  if (out.spouse_count > 1 && !skip_ordinal_) w_.put("(" + std::to_string(slot) + ")", 4);
-  if (!all_blank(field(m.date))) w_.piece(trim(field(m.date)));
-  if (!all_blank(place)) {
-    const std::string p = rtrim(place);
-    w_.put(word(87) + " " + p + ",", static_cast<int>(word(87).size() + p.size()) + 3);
-  }
-  footnote(code(m.sources[0]), std::string(m.citations[0], 18));
-  if (married && s_.divorce_texts) {
-    const char end = m.endkind[0];
-    std::string t = end == 'D' || end == '1'   ? prog.DIVORCED[1]
-                    : end == 'A' || end == '2' ? prog.DIVORCED[2]
-                    : end == 'S' || end == '3' ? prog.DIVORCED[3]
-                                               : std::string();
-    if (field(m.endyear) != "    ") t += " " + field(m.endyear);
-    if (!t.empty()) w_.piece(trim(t));
-  }
-  w_.piece(rtrim(spouse.name));
-
-  if (out.spouse_count >= 2) {
-    const auto listed = r_.crossref.find(family);
-    if (listed != r_.crossref.end() && listed->second > 0) {
-      w_.put_then_trimmed(rtrim(word(237)) + " " + std::to_string(listed->second) + ")", 2);
-      if (!in_list_) spouse_slot.listed_elsewhere = true;
-      return;
-    }
-  }
-  if (!in_list_ && record_number(marriage_child(m, 1)) != 0) r_.crossref[family] = r_.paragraph;
-
-  if (s_.record_numbers) {
-    if (w_.at(w_.pos - 2) == ',') {
-      w_.pos -= 2;
-      w_.put_then_trimmed(" " + number_mark(spouse_number) + ",", 2);
-    } else {
-      w_.put_then_trimmed(number_mark(spouse_number) + ",", 2);
-    }
-  }
-  bracket_reference(spouse);
-  event(s_.birth, spouse.events[0]);
-  christening(spouse);
-  if (spouse.parents != 0) spouse_parents(spouse, out.person.male);
-  if (!read_linked_person(spouse_number))
-    platform::print("BREADCODE SPOUSE STAT=" + platform::number_text(sb.STAT));
-  reference_and_title(spouse);
-  later_events(spouse, s_.death);
-}
-
-// A parent of the spouse: the opening (or the lead after the father), the
-// name, the record number; false when the parent is not there.
-bool Builder::parent(int32_t number, const std::string& opening, const std::string& lead) {
-  if (number <= 0 || !read_linked_person(number) || !usable_name(field(sb.PERSON.name))) return false;
-  const std::string name = rtrim(fitted_name(field(sb.PERSON.name)));
-  const std::string text = (lead.empty() ? opening : lead) + name;
-  w_.put(text, static_cast<int>(text.size()));
-  if (s_.record_numbers) w_.put_then_trimmed(" " + number_mark(number) + " ", 1);
-  // The page the parent will stand on, estimated from what the paragraph
-  // holds so far.
-  const bool next_page = w_.pos / r_.pages.width + sb.LINECOUNT >= sb.LINESPERPAGE;
-  record_index_page(r_, number, static_cast<int16_t>(sb.PAGENO + (next_page ? 1 : 0)));
-  return true;
-}
-
-void Builder::spouse_parents(const PersonCopy& spouse, bool person_male) {
-  if (!read_linked_marriage(spouse.parents)) return;
-  const int32_t father = record_number(sb.MARR.husband), mother = record_number(sb.MARR.wife);
-  const std::string relation = rtrim(word(person_male ? 238 : 239));
-  const std::string opening = "(" + relation + " " + rtrim(word(240)) + " ";
-  const bool father_written = parent(father, opening, "");
-  if (parent(mother, opening, father_written ? " " + rtrim(word(241)) + " " : "")) {
-    w_.put_then_trimmed(") ", 2);
-  } else if (father_written) {
-    w_.put(") ", 2);
-  }
-}
 
 }  // namespace
 
-Paragraph build_paragraph(Report& r, int32_t number, bool in_list) { return Builder(r, in_list).build(number); }
+Paragraph build_paragraph(Report& r, int32_t number, bool in_list) {
+  Paragraph out;
+  RegisterBuilder(r, in_list, out).build(number, out);
+  return out;
+}
 
 }  // namespace rep::reg

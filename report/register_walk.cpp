@@ -22,6 +22,7 @@
 #include "report/paragraph_wrap.h"
 #include "report/register_state.h"
 #include "report/report_records.h"
+#include "shared/descendant_walk.h"
 #include "shared/output_device.h"
 
 using text::blanks;
@@ -32,30 +33,6 @@ using text::trim;
 using text::word;
 
 namespace rep::reg {
-
-ChildrenTable children_table() {
-  ChildrenTable table{};
-  std::array<int32_t, 8> families{};
-  for (size_t i = 0; i < families.size(); ++i) families[i] = record_number(sb.PERSON.families[i]);
-  int used = 0;  // columns 1 to `used` are filled
-  for (int slot = 1; slot <= 8; ++slot) {
-    const int32_t family = families[static_cast<size_t>(slot - 1)];
-    if (family == 0 || !read_linked_marriage(family)) continue;
-    const int first_free = used + 1;
-    for (int k = 1; k <= 24 && used < kChildColumns; ++k) {
-      const int32_t child = record_number(marriage_child(sb.MARR, k));
-      if (child == 0) break;
-      bool listed = false;
-      for (int col = 1; slot >= 2 && col < first_free && !listed; ++col)
-        listed = table[static_cast<size_t>(col)].person == child;
-      if (listed) continue;
-      table[static_cast<size_t>(++used)] = {child, slot};
-    }
-  }
-  return table;
-}
-
-bool empty_table(const ChildrenTable& t) { return t[1].person == 0; }
 
 namespace {
 
@@ -82,12 +59,6 @@ void print_numbered(Report& r, const Paragraph& p) {
   if (r.set.notes_mode == 3) notes_after(r, p, "");
 }
 
-void record_paragraph_pages(const Report& r, const Paragraph& p) {
-  record_index_page(r, p.person.number, sb.PAGENO);
-  for (const SpouseSlot& slot : p.slots)
-    if (slot.number != 0) record_index_page(r, slot.number, sb.PAGENO);
-}
-
 class ChildrenList {
  public:
   ChildrenList(Report& r, const ChildrenTable& table) : r_(r), table_(table) {}
@@ -95,7 +66,7 @@ class ChildrenList {
 
  private:
   bool shown(const Child& c) const {
-    return c.person != 0 && !r_.numbered.slots[static_cast<size_t>(c.slot)].listed_elsewhere;
+    return c.person != 0 && !r_.numbered.listed_elsewhere[static_cast<size_t>(c.slot)];
   }
   void heading(int slot);
   void child(int column, const Child& c);
@@ -132,7 +103,7 @@ void ChildrenList::print() {
     }
     child(col, c);
   }
-  for (SpouseSlot& slot : r_.numbered.slots) slot.listed_elsewhere = false;
+  r_.numbered.listed_elsewhere.fill(false);
   r_.pages.empty_line();
 }
 
@@ -171,7 +142,7 @@ void ChildrenList::child(int column, const Child& c) {
   const std::string stored = field(sb.PERSON.name), fitted = fitted_name(stored);
   const std::string birth = field(sb.PERSON.dates[0]);
   const bool continues =
-      r_.generation < r_.last_generation && !empty_table(children_table()) && room_in_next_generation();
+      r_.generation < r_.last_generation && !descent::no_children(descent::list_children(sb.PERSON)) && room_in_next_generation();
   const bool plain = plain_file();
   const bool modified = r_.set.modified_numbering;
   const std::string numeral = roman(column);
@@ -184,7 +155,7 @@ void ChildrenList::child(int column, const Child& c) {
     if (r_.set.record_numbers)
       line += " " + std::string(1, static_cast<char>(sb.NUMBERCHAR)) + std::to_string(c.person);
     if (!text::all_blank(birth)) line += " " + r_.set.birth.text + " " + trim(birth);
-    record_index_page(r_, c.person, sb.PAGENO);
+    record_index_page(r_.pages, c.person, sb.PAGENO);
     r_.pages.line(line + ".");
     r_.pages.count();
     return;
@@ -199,7 +170,7 @@ void ChildrenList::child(int column, const Child& c) {
   r_.work.reset();
   r_.spill.new_paragraph();
   const Paragraph p = build_paragraph(r_, c.person, true);
-  record_paragraph_pages(r_, p);
+  record_paragraph_pages(r_.pages, p);
   const int mode = r_.set.notes_mode;
   end_sentence(r_.work, {.footnote_rule = true, .period_without_comma = mode == 0 || mode == 3, .bracket_rule = true});
   r_.pages.write(lead);
@@ -223,7 +194,7 @@ void generation_heading(Report& r) {
 
 void print_person(Report& r, const Queued& q, const ChildrenTable& table) {
   if (output::poll_output_keys(true) == output::OutputKey::kStop) throw ReportStop{true};
-  if (empty_table(table)) {
+  if (descent::no_children(table)) {
     // Only a person whose record went missing since the list was made: the
     // number announced for it is passed over, so the later ones stay true.
     if (r.generation >= 2 && !r.set.modified_numbering) ++r.paragraph;
@@ -235,7 +206,7 @@ void print_person(Report& r, const Queued& q, const ChildrenTable& table) {
   const std::string number = std::to_string(r.paragraph) + ". ";
   r.work.put(number, static_cast<int>(number.size()));
   r.numbered = build_paragraph(r, q.person, false);
-  record_paragraph_pages(r, r.numbered);
+  record_paragraph_pages(r.pages, r.numbered);
   print_numbered(r, r.numbered);
   if (r.numbered.crossref) {
     r.pages.empty_line();
@@ -259,7 +230,7 @@ void walk(Report& r, int32_t start, const ChildrenTable& start_children) {
     r.next.clear();
     for (const Queued& q : current) {
       const bool readable = read_linked_person(q.person);
-      print_person(r, q, readable ? children_table() : ChildrenTable{});
+      print_person(r, q, readable ? descent::list_children(sb.PERSON) : ChildrenTable{});
     }
   }
 }

@@ -18,7 +18,6 @@ using text::word;
 
 namespace rep {
 
-bool deleted(const std::string& name) { return upper(left(name, 10)) == word(65); }
 
 bool usable_name(const std::string& name) { return !deleted(name) && !text::all_blank(name); }
 

@@ -9,6 +9,7 @@
 
 #include "data/records.h"
 #include "data/text.h"
+#include "shared/names.h"
 
 namespace rep {
 
@@ -16,9 +17,8 @@ namespace rep {
 // text::field.
 using text::field;
 
-// The name's mark of a deleted person: its first 10 characters, upper-cased,
-// equal word 65.
-bool deleted(const std::string& name);
+// The name's mark of a deleted person (shared/names.h).
+using ::deleted;
 // A person who is there for a report: not deleted and not nameless.
 bool usable_name(const std::string& name);
 // Sex word 48 or "1".

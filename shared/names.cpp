@@ -266,3 +266,5 @@ void TODAYDATE() {
   const std::string months = "___" + sb.MONTHS;
   sb.TODAY = std::string(head) + mid_padded(months, 3 * m + 1, 3) + tail;
 }
+
+bool deleted(const std::string& name) { return text::upper(text::left(name, 10)) == text::word(65); }

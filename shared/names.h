@@ -18,3 +18,6 @@ void FITNAME(std::string& name, std::string& out, int width);
 // a lone comma. The callers put the name into sb.NAMETEXT and pass that.
 void SURNAMEFIRST(const std::string& name, std::string& out);
 void TODAYDATE();
+// A person who counts as deleted: the first 10 characters of the name,
+// upper-cased, are word 65.
+bool deleted(const std::string& name);

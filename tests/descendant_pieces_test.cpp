@@ -3,6 +3,7 @@
 // numbers, and the footnote list.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "data/block.h"
@@ -115,6 +116,13 @@ TEST_F(Wrapping, LinesAndMarks) {
       {"every line of a numbered paragraph after the margin",
        "1. Karl Weber b. 1850, Uppsala, m. Anna Berg.", {25, 21, "  ", "  ", false},
        "  1. Karl Weber b. 1850," + kCrLf + "  Uppsala, m. Anna Berg." + kCrLf, 2},
+      // The outline book: breaks from column 16 on, the text before a mark
+      // printed however short, and the last line left for the book to count.
+      {"a break at column 20, and the last line not counted",
+       "Karl Weber b. 1850, Uppsala, m. Anna Berg.", {25, 16, "", "     ", false, 0, false},
+       "Karl Weber b. 1850," + kCrLf + "     Uppsala, m. Anna Berg." + kCrLf, 1},
+      {"a line break first: an empty text line before it",
+       "\xF8" "Indented", {30, 16, "", "     ", false, 0, false}, kCrLf + "     Indented" + kCrLf, 0},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -175,20 +183,28 @@ TEST(FootnoteList, NumbersTextsAndTheLastPage) {
   // blank it broke at, behind the margin.
   const std::string lines = long_text.substr(0, 37) + kCrLf + "  " + long_text.substr(37, 38) + kCrLf + "  " +
                             long_text.substr(75) + kCrLf;
+  const std::string on = "\x1bS" + std::string(5, '\0');
   const struct {
     const char* what;
     const char* device;
     int16_t sup_on;
+    std::optional<int> set_aside;  // top lines set aside for the list
     std::string out;
   } cases[] = {
       // Device B: no codes, and the page is not filled.
-      {"plain file", "B", 27,
+      {"plain file", "B", 27, 1,
        kCrLf + " " + kCrLf + "  1 Parish book of Uppsala   p. 12" + kCrLf + " " + kCrLf + "  2 " + lines},
       // Device A with Supr1 0: no superscript-on codes; the page is filled
       // from 7 lines to 12 and ends.
-      {"file with codes", "A", 0,
+      {"file with codes", "A", 0, 1,
        kCrLf + " " + kCrLf + "  1 " + off + "Parish book of Uppsala   p. 12" + kCrLf + " " + kCrLf + "  2 " + off +
            lines + kCrLf + kCrLf + kCrLf + kCrLf + kCrLf + kCrLf + "\f"},
+      // No lines set aside: the list counts from 0 (6 lines, filled with 6
+      // more), and the page top after the page end keeps its 2 top lines.
+      {"the page tops kept", "A", 27, std::nullopt,
+       " " + kCrLf + on + "  1 " + off + "Parish book of Uppsala   p. 12" + kCrLf + " " + kCrLf + on + "  2 " + off +
+           lines + kCrLf + kCrLf + kCrLf + kCrLf + kCrLf + kCrLf + kCrLf +
+           "\f" + " " + kCrLf + " " + kCrLf},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,7 +222,8 @@ TEST(FootnoteList, NumbersTextsAndTheLastPage) {
     rep::ReportPages pages(output::ReportKind::kRegister);
     pages.margin = "  ";
     pages.width = 40;
-    rep::print_footnote_list(footnotes, pages, 1);
+    pages.top_lines = 2;
+    rep::print_footnote_list(footnotes, pages, c.set_aside);
     pages.flush();
     output::close_report_output();
     EXPECT_EQ(db.read("out.txt"), c.out);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/dos_names.h"
 #include "platform/host_io.h"
@@ -111,6 +113,27 @@ TEST_F(FilesTest, LineInputEndsAtCrLfLfCrAndCtrlZ) {
   EXPECT_EQ(error_of([] { file_read_bytes(3, 1); }), 62);
   file_seek(3, 5);
   EXPECT_EQ(file_read_bytes(3, 3), "\nc\r");
+}
+
+// Lines that cross the 64 KiB blocks the channel reads ahead, in a file whose
+// last block is short: only the bytes read count, never what an earlier block
+// left in the buffer.
+TEST_F(FilesTest, LineInputAcrossReadAheadBlocks) {
+  std::vector<std::string> expect;
+  std::string text;
+  for (int k = 0; k < 1500; ++k) {
+    expect.push_back("line " + std::to_string(k) + std::string(static_cast<size_t>(k % 97), 'x'));
+    text += expect.back() + "\r\n";
+  }
+  ASSERT_GT(text.size(), size_t{65536});
+  tmp_.write("long.txt", text);
+  file_open(tmp_.file("long.txt"), FileMode::kInput, 3);
+  for (int pass = 1; pass <= 2; ++pass) {
+    std::vector<std::string> lines;
+    while (!file_eof(3)) lines.push_back(file_line_input(3));
+    EXPECT_EQ(lines, expect) << "pass " << pass;
+    file_seek(3, 1);
+  }
 }
 
 TEST_F(FilesTest, FailuresGiveTheRunTimeNumbers) {

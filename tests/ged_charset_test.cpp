@@ -62,4 +62,20 @@ TEST(GedCharset, UnicodeSetsIntoCodePage437) {
   EXPECT_EQ(charset_from_name(" ANSI"), GedCharset::kCp1252);
 }
 
+TEST(GedCharset, PlainTextBetweenOtherCharacters) {
+  struct Case {
+    std::string in;
+    GedCharset charset;
+    std::string out;
+  } cases[] = {
+      {"Ren" + bytes({0xE2}) + "e Dupont", GedCharset::kAnsel, "Ren" + bytes({0x82}) + " Dupont"},
+      {"ab" + bytes({0xE8}), GedCharset::kAnsel, "ab"},  // a diacritic without its letter
+      {"Rene\xCC\x81 Dupont", GedCharset::kUtf8, "Ren" + bytes({0x82}) + " Dupont"},
+      {"\xCC\x81" "abc", GedCharset::kUtf8, "abc"},          // a mark without a letter before it
+      {"\xC3\xB8\xCC\x81x", GedCharset::kUtf8, "ox"},       // a mark after a letter that is not ASCII
+      {"ab" + bytes({0xE9}) + "cd" + bytes({0xF1}), GedCharset::kCp1252, "ab" + bytes({0x82}) + "cd" + bytes({0xA4})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode_line(c.in, c.charset), c.out) << c.in;
+}
+
 }  // namespace

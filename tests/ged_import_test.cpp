@@ -3,6 +3,7 @@
 // records show them, and the stops that must leave the database as it was.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "gedcom/ged_channels.h"
 #include "gedcom/ged_events.h"
+#include "gedcom/ged_export.h"
 #include "gedcom/ged_notes.h"
 #include "gedcom/ged_session.h"
 #include "gedcom/ged_stop.h"
@@ -240,10 +243,11 @@ TEST(GedImport, IdentifierDialects) {
                                "0 HEAD\n0 @I12@ INDI\n1 NAME A /A/\n0 @I17000@ INDI\n"
                                "0 @I17001@ INDI\n0 @12@ INDI\n1 FAMS @F24000@\n0 TRLR\n");
   ASSERT_TRUE(r.committed);
-  EXPECT_EQ(r.ids.person_map_first[12], 1);
-  EXPECT_EQ(r.ids.person_map_first[17000], 2);  // 17,000: the first part
-  EXPECT_EQ(r.ids.person_map_second[1], 3);     // 17,001: second part at 1
-  EXPECT_EQ(r.ids.person_map_first[2], 4);
+  EXPECT_EQ(r.ids.PERSONMAP.number(12), 1);
+  EXPECT_EQ(r.ids.PERSONMAP.number(17000), 2);
+  EXPECT_EQ(r.ids.PERSONMAP.number(17001), 3);
+  EXPECT_EQ(r.ids.PERSONMAP.number(2), 4);
+  EXPECT_EQ(r.ids.MARRMAP.number(24000), 1);
   EXPECT_TRUE(r.ids.warned);
   TempDir dup;
   GedImportResult d = ged_import_text(dup, "0 HEAD\n0 @I12@ INDI\n0 @P12@ INDI\n0 TRLR\n");
@@ -256,8 +260,8 @@ TEST(GedImport, IdentifierDialects) {
                                "0 @I3@ INDI\n1 FAMS @F1 x\n0 @I4 INDI\n0 TRLR\n",
                                {.numeric = false});
   ASSERT_TRUE(t.committed);
-  EXPECT_EQ(t.ids.getnum_used, 3);
-  EXPECT_EQ(t.ids.getnummar_used, 1);
+  EXPECT_EQ(t.ids.getnum.used(), 3);
+  EXPECT_EQ(t.ids.getnummar.used(), 1);
   EXPECT_NE(t.log.find("1 FAMS @F1 x"), std::string::npos);
   EXPECT_NE(t.log.find("0 @I4 INDI"), std::string::npos);  // not a record start: logged
   ged_read_record(text, 1, 3);
@@ -270,10 +274,6 @@ TEST(GedImport, EveryStopLeavesTheDatabaseAsItWas) {
   ASSERT_TRUE(ged_import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 NAME Kept /Person/\n1 BIRT\n2 PLAC P\n0 TRLR\n").committed);
   const std::string before = ged_dump_database(dir);
 
-  std::string many_persons = "0 HEAD\n";
-  for (int k = 1; k <= 12000; ++k) many_persons += "0 @P" + std::to_string(k) + "@ INDI\n";
-  std::string many_families = "0 HEAD\n0 @P1@ INDI\n";
-  for (int k = 1; k <= 5001; ++k) many_families += "1 FAMS @F" + std::to_string(k) + "@\n";
   struct Case {
     const char* what;
     std::string ged;
@@ -282,12 +282,11 @@ TEST(GedImport, EveryStopLeavesTheDatabaseAsItWas) {
       {"duplicate number", "0 HEAD\n0 @I5@ INDI\n1 BIRT\n2 PLAC New\n2 SOUR S\n1 ADDR A\n0 @I5@ INDI\n0 TRLR\n", true},
       {"0 EOF", "0 HEAD\n0 @I5@ INDI\n1 NAME N /N/\n0 EOF\n", true},
       {"no trailer", "0 HEAD\n0 @I5@ INDI\n1 NAME N /N/\n1 BIRT\n2 DATE 1 JAN 1900\n", true},
-      {"person out of bounds", "0 HEAD\n0 @I5@ INDI\n0 @I47001@ INDI\n0 TRLR\n", true},
-      {"family out of bounds", "0 HEAD\n0 @I5@ INDI\n1 FAMS @F24001@\n0 TRLR\n", true},
+      // 2^53 + 2: past the identifiers that are told apart.
+      {"person out of bounds", "0 HEAD\n0 @I5@ INDI\n0 @I9007199254740994@ INDI\n0 TRLR\n", true},
+      {"family out of bounds", "0 HEAD\n0 @I5@ INDI\n1 FAMS @F9007199254740994@\n0 TRLR\n", true},
       {"negative", "0 HEAD\n0 @I-3@ INDI\n0 TRLR\n", true},
       {"empty identifier", "0 HEAD\n0 @I5@ INDI\n0 @@ INDI\n0 TRLR\n", false},
-      {"12,000th text identifier", many_persons + "0 TRLR\n", false},
-      {"5,001st family", many_families + "0 TRLR\n", false},
   };
   for (const Case& c : cases) {
     GedImportResult r = ged_import_text(dir, c.ged, {.numeric = c.numeric});
@@ -333,6 +332,7 @@ TEST(GedImport, MalformedFilesEndCleanly) {
       {"levels out of order", "0 HEAD\n0 @I1@ INDI\n3 DATE 1 JAN 1900\n1 NAME L /L/\n0 TRLR\n", true,
        "Level out of order"},
       {"missing trailer", "0 HEAD\n0 @I1@ INDI\n1 NAME T /T/\n", false, nullptr},
+      {"no header: the first line starts a record", "0 @I1@ INDI\n1 NAME F /F/\n0 TRLR\n", true, nullptr},
       {"identifier without closing @", "0 HEAD\n0 @I1@ INDI\n1 FAMS @F7\n1 NAME C /C/\n0 TRLR\n", true,
        "closing @"},
   };
@@ -359,6 +359,147 @@ TEST(GedImport, MalformedFilesEndCleanly) {
   EXPECT_EQ(field(sb.PERSON.name, 40), padded("E E", 40));
   EXPECT_EQ(sb.PERSON.sex[0], 'M');
   EXPECT_EQ(field(sb.PERSON.dates[0], 15), padded(" 1 JAN 1900", 15));
+}
+
+// The words of a text, in order.
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  for (size_t at = 0; (at = text.find_first_not_of(' ', at)) != std::string::npos;) {
+    size_t end = std::min(text.find(' ', at), text.size());
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+const char kLogHeader[] =
+    "GEDCOM file name: in.ged\r\nThe following GEDCOM lines were modified when inported into RL5\r\n \r\n";
+
+// Texts the import joins, cuts, replaces and passes over, each shown by a
+// small file: the records and GED.LST as the rules give them.
+TEST(GedImport, TextsJoinedCutReplacedAndPassedOver) {
+  const std::string note =
+      "These notes also have words of many lengths, so that a line cut at a fixed column would split one "
+      "of them in two, and the blank removal rule would then run two of the words together at all the joins.";
+  const std::string short_source =
+      "Register of the parish of Saint Mary the Virgin in Springfield, baptisms, marriages and burials from "
+      "1850 to 1899, kept at the county archive, second volume, the entries of the eastern townships 1 - 6";
+  const std::string long_source =
+      "Census of the whole county taken in the year 1881 by the enumerators of each township, with the names, "
+      "ages, places of birth and occupations of every person living there, the farms and their acreage, the "
+      "mills, the schools and the churches, bound in four volumes at the state library, shelf 12, row B";
+  const struct {
+    const char* file;
+    std::function<void(const TempDir&, const GedImportResult&)> check;
+  } cases[] = {
+      {"christening.ged",  // "1 CHRA" (adult christening) is not "1 CHR"
+       [](const TempDir& dir, const GedImportResult& r) {
+         ged_read_record(dir, 1, 1);
+         EXPECT_EQ(field(sb.PERSON.dates[1], 15), padded(" 3 MAR 1901", 15));
+         EXPECT_EQ(field(sb.PERSON.places[1], 4), RECCODE(1));
+         EXPECT_EQ(r.log, kLogHeader);
+         ged_read_record(dir, 3, 2);
+         EXPECT_NE(sb.STAT, 0);  // Townsville was not stored
+       }},
+      {"conc_texts.ged",
+       [&](const TempDir& dir, const GedImportResult& r) {
+         ged_read_record(dir, 1, 1);
+         const PERSONREC p = sb.PERSON;
+         // The joined note is cut at words: no word is split or run into
+         // another, none is lost.
+         const std::string lines[4] = {
+             "These notes also have words of many lengths, so that a line cut at a fixed",
+             "column would split one of them in two, and the blank removal rule would then",
+             "run two of the words together at all the joins.", ""};
+         std::string all;
+         for (int k = 0; k < 4; ++k) {
+           EXPECT_EQ(field(p.notes[k], 78), padded(lines[k], 78)) << k;
+           all += field(p.notes[k], 78) + " ";
+         }
+         EXPECT_EQ(words_of(all), words_of(note));
+         // 200 characters fill the three lines of the source text; 300 lose
+         // what lies beyond 234, and the cut is logged.
+         ged_read_record(dir, 4, record_number(p.sources[0]));
+         EXPECT_EQ(field(sb.SOURCE.text, 234), padded(short_source, 234));
+         ged_read_record(dir, 4, record_number(p.sources[2]));
+         EXPECT_EQ(field(sb.SOURCE.text, 234), long_source.substr(0, 234));
+         EXPECT_EQ(r.log, std::string(kLogHeader) +
+                              "RL num: 1     \r\nText cut to fit: rches, bound in four volumes at the state libr\r\n \r\n"
+                              "RL num: 1     \r\nText cut to fit: ary, shelf 12, row B\r\n \r\n");
+       }},
+      {"address_twice.ged",  // the second address alone, the first one logged
+       [](const TempDir& dir, const GedImportResult& r) {
+         ged_read_record(dir, 5, 1);
+         const char* lines[6] = {"Old Mill Lane", "Townsville", "", "", "", ""};
+         for (int k = 0; k < 6; ++k) EXPECT_EQ(field(sb.MAIL.lines[k], 40), padded(lines[k], 40)) << k;
+         EXPECT_EQ(r.log, std::string(kLogHeader) +
+                              "RL num: 1     \r\nAddress replaced: 12 High Street\r\nAddress replaced: Springfield\r\n"
+                              "Address replaced: Clark County\r\nAddress replaced: 555-1234\r\n \r\n");
+       }},
+      {"pointers.ged",  // one entry for each pointer at levels 1 to 3 of persons and families
+       [](const TempDir&, const GedImportResult& r) {
+         const std::pair<const char*, const char*> entries[] = {
+             {"RL num: 1     ", "1 OBJE @O1@"}, {"RL num: 1     ", "2 NOTE @N1@"},
+             {"RL num: 1     ", "1 SOUR @S1@"}, {"RL num: 1     ", "2 NOTE @N2@"},
+             {"RL num: 1     ", "2 SOUR @S2@"}, {"RL num: 1     ", "3 NOTE @N3@"},
+             {"RL num: 2     ", "1 ASSO @I1@"}, {"RL num: 2     ", "2 SOUR @S3@"},
+             {"RL num: 2     ", "3 NOTE @N4@"}, {"Family 1", "1 SOUR @S4@"},
+             {"Family 1", "2 NOTE @N5@"},      {"Family 1", "2 SOUR @S5@"},
+             {"Family 1", "3 NOTE @N6@"},      {"Family 1", "2 NOTE @N7@"},
+             {"Family 1", "1 OBJE @O2@"},
+         };
+         std::string expected = kLogHeader;
+         for (const auto& [who, line] : entries)
+           expected += std::string(who) + "\r\nPointer not imported: " + line + "\r\n \r\n";
+         EXPECT_EQ(r.log, expected);  // the source record's REPO line belongs to no person or family
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    GedImportResult r = test_support::ged_import_file(dir, test_support::gedcom_fixture(c.file));
+    ASSERT_TRUE(r.committed) << r.run.screen;
+    c.check(dir, r);
+  }
+  // In a note file a joined text is cut at a word too, at its 180 columns.
+  TempDir files;
+  ASSERT_TRUE(
+      test_support::ged_import_file(files, test_support::gedcom_fixture("conc_texts.ged"), {.notes_to_file = 1})
+          .committed);
+  EXPECT_EQ(files.read("F1.TXT"), note.substr(0, 172) + "\r\n" + note.substr(173) + "\r\n");
+}
+
+// Double years as the import stores them, through export and import twice:
+// what the first import stored comes back unchanged (a second year of two
+// digits is not shortened again).
+TEST(GedImport, DoubleYearsRoundTripUnchanged) {
+  const std::pair<int32_t, int> dates[] = {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}};
+  const char* const stored[] = {"1815/1816", "12 JAN 1750/51", "12 JAN 1815/16", " 1 JAN 1750/17", " 1815/16"};
+  auto stored_dates = [&](const TempDir& dir) {
+    std::vector<std::string> got;
+    for (const auto& [person, event] : dates) {
+      ged_read_record(dir, 1, person);
+      got.push_back(field(sb.PERSON.dates[event], 15));
+    }
+    return got;
+  };
+  auto exported = [](const TempDir& dir) {
+    test_support::run_routine("", [&] {
+      test_support::ged_open_database(dir);
+      platform::file_open(dir.file("out.ged"), platform::FileMode::kOutput, kGedFileChannel);
+      write_gedcom_file(GedSubmitter{}, "out.ged");
+      CLOSEFILES();
+    });
+    return dir.read("out.ged");
+  };
+  TempDir first, second, third;
+  ASSERT_TRUE(test_support::ged_import_file(first, test_support::gedcom_fixture("double_years.ged")).committed);
+  const std::vector<std::string> once = stored_dates(first);
+  for (size_t k = 0; k < once.size(); ++k) EXPECT_EQ(once[k], padded(stored[k], 15)) << k;
+  ASSERT_TRUE(ged_import_text(second, exported(first)).committed);
+  EXPECT_EQ(stored_dates(second), once);
+  ASSERT_TRUE(ged_import_text(third, exported(second)).committed);
+  EXPECT_EQ(stored_dates(third), once);
 }
 
 // The public sample files, when they are there: each imports whole with text

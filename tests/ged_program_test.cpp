@@ -2,8 +2,13 @@
 // before an export or an import, and a whole import of a small file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "data/block.h"
 #include "data/open_files.h"
@@ -11,10 +16,12 @@
 #include "data/record_io.h"
 #include "gedcom/ged_program.h"
 #include "platform/files.h"
+#include "platform/host_io.h"
 #include "platform/program_end.h"
 #include "shared/names.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
+#include "tests/support/program_dir.h"
 #include "tests/support/samples.h"
 #include "tests/support/words.h"
 
@@ -29,13 +36,13 @@ namespace {
 
 // A word file whose word n reads "Wn", with menu items whose first letters
 // answer them.
-void write_words(const TempDir& dir) {
+void write_words(const TempDir& dir, int count = 260) {
   std::map<int, std::string> words = test_support::common_words();
   words[110] = "E export";
   words[111] = "I import";
   words[112] = "M main menu";
   words[229] = "Q quit";
-  test_support::write_word_file(dir.file("LANGUAGE.RLE"), 260, words);
+  test_support::write_word_file(dir.file("LANGUAGE.RLE"), count, words);
 }
 
 ProgramRun run(const TempDir& dir, const std::string& script) {
@@ -235,6 +242,77 @@ TEST(GedProgram, ImportOfASmallFileThroughTheMenu) {
   EXPECT_EQ(std::string(sb.MAIL.lines[1], 40), padded("12 High Street", 40));
   EXPECT_EQ(std::string(sb.MAIL.lines[2], 40), padded("Springfield", 40));
   CLOSEFILES();
+}
+
+// The host refuses every open of a file named LOCKED.GED for lack of
+// permission, as it does for a user who may not read or write it.
+int (*g_real_open)(const char*, int, mode_t) = nullptr;
+int open_but_locked(const char* path, int flags, mode_t mode) {
+  if (std::string_view(path).ends_with("/LOCKED.GED") || std::string_view(path) == "LOCKED.GED") {
+    errno = EACCES;
+    return -1;
+  }
+  return g_real_open(path, flags, mode);
+}
+
+class GedFileNames : public test_support::ProgramDir {};
+
+// A typed GEDCOM file name (import) or export file name that cannot be
+// opened as asked gets its reason, and the name is asked again (the empty
+// answer then takes the cancel path): no name ends the program with a
+// run-time error.
+TEST_F(GedFileNames, ARefusedNameGetsItsReasonAndIsAskedAgain) {
+  namespace fs = std::filesystem;
+  write_words(dir_, 520);
+  const std::string ged = "0 HEAD\r\n1 SOUR TEST\r\n0 TRLR\r\n";
+  dir_.write("LOCKED.GED", ged);
+  dir_.write("RO.GED", ged);
+  ::chmod(dir_.file("RO.GED").c_str(), 0444);
+  fs::create_directory(dir_.file("SUB"));
+  fs::create_symlink(dir_.file("LOOP2.GED"), dir_.file("LOOP1.GED"));
+  fs::create_symlink(dir_.file("LOOP1.GED"), dir_.file("LOOP2.GED"));
+  const struct {
+    const char* what;
+    const char* name;
+    const char* import_shown;  // nullptr: accepted
+    const char* export_shown;
+  } cases[] = {
+      {"missing", "NONE.GED", "NONE.GED W163", nullptr},
+      {"missing directory", "NODIR\\X.GED", "NODIR\\X.GED W163", "NODIR\\X.GED W165"},
+      {"directory", "SUB", "SUB W511", "SUB W511"},
+      {"unreadable", "LOCKED.GED", "LOCKED.GED W512", "LOCKED.GED W512"},
+      {"read-only", "RO.GED", nullptr, "RO.GED W513"},
+      {"device", "/dev/null", "/dev/null W514", "/dev/null W514"},
+      {"symlink loop", "LOOP1.GED", "LOOP1.GED W515", "LOOP1.GED W515"},
+      {"where the host makes no files", "/proc/x.ged", "/proc/x.ged W163", "/proc/x.ged W512"},
+  };
+  for (const auto& c : cases)
+    for (const bool import : {true, false}) {
+      const char* shown = import ? c.import_shown : c.export_shown;
+      if (shown == nullptr) continue;
+      if (std::string_view(c.name).starts_with("/proc") && !fs::is_directory("/proc")) continue;
+      SCOPED_TRACE(std::string(c.what) + (import ? ", import" : ", export"));
+      g_real_open = platform::host_io::table().open;
+      platform::host_io::table().open = open_but_locked;
+      test_support::RoutineRun r = run(std::string(import ? "I" : "E") + "{ENTER}C{ENTER}{ENTER}" + c.name +
+                                           "{ENTER}{ENTER}{ENTER}",
+                                       ged_program);
+      platform::host_io::reset();
+      EXPECT_EQ(r.status, 0) << r.error << r.screen;
+      EXPECT_NE(r.screen.find(shown), std::string::npos) << r.screen;
+      EXPECT_NE(r.screen.find("W162"), std::string::npos) << "asked again";
+      EXPECT_NE(r.screen.find("W144"), std::string::npos);
+    }
+  // An import log that cannot be made (a directory in its place): the
+  // import does not begin.
+  fs::create_directory(dir_.file("GED.LST"));
+  test_support::RoutineRun r = run("I{ENTER}C{ENTER}{ENTER}RO.GED{ENTER}{ENTER}", ged_program);
+  EXPECT_EQ(r.status, 0) << r.error << r.screen;
+  EXPECT_NE(r.screen.find("ERROR - GED.LST cannot be written: "), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("W144"), std::string::npos);
+  EXPECT_EQ(dir_.read("RLPERSON.DT5"), "");  // nothing was created
+  EXPECT_FALSE(fs::exists(dir_.file("NONE.GED")));
+  ::chmod(dir_.file("RO.GED").c_str(), 0644);
 }
 
 }  // namespace

@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "data/block.h"
-#include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/text.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/host_io.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
@@ -47,22 +45,9 @@ std::map<int32_t, std::string> names(std::initializer_list<std::pair<const int32
   return m;
 }
 
-class LocationUtilities : public ::testing::Test {
+class LocationUtilities : public upkeep_db::UpkeepTest {
  protected:
-  void SetUp() override {
-    upkeep_db::open_places(db_);
-    upkeep_db::prepare_block();
-  }
-  // After every run no person or marriage links a record that is not there
-  // (the record files opened afresh, whatever a test closed).
-  void TearDown() override {
-    platform::file_close_all();
-    if (!check_links_) return;
-    CLOSEFILES();
-    OPENFILES();
-    set_next_records();
-    EXPECT_EQ(upkeep_db::dangling_links(), std::vector<std::string>{});
-  }
+  LocationUtilities() : UpkeepTest(upkeep_db::open_places) {}
 
   // PLACEUTIL with `script`, a mouse present.
   RoutineRun run(const std::string& script) {
@@ -72,9 +57,6 @@ class LocationUtilities : public ::testing::Test {
       util::PLACEUTIL();
     });
   }
-
-  record_db::Database db_;
-  bool check_links_ = true;  // the lists delete records that persons name
 };
 
 // ---- Merge ------------------------------------------------------------------

@@ -24,6 +24,12 @@ TEST(RecordCodes, CodesAreBigEndianAndEmptyKeyIsZero) {
   // Key 0 is a string key: codes sort as numbers.
   EXPECT_LT(RECCODE(255), RECCODE(256));
   EXPECT_EQ(EMPTYKEY_S, std::string(4, '\0'));
+  // Only four NUL bytes are the empty link: a blank field links record
+  // 0x20202020, and a code ending in NUL is still a record.
+  EXPECT_TRUE(empty_link(RECCODE(0).data()));
+  EXPECT_FALSE(empty_link("    "));
+  EXPECT_FALSE(empty_link(RECCODE(256).data()));
+  EXPECT_FALSE(empty_link(RECCODE(0x01000000).data()));
 }
 
 TEST(RecordCodes, KeyWorkTextsAndNumbersRoundTripAtTheByteEdges) {

@@ -18,9 +18,12 @@
 #include "platform/video.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
+#include "tests/support/linked_records.h"
 #include "tests/support/record_db.h"
 
 using test_support::beeps;
+using test_support::insert_location;
+using test_support::insert_source;
 using test_support::padded;
 using test_support::row_text;
 using record_db::screen_text;
@@ -34,19 +37,6 @@ class RecordIo : public ::testing::Test {
   void SetUp() override {
     db.create_and_open();
     ASSERT_EQ(sb.OPENERR, 0);
-  }
-
-  static void insert_location(int32_t number, const std::string& place) {
-    std::memcpy(sb.LOC.name, padded(place, 40).data(), 40);
-    sb.LOC.endbyte[0] = '*';
-    sb.XCODE = number;
-    INSERTLOC();
-  }
-  static void insert_source(int32_t number, const std::string& text) {
-    std::memcpy(sb.SOURCE.text, padded(text, 234).data(), 234);
-    sb.SOURCE.endbyte[0] = '*';
-    sb.XCODE = number;
-    INSERTSOURCE();
   }
 
   record_db::Database db;

@@ -19,6 +19,7 @@
 #include "platform/record_manager.h"
 #include "report/reports.h"
 #include "shared/output_device.h"
+#include "tests/support/descendant_reports.h"
 #include "tests/support/family_db.h"
 #include "tests/support/fields.h"
 #include "tests/support/ged_import_run.h"
@@ -28,6 +29,8 @@
 #include "tests/support/samples.h"
 #include "tests/support/words.h"
 
+using descendant_reports::WeberVariant;
+using descendant_reports::weber_family;
 using family_db::add;
 using family_db::add_place;
 using family_db::add_source;
@@ -40,95 +43,10 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
-std::map<int, std::string> register_words() {
-  std::map<int, std::string> w = {
-      {48, "M"},        {49, "F"},     {63, "Y"},          {64, "N"},       {65, "DELETED   "},
-      {69, "*** Report stopped ***"},  {78, "b."},         {79, "d."},      {80, "Born"},
-      {81, "Died"},     {86, "m."},    {87, "in"},         {189, "Missing: "}, {219, "bur."},
-      {220, "Buried"},  {235, "Next"}, {236, "Generation"}, {237, "(see"},   {238, "daughter"},
-      {239, "son"},     {240, "of"},   {241, "and"},       {242, "Children:"}, {258, "married"},
-      {261, "Children with"}, {296, "Use the R/M numbering"}};
-  const char* ordinals[] = {"First",      "Second",    "Third",      "Fourth",     "Fifth",
-                            "Sixth",      "Seventh",   "Eighth",     "Ninth",      "Tenth",
-                            "Eleventh",   "Twelfth",   "Thirteenth", "Fourteenth", "Fifteenth",
-                            "Sixteenth",  "Seventeenth", "Eighteenth", "Nineteenth", "Twentieth"};
-  for (int g = 1; g <= 20; ++g) w[261 + g] = ordinals[g - 1];
-  return w;
-}
-
-class RegisterReport : public ::testing::Test {
+class RegisterReport : public descendant_reports::ReportTest {
  protected:
-  void SetUp() override { fresh_database(); }
-
-  // A new empty database with the report's options: the labels make the
-  // burial and fifth-event questions not asked, the superscript codes are
-  // the options' defaults, printer code groups regular 18 and compressed 15.
-  void fresh_database() {
-    db.reset();
-    db = std::make_unique<record_db::Database>();
-    person_db::open_for_names(*db);
-    ASSERT_EQ(sb.OPENERR, 0);
-    sb.WORD = test_support::test_words(400, register_words());
-    sb.LINEEND = kCrLf;
-    sb.NUMBERCHAR = '#';
-    sb.PRIVATENOTE = "#";
-    const char* labels[] = {"", "Baptism", "Burial", "Other", "Ref.", "Occupation", "Marr."};
-    for (int i = 1; i <= 6; ++i) sb.OTHERTEXT[i] = labels[i];
-    const int16_t sup[15] = {0, 27, 83, 0, 0, 0, 0, 0, 27, 84, 0, 0, 0, 0, 0};
-    for (int i = 1; i <= 14; ++i) sb.SUPCODE[i] = sup[i];
-    sb.PRTCODE[1][1] = 18;
-    sb.PRTCODE[2][1] = 15;
-    sb.OUTFILE = padded("Q:\\REG.TXT", 21);
-    sb.DEVICENAME = "File";
-    sb.REPKIND = "R";
-  }
-
-  static RoutineRun report(const std::string& script) {
-    return test_support::run_routine(script, [] {
-      rep::REGISTERREPORT();
-      output::close_report_output();
-    });
-  }
-  std::string written() const { return db->read("REG.TXT"); }
-
-  std::unique_ptr<record_db::Database> db;
+  RegisterReport() : ReportTest("REG.TXT", "R", rep::REGISTERREPORT) {}
 };
-
-// The Weber family: Karl (1) with two wives, Anna (2) and Maria (3), and a
-// daughter Lisa (5) in both marriages; his sons Erik (4) and Olle (6), whose
-// children Nils (8) and Eva (10) married each other (marriage `couple`) and
-// have Jan (11). Anna's father Per (12). Karl's birth and death cite source 1
-// on page 12, his first marriage the same source on page 40.
-struct WeberVariant {
-  int32_t couple = 5;                       // Nils and Eva's marriage
-  std::vector<int32_t> olle_families = {4};
-  std::vector<int32_t> erik_children = {8};
-};
-void weber_family(const WeberVariant& v = {}) {
-  const int32_t couple = v.couple;
-  add_place(1, "Uppsala");
-  add_source(1, {"Parish book of Uppsala", "", ""});
-  add(Person{.number = 1, .name = "Karl Weber", .families = {1, 2}, .birth = "1 Jan 1850", .death = "1920",
-             .birth_place = 1, .sources = {1, 0, 1}, .citations = {"p. 12", "", "p. 12"}});
-  add(Person{.number = 2, .name = "Anna Berg", .sex = 'F', .parents = 6, .families = {1}, .birth = "1852"});
-  add(Person{.number = 3, .name = "Maria Lind", .sex = 'F', .families = {2}});
-  add(Person{.number = 4, .name = "Erik Weber", .parents = 1, .families = {3}, .birth = "1876"});
-  add(Person{.number = 5, .name = "Lisa Weber", .sex = 'F', .parents = 1, .birth = "1878"});
-  add(Person{.number = 6, .name = "Olle Weber", .parents = 2, .families = v.olle_families});
-  add(Person{.number = 7, .name = "Sara Holm", .sex = 'F', .families = {3}});
-  add(Person{.number = 8, .name = "Nils Weber", .parents = 3, .families = {couple}});
-  add(Person{.number = 9, .name = "Greta Ek", .sex = 'F', .families = {4}});
-  add(Person{.number = 10, .name = "Eva Weber", .sex = 'F', .parents = 4, .families = {couple}});
-  add(Person{.number = 11, .name = "Jan Weber", .parents = couple});
-  add(Person{.number = 12, .name = "Per Berg", .families = {6}});
-  add(Marriage{.number = 1, .husband = 1, .wife = 2, .children = {4, 5}, .date = "1875", .place = 1, .source = 1,
-               .citation = "p. 40"});
-  add(Marriage{.number = 2, .husband = 1, .wife = 3, .children = {5, 6}, .date = "1890"});
-  add(Marriage{.number = 3, .husband = 4, .wife = 7, .children = v.erik_children});
-  add(Marriage{.number = 4, .husband = 6, .wife = 9, .children = {10}});
-  add(Marriage{.number = couple, .husband = 8, .wife = 10, .children = {11}});
-  add(Marriage{.number = 6, .husband = 12, .children = {2}});
-}
 
 // The questions after the start person, in their order. With the labels of
 // the fixture (2 "Burial", 3 "Other") the burial and fifth-event questions
@@ -144,31 +62,20 @@ enum Q {
 // with script_for, from the file question (Enter: the preset name) or the
 // start person on.
 std::string answers_for(const std::map<int, std::string>& answers) {
-  auto answer = [&](int q) -> std::string {
-    const auto a = answers.find(q);
-    return a == answers.end() ? "" : a->second;
-  };
-  auto is = [&](int q, const std::string& letters) {
-    const std::string a = answer(q);
-    return !a.empty() && letters.find(a[0]) != std::string::npos;
-  };
+  using descendant_reports::answered;
   const bool display = sb.OUTDEV == "D";
-  const bool index = !display && (answer(kIndex).empty() ? sb.OUTDEV != "B" : is(kIndex, "Y"));
-  std::string s;
-  for (int q = 0; q < kQuestions; ++q) {
-    if (q == kSpouseNotes && !is(kNotes, "AY*U")) continue;
-    if (q == kFirstPage && !index) continue;
-    if (q == kChristeningLabel && !is(kChristening, "YIi3")) continue;
-    if (q == kReferenceLabel && !is(kReference, "Y")) continue;
-    if (q == kTitleLabel && !is(kTitle, "Y")) continue;
-    if (display && (q == kPitch || q == kIndex || q == kFootnotes || q == kPageTitle || q == kTopLines)) continue;
-    s += answer(q).empty() ? "{ENTER}" : answer(q);
-  }
-  return s;
+  const bool index = !display && (answers.contains(kIndex) ? answered(answers, kIndex, "Y") : sb.OUTDEV != "B");
+  return descendant_reports::question_keys(kQuestions, answers, [&](int q) {
+    if (q == kSpouseNotes) return answered(answers, kNotes, "AY*U");
+    if (q == kFirstPage) return index;
+    if (q == kChristeningLabel) return answered(answers, kChristening, "YIi3");
+    if (q == kReferenceLabel) return answered(answers, kReference, "Y");
+    if (q == kTitleLabel) return answered(answers, kTitle, "Y");
+    return !display || (q != kPitch && q != kIndex && q != kFootnotes && q != kPageTitle && q != kTopLines);
+  });
 }
 std::string script_for(int32_t start, const std::map<int, std::string>& answers) {
-  return (sb.OUTDEV == "A" || sb.OUTDEV == "B" ? "{ENTER}" : "") + std::to_string(start) + "{ENTER}" +
-         answers_for(answers);
+  return descendant_reports::start_keys(start) + answers_for(answers);
 }
 
 TEST_F(RegisterReport, WeberFamilyOnAPlainFile) {
@@ -298,7 +205,7 @@ TEST_F(RegisterReport, WeberFamilyOnAPlainFile) {
     fresh_database();
     weber_family(c.family);
     sb.OUTDEV = "B";
-    const RoutineRun run = report(script_for(1, c.answers));
+    const RoutineRun run = run_report(script_for(1, c.answers));
     ASSERT_EQ(run.status, 0) << run.error << run.screen;
     EXPECT_EQ(run.events_left, 0u);
     EXPECT_EQ(written(), c.expected);
@@ -317,15 +224,10 @@ TEST_F(RegisterReport, WeberFamilyOnAFileWithPrinterCodesFootnotesAndIndex) {
                                             {kFootnotes, "Y"},
                                             {kPageTitle, "WEBER{ENTER}"}}) +
                              "YY{ENTER}{ENTER}";
-  const std::string nuls(6, '\0');
-  const std::string on = "\x1bS" + std::string(5, '\0'), off = "\x1bT" + std::string(5, '\0');
-  const std::string m = "  ";
-  // A page end: an empty line, the page number between two "-" after
-  // 40 / 2 - 2 = 18 blanks and a lone CR, the line end and a form feed.
-  auto page_end = [&](int page) { return kCrLf + m + std::string(18, ' ') + "-" + std::to_string(page) + "-\r" + kCrLf + "\f"; };
-  // The page top: one top line, the title after (40 - 2 - 5) / 2 = 16.5,
-  // rounded to 16, blanks, and two line ends.
-  const std::string top = " " + kCrLf + m + std::string(16, ' ') + "WEBER" + kCrLf + kCrLf + kCrLf;
+  const descendant_reports::CodedFile a;
+  const std::string &nuls = a.nuls, &on = a.on, &off = a.off, &m = a.margin;
+  const std::string top = a.top();
+  auto page_end = [&](int page) { return a.page_end(page); };
   const std::string children = m + std::string(13, ' ') + "Children:" + kCrLf;
   std::string e = "\x0f" + nuls + top;
   // Karl's paragraph wrapped at 40 (footnote 1 twice, footnote 2 for the
@@ -371,22 +273,15 @@ TEST_F(RegisterReport, WeberFamilyOnAFileWithPrinterCodesFootnotesAndIndex) {
   e += page_end(3);
   // The name index: regular print, and again for layout R, then four empty
   // lines and 55 lines of two columns.
-  e += "\x12" + nuls + "\x12" + nuls;
-  for (int i = 0; i < 4; ++i) e += kCrLf;
   const std::string dots11 = ". . . . . . . . . . .", dots12 = dots11 + " .";
-  const std::vector<std::string> index = {
-      "Berg, Anna  " + dots11 + " 1",        "Berg, Per " + dots12 + " 1",
-      "Ek, Greta . . . . . . . . . .  1, 2",  "Holm, Sara  " + dots11 + " 1",
-      "Lind, Maria " + dots11 + " 1",         "Weber, Erik " + dots11 + " 1",
-      "Weber, Eva  " + dots11 + " 2",         "Weber, Jan  " + dots11 + " 2",
-      "Weber, Karl " + dots11 + " 1",         "Weber, Lisa " + dots11 + " 1",
-      "Weber, Nils . . . . . . . . .  1, 2",  "Weber, Olle . . . . . . . . .  1, 2"};
-  for (size_t j = 0; j < 55; ++j)
-    e += std::string(6, ' ') + (j < index.size() ? index[j] : std::string(35, ' ')) + std::string(3, ' ') +
-         std::string(35, ' ') + kCrLf;
-  e += "\f";
+  e += a.name_index({"Berg, Anna  " + dots11 + " 1",        "Berg, Per " + dots12 + " 1",
+                     "Ek, Greta . . . . . . . . . .  1, 2",  "Holm, Sara  " + dots11 + " 1",
+                     "Lind, Maria " + dots11 + " 1",         "Weber, Erik " + dots11 + " 1",
+                     "Weber, Eva  " + dots11 + " 2",         "Weber, Jan  " + dots11 + " 2",
+                     "Weber, Karl " + dots11 + " 1",         "Weber, Lisa " + dots11 + " 1",
+                     "Weber, Nils . . . . . . . . .  1, 2",  "Weber, Olle . . . . . . . . .  1, 2"});
 
-  const RoutineRun run = report(script);
+  const RoutineRun run = run_report(script);
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(run.events_left, 0u);
   EXPECT_EQ(written(), e);
@@ -415,7 +310,7 @@ TEST_F(RegisterReport, NoteFileSpillsIntoTheWorkFileAndIsPrintedWhole) {
   }
   db->write("KARL.TXT", file);
   sb.OUTDEV = "B";
-  const RoutineRun run = report(script_for(1, {{kNotes, "A"}, {kWidth, "{CTRL-F3}80{ENTER}"}}));
+  const RoutineRun run = run_report(script_for(1, {{kNotes, "A"}, {kWidth, "{CTRL-F3}80{ENTER}"}}));
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(run.events_left, 0u);
 
@@ -438,7 +333,7 @@ TEST_F(RegisterReport, EscBetweenPersonsWritesTheClosingLine) {
   sb.OUTDEV = "B";
   // A key at the first person's key check goes unnoticed; Esc at the
   // second's stops the report.
-  const RoutineRun run = report(script_for(1, {{kFootnotes, "Y"}}) + "{NOW}x{NOW}{ESC}");
+  const RoutineRun run = run_report(script_for(1, {{kFootnotes, "Y"}}) + "{NOW}x{NOW}{ESC}");
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(run.events_left, 0u);
   // On device B the footnote numbers follow the comma directly, each with
@@ -642,7 +537,7 @@ TEST_F(RegisterReport, ShownOnTheDisplay) {
   sb.OUTDEV = "D";
   // Ten lines a page: two page ends, each waiting for a key, and Enter at
   // the end of the report.
-  const RoutineRun run = report(script_for(1, {{kLines, "{CTRL-F3}10{ENTER}"}}) + "xx{ENTER}");
+  const RoutineRun run = run_report(script_for(1, {{kLines, "{CTRL-F3}10{ENTER}"}}) + "xx{ENTER}");
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(run.events_left, 0u);
   EXPECT_EQ(test_support::cell_text(25, 65, 3), "W60");
@@ -666,7 +561,7 @@ TEST_F(RegisterReport, NameIndexOnlyAfterAPageEnded) {
     sb.OUTDEV = "B";
     const std::string script =
         script_for(1, {{kIndex, "Y"}, {kFirstPage, "{CTRL-F3}5{ENTER}"}, {kLines, c.lines}}) + (c.index ? "N" : "");
-    const RoutineRun run = report(script);
+    const RoutineRun run = run_report(script);
     ASSERT_EQ(run.status, 0) << run.error << run.screen;
     EXPECT_EQ(run.events_left, 0u);
     EXPECT_EQ(run.screen.find("W206") != std::string::npos, c.index);
@@ -694,7 +589,7 @@ TEST_F(RegisterReport, LongNotesOfManySpousesAreKept) {
   add(Person{.number = 1, .name = "Karl Weber", .families = families, .notes = {own, own, own, own, own, own, own}});
   add(Person{.number = 20, .name = "Erik Weber", .parents = 1});
   sb.OUTDEV = "B";
-  const RoutineRun run = report(script_for(1, {{kNotes, "A"}, {kSpouseNotes, "Y"}}));
+  const RoutineRun run = run_report(script_for(1, {{kNotes, "A"}, {kSpouseNotes, "Y"}}));
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   // The width is at most 3000: the paragraph takes two lines.
   const std::string out = written();
@@ -728,7 +623,7 @@ TEST_F(RegisterReport, FullGenerationListEndsTheWalk) {
   }
   add(Person{.number = 152, .name = "Last Weber"});
   sb.OUTDEV = "B";
-  const RoutineRun run = report(script_for(1, {}));
+  const RoutineRun run = run_report(script_for(1, {}));
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_NE(run.screen.find("W383"), std::string::npos);
   const std::string out = written();
@@ -765,15 +660,10 @@ TEST(RegisterReportSamples, ReportsOfImportedFilesRunToTheirEnd) {
       SCOPED_TRACE(start);
       const RoutineRun run = test_support::run_routine("", [&] {
         test_support::ged_open_database(dir);
-        sb.WORD = test_support::test_words(400, register_words());
-        sb.LINEEND = kCrLf;
-        sb.NUMBERCHAR = '#';
-        sb.PRIVATENOTE = "#";
+        descendant_reports::set_report_options();
         sb.OUTDEV = "B";
         sb.OUTFILE = dir.path() + "/REG.TXT";
         sb.REPKIND = "R";
-        const char* labels[] = {"", "Baptism", "Burial", "Other", "Ref.", "Occupation", "Marr."};
-        for (int i = 1; i <= 6; ++i) sb.OTHERTEXT[i] = labels[i];
       });
       ASSERT_EQ(run.status, 0) << run.error;
       const RoutineRun report = test_support::run_routine(
@@ -797,7 +687,7 @@ TEST_F(RegisterReport, AFullDiskIsShownAndEndsTheReport) {
   weber_family();
   sb.OUTDEV = "B";
   sb.OUTFILE = padded("/dev/full", 21);
-  const RoutineRun run = report(script_for(1, {}));
+  const RoutineRun run = run_report(script_for(1, {}));
   // Back to the menu with the reason on the screen.
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_NE(run.screen.find(platform::runtime_error_message(61)), std::string::npos) << run.screen;

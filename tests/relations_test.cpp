@@ -430,12 +430,10 @@ TEST_F(Relationship, ShippedNamesInTheUsualUsage) {
 // fixture family, and the work file gone when the calculator returns.
 TEST(RelationshipHeadless, FromTheMenu) {
   test_support::TempDir dir;
-  dir.write("LANGUAGE.RLU", source_file("words/LANGUAGE.RLU"));
   dir.write("RELATION.RL5", source_file("words/RELATION.RL5"));
-  test_support::ProgramOptions o;
-  o.dir = dir.path();
-  ASSERT_EQ(test_support::run_headless("rlutil5", test_support::kFirstRunAnswers, o).status,
-            platform::kExitScriptExhausted);
+  test_support::ProgramRun first;
+  const test_support::ProgramOptions o = test_support::first_headless_run(dir, "rlutil5", "LANGUAGE.RLU", first);
+  ASSERT_EQ(first.status, platform::kExitScriptExhausted) << first.err << first.screen;
   const test_support::GedImportResult imported =
       test_support::ged_import_file(dir, test_support::gedcom_fixture("relations.ged"));
   ASSERT_TRUE(imported.committed) << imported.run.screen;

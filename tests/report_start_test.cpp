@@ -322,8 +322,9 @@ TEST_F(ReportStart, MenuBarWrapsAndChooses) {
   auto down = run("{F9}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{ENTER}");
   EXPECT_EQ(down.status, platform::kExitScriptExhausted) << down.screen;
   EXPECT_EQ(sb.REPKIND, "R");
-  // F1 and F10 choose like Enter; the bar is back on item 1 after a report.
-  auto f10 = run("{F9}{DOWN}{F10}");
+  // F1 and F10 choose like Enter; the bar is back on item 1 after a report
+  // (the outline book, which an empty start person ends).
+  auto f10 = run("{F9}{DOWN}{F10}{ENTER}");
   EXPECT_EQ(sb.REPKIND, "I");
   EXPECT_EQ(platform::cell_attr(6, 28), 0x07);
 }

@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "data/block.h"
-#include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
@@ -47,22 +45,9 @@ std::vector<int32_t> tones(const RoutineRun& r) {
   return f;
 }
 
-class SourceUtilities : public ::testing::Test {
+class SourceUtilities : public upkeep_db::UpkeepTest {
  protected:
-  void SetUp() override {
-    upkeep_db::open_sources(db_);
-    upkeep_db::prepare_block();
-  }
-  // After every run no person or marriage links a record that is not there
-  // (the record files opened afresh, whatever a test closed).
-  void TearDown() override {
-    platform::file_close_all();
-    if (!check_links_) return;
-    CLOSEFILES();
-    OPENFILES();
-    set_next_records();
-    EXPECT_EQ(upkeep_db::dangling_links(), std::vector<std::string>{});
-  }
+  SourceUtilities() : UpkeepTest(upkeep_db::open_sources) {}
 
   RoutineRun run(const std::string& script) { return test_support::run_routine(script, util::SOURCEUTIL); }
   // The fixture's three sources deleted (persons still cite them).
@@ -74,9 +59,6 @@ class SourceUtilities : public ::testing::Test {
       util::delete_last_read(4);
     }
   }
-
-  record_db::Database db_;
-  bool check_links_ = true;  // the lists delete records that persons name
 };
 
 // ---- Replacement ------------------------------------------------------------

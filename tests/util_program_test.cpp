@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,13 +11,12 @@
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
-#include "data/record_io.h"
 #include "platform/program_end.h"
 #include "platform/video.h"
 #include "shared/names.h"
 #include "shared/options.h"
 #include "tests/support/headless.h"
-#include "tests/support/fields.h"
+#include "tests/support/linked_records.h"
 #include "tests/support/record_db.h"
 #include "tests/support/program_dir.h"
 #include "tests/support/words.h"
@@ -115,19 +113,8 @@ TEST_F(UtilProgram, MenuAndItsPanelOfCounts) {
     sb.DATAPATH = "data\\";
     OPENFILES();
     for (int32_t n = 1; n <= 3; ++n) record_db::insert_person({.number = n, .name = "Person " + std::to_string(n)});
-    std::memset(&sb.MARR, ' ', sizeof sb.MARR);
-    std::memcpy(sb.MARR.husband, RECCODE(1).data(), 4);
-    std::memcpy(sb.MARR.wife, RECCODE(2).data(), 4);
-    sb.MARR.endbyte[0] = '*';
-    sb.XCODE = 1;
-    INSERTMARR();
-    for (int32_t n = 1; n <= 2; ++n) {
-      std::memset(&sb.LOC, ' ', sizeof sb.LOC);
-      std::memcpy(sb.LOC.name, test_support::padded("Place " + std::to_string(n), 40).data(), 40);
-      sb.LOC.endbyte[0] = '*';
-      sb.XCODE = n;
-      INSERTLOC();
-    }
+    test_support::insert_marriage(1, test_support::blank_marriage(1, 2));
+    for (int32_t n = 1; n <= 2; ++n) test_support::insert_location(n, "Place " + std::to_string(n));
     CLOSEFILES();
   });
   ASSERT_EQ(filled.status, 0) << filled.error << filled.screen;

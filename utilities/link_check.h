@@ -21,8 +21,8 @@ struct Run {
 bool person_pass(Run& run);
 bool marriage_pass(Run& run);
 
-// A link field (4 bytes): empty when it holds four NUL bytes.
-bool link_empty(const char* code);
+// A link field (4 bytes) set to the empty link (empty_link tests it) or to
+// the code of record n.
 void clear_link(char* code);
 void set_link(char* code, int32_t n);
 

@@ -74,7 +74,7 @@ class MarriageCheck {
 
   Spouse spouse(char* link, const SpouseWords& w) {
     Spouse s;
-    if (link_empty(link)) return s;
+    if (empty_link(link)) return s;
     s.present = true;
     const int32_t n = record_number(link);
     if (!read_person(n)) {
@@ -119,7 +119,7 @@ class MarriageCheck {
     ChildYears years = no_child_years();
     for (int c = 1; c <= 24 && held_; ++c) {
       const char* link = marriage_child(m(), c);
-      if (link_empty(link)) continue;
+      if (empty_link(link)) continue;
       const int32_t n = record_number(link);
       bool wrong = !in_range(n, run_.last_person);
       if (!wrong) {
@@ -131,7 +131,7 @@ class MarriageCheck {
           continue;  // the read has said why; such a child is not judged
         } else {
           const PERSONREC& child = sb.PERSON;
-          if (link_empty(child.parents) && link_empty(child.parents2)) {
+          if (empty_link(child.parents) && empty_link(child.parents2)) {
             wrong = true;
           } else {
             years[static_cast<size_t>(c)] = birth_year(std::string_view(child.dates[0], sizeof child.dates[0]));
@@ -190,7 +190,7 @@ class MarriageCheck {
   void child_records() {
     for (int c = 1; c <= 24 && held_;) {
       const char* link = marriage_child(m(), c);
-      if (link_empty(link)) {
+      if (empty_link(link)) {
         ++c;
         continue;
       }

@@ -83,7 +83,7 @@ class PersonCheck {
 
   void marriage_links() {
     for (int k = 1; k <= 8 && held_; ++k) {
-      if (link_empty(p().families[k - 1])) continue;
+      if (empty_link(p().families[k - 1])) continue;
       const int32_t m = record_number(p().families[k - 1]);
       if (!in_range(m, run_.last_marriage)) {
         print_line(rtrim(word(210)) + number_text(k) + " " + rtrim(word(211)));
@@ -150,7 +150,7 @@ class PersonCheck {
   }
 
   void parents_link() {
-    if (link_empty(p().parents)) return;
+    if (empty_link(p().parents)) return;
     const int32_t f = record_number(p().parents);
     int question = 222;
     if (!in_range(f, run_.last_marriage)) {

@@ -3,7 +3,6 @@
 // offer the repairs; Esc between two records jumps to the closing line. Each
 // repair is written at once, so a stopped run keeps the repairs made.
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "data/block.h"
@@ -26,12 +25,11 @@ namespace util {
 
 namespace links {
 
-bool link_empty(const char* code) { return std::memcmp(code, EMPTYKEY_S.data(), 4) == 0; }
 void clear_link(char* code) { text::set_code(code, EMPTYKEY_S); }
 void set_link(char* code, int32_t n) { text::set_code(code, RECCODE(n)); }
 
 bool link_not_found(const char* link, void (*read)()) {
-  if (link_empty(link)) return false;
+  if (empty_link(link)) return false;
   sb.XCODE = record_number(link);
   read();
   return sb.STAT == platform::kStatusKeyNotFound;
@@ -72,7 +70,7 @@ void offer_back_link(int32_t spouse, int32_t j, int line_word, int tail_word, in
   if (done) {
     char* free_slot = nullptr;
     for (auto& family : sb.PERSON.families)
-      if (!free_slot && link_empty(family)) free_slot = family;
+      if (!free_slot && empty_link(family)) free_slot = family;
     done = free_slot != nullptr;
     if (done) {
       set_link(free_slot, j);

@@ -75,7 +75,7 @@ void remove_work_file(WorkFile& file) {
 
 bool read_parents_family() {
   const char* family = sb.PERSON.parents;
-  if (std::string(family, 4) == EMPTYKEY_S) return false;
+  if (empty_link(family)) return false;
   sb.XCODE = record_number(family);
   GETMARR();
   return sb.STAT == 0;

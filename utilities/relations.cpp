@@ -367,8 +367,10 @@ Calculator::Chart Calculator::chart(const AncestralLine& a, int pa, const Ancest
   sb.REPLINEEND = sb.LINEEND;
   const bool printer = sb.OUTDEV == "P";
   if (printer) {
-    // The kind of report matters only to the file devices.
-    if (!output::open_report_output(output::ReportKind::kCards)) return Chart::kNotPrinted;
+    // Only the printer opens here (the file devices show the chart on the
+    // display), so the kind, which matters only to the file question, is
+    // the utilities' own.
+    if (!output::open_report_output(output::ReportKind::kUtilities)) return Chart::kNotPrinted;
   } else {
     output::open_report_channel("SCRN:", platform::FileMode::kOutput);
     sb.REPLINEEND = "\r";

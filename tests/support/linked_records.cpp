@@ -48,13 +48,28 @@ int insert_marriage(int32_t n, const MARRREC& m) {
   return sb.STAT;
 }
 
-int insert_location(int32_t n, const std::string& name) {
-  std::memset(&sb.LOC, ' ', sizeof sb.LOC);
-  text::set_field(sb.LOC.name, name);
-  sb.LOC.endbyte[0] = '*';
+namespace {
+
+// A location or source: one text field, blanks and the end byte.
+template <typename Record, size_t N>
+int insert_text_record(Record& record, char (Record::*field)[N], const std::string& text, int32_t n,
+                       void (*insert)()) {
+  std::memset(&record, ' ', sizeof record);
+  text::set_field(record.*field, text);
+  record.endbyte[0] = '*';
   sb.XCODE = n;
-  INSERTLOC();
+  insert();
   return sb.STAT;
+}
+
+}  // namespace
+
+int insert_location(int32_t n, const std::string& name) {
+  return insert_text_record(sb.LOC, &LOCREC::name, name, n, INSERTLOC);
+}
+
+int insert_source(int32_t n, const std::string& text) {
+  return insert_text_record(sb.SOURCE, &SOURCEREC::text, text, n, INSERTSOURCE);
 }
 
 PERSONREC stored_person(int32_t n) {

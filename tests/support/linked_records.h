@@ -22,9 +22,12 @@ PERSONREC blank_person(const std::string& name = "", char sex = ' ');
 // every other link empty, texts blank, the end byte "*".
 MARRREC blank_marriage(int32_t husband = 0, int32_t wife = 0, const std::vector<int32_t>& children = {});
 
-// INSERTMARR and INSERTLOC of record n; each returns STAT.
+// INSERTMARR, INSERTLOC and INSERTSOURCE of record n; each returns STAT. A
+// location or source is its text (blank-padded or cut to 40 and 234
+// characters), blanks and the end byte "*".
 int insert_marriage(int32_t n, const MARRREC& m);
 int insert_location(int32_t n, const std::string& name);
+int insert_source(int32_t n, const std::string& text);
 
 // Record n as stored (BREADCODE, GETMARR).
 PERSONREC stored_person(int32_t n);

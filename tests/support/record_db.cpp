@@ -1,7 +1,6 @@
 #include "tests/support/record_db.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "data/block.h"
 #include "data/open_files.h"
@@ -12,8 +11,8 @@
 #include "platform/files.h"
 #include "platform/record_manager.h"
 #include "platform/video.h"
-#include "tests/support/fields.h"
 #include "tests/support/headless.h"
+#include "tests/support/linked_records.h"
 #include "tests/support/words.h"
 
 namespace record_db {
@@ -30,17 +29,12 @@ int insert_person(int32_t number, const PERSONREC& record) {
 }
 
 int insert_person(const Person& p) {
-  PERSONREC record;
-  std::memset(&record, ' ', sizeof record);
-  auto put = [](char* field, const std::string& s, size_t n) {
-    std::memcpy(field, test_support::padded(s, n).data(), n);
-  };
-  put(record.name, p.name, sizeof record.name);
-  put(record.reference, p.reference, sizeof record.reference);
-  put(record.dates[0], p.birth, sizeof record.dates[0]);
-  put(record.dates[1], p.christening, sizeof record.dates[1]);
-  put(record.dates[2], p.death, sizeof record.dates[2]);
-  record.endbyte[0] = '*';
+  PERSONREC record = test_support::blank_person();
+  text::set_field(record.name, p.name);
+  text::set_field(record.reference, p.reference);
+  text::set_field(record.dates[0], p.birth);
+  text::set_field(record.dates[1], p.christening);
+  text::set_field(record.dates[2], p.death);
   return insert_person(p.number, record);
 }
 

@@ -24,7 +24,8 @@ void surname_code();
 // Rows 1-25 of the active page, each with its trailing blanks cut and a "\n".
 std::string screen_text();
 
-// A person's fields for insert_person; the rest of the record is blank.
+// A person's fields for insert_person; the rest of the record is blank and
+// every link empty.
 struct Person {
   int32_t number = 0;
   std::string name, reference, birth, christening, death;
@@ -32,8 +33,8 @@ struct Person {
 
 // Inserts `record` as person number `number` (INSERTPERSON); returns STAT.
 int insert_person(int32_t number, const PERSONREC& record);
-// Inserts `p` as person number p.number: a record of blanks with p's fields
-// and the end byte "*"; returns STAT.
+// Inserts `p` as person number p.number: a record of blanks whose links are
+// empty (four NUL bytes), with p's fields and the end byte "*"; returns STAT.
 int insert_person(const Person& p);
 
 class Database {

@@ -1,27 +1,27 @@
 #include "tests/support/upkeep_db.h"
 
-#include <cstring>
-
 #include "data/block.h"
+#include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "data/text.h"
+#include "platform/files.h"
 #include "shared/low_level.h"
 #include "shared/packed_screen.h"
 #include "tests/support/fields.h"
+#include "tests/support/linked_records.h"
 
 namespace upkeep_db {
 
 namespace {
 
-void put(char* field, const std::string& s, size_t n) { std::memcpy(field, test_support::padded(s, n).data(), n); }
-
 void put_links(char (*slots)[4], size_t count, const std::vector<int32_t>& numbers) {
   for (size_t i = 0; i < count; ++i)
-    std::memcpy(slots[i], RECCODE(i < numbers.size() ? numbers[i] : 0).data(), 4);
+    test_support::set_link(slots[i], i < numbers.size() ? numbers[i] : 0);
 }
 
 void put_citations(char (*slots)[20], size_t count, const std::vector<std::string>& citations) {
-  for (size_t i = 0; i < count; ++i) put(slots[i], i < citations.size() ? citations[i] : "", 20);
+  for (size_t i = 0; i < count; ++i) text::set_field(slots[i], 20, i < citations.size() ? citations[i] : "");
 }
 
 template <size_t N>
@@ -55,56 +55,34 @@ std::map<int32_t, std::string> stored(int file, Read read, const char* field, si
 
 }  // namespace
 
-namespace {
-
-// A location or source: one text field, blanks and the end byte.
-template <typename Record, size_t N>
-int insert_text_record(Record& record, char (Record::*field)[N], const std::string& text, int32_t n,
-                       void (*insert)(), int file) {
-  std::memset(&record, ' ', sizeof record);
-  put(record.*field, text, N);
-  record.endbyte[0] = '*';
-  sb.XCODE = n;
-  insert();
-  follow(file, n);
+int insert_location(int32_t n, const std::string& name) {
+  test_support::insert_location(n, name);
+  follow(3, n);
   return sb.STAT;
 }
 
-}  // namespace
-
-int insert_location(int32_t n, const std::string& name) {
-  return insert_text_record(sb.LOC, &LOCREC::name, name, n, INSERTLOC, 3);
-}
-
 int insert_source(int32_t n, const std::string& text) {
-  return insert_text_record(sb.SOURCE, &SOURCEREC::text, text, n, INSERTSOURCE, 4);
+  test_support::insert_source(n, text);
+  follow(4, n);
+  return sb.STAT;
 }
 
 int insert_person(int32_t n, const std::string& name, const Links& links) {
-  PERSONREC p;
-  std::memset(&p, ' ', sizeof p);
-  put(p.name, name, sizeof p.name);
+  PERSONREC p = test_support::blank_person(name);
   put_links(p.places, 5, links.places);
   put_links(p.sources, 6, links.sources);
   put_citations(p.citations, 6, links.citations);
-  std::memcpy(p.parents, EMPTYKEY_S.data(), 4);
-  for (auto& f : p.families) std::memcpy(f, EMPTYKEY_S.data(), 4);
-  p.endbyte[0] = '*';
   const int stat = record_db::insert_person(n, p);
   follow(1, n);
   return stat;
 }
 
 int insert_marriage(int32_t n, int32_t husband, int32_t wife, const Links& links) {
-  std::memset(&sb.MARR, ' ', sizeof sb.MARR);
-  std::memcpy(sb.MARR.husband, RECCODE(husband).data(), 4);
-  std::memcpy(sb.MARR.wife, RECCODE(wife).data(), 4);
-  put_links(sb.MARR.places, 2, links.places);
-  put_links(sb.MARR.sources, 3, links.sources);
-  put_citations(sb.MARR.citations, 3, links.citations);
-  sb.MARR.endbyte[0] = '*';
-  sb.XCODE = n;
-  INSERTMARR();
+  MARRREC m = test_support::blank_marriage(husband, wife);
+  put_links(m.places, 2, links.places);
+  put_links(m.sources, 3, links.sources);
+  put_citations(m.citations, 3, links.citations);
+  test_support::insert_marriage(n, m);
   follow(2, n);
   return sb.STAT;
 }
@@ -157,13 +135,17 @@ void prepare_block() {
   painter_reset();
 }
 
-void open_places(record_db::Database& db) {
-  db.create_and_open();
+void insert_places() {
   const char* names[] = {"London", "Londn", "Lyon", "Paris"};
   for (int32_t n = 1; n <= 4; ++n) insert_location(n, names[n - 1]);
   insert_person(1, "Ann Stone", {.places = {2}});
   insert_person(2, "Bob Stone", {.places = {0, 0, 1}});
   insert_marriage(1, 2, 1, {.places = {2, 4}});
+}
+
+void open_places(record_db::Database& db) {
+  db.create_and_open();
+  insert_places();
   db.clear_screen();
 }
 
@@ -181,6 +163,20 @@ void open_sources(record_db::Database& db) {
   insert_person(2, "Bob Stone", {.sources = {0, 0, 0, 0, 0, 2}});
   insert_marriage(1, 2, 1, {.sources = {2}, .citations = {"p. 40"}});
   db.clear_screen();
+}
+
+void UpkeepTest::SetUp() {
+  open_(db_);
+  prepare_block();
+}
+
+void UpkeepTest::TearDown() {
+  platform::file_close_all();
+  if (!check_links_) return;
+  CLOSEFILES();
+  OPENFILES();
+  set_next_records();
+  EXPECT_EQ(dangling_links(), std::vector<std::string>{});
 }
 
 }  // namespace upkeep_db

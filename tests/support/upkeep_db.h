@@ -2,6 +2,8 @@
 // sources, persons and marriages with chosen links, the records read back,
 // and the check that no link names a record that is not there.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -18,7 +20,7 @@ int insert_source(int32_t n, const std::string& text);
 
 // A person or marriage with these links (record numbers, 0 for none) and
 // source citations (the 20-character details of each source slot); the rest
-// blank. NEXTREC follows.
+// blank, every other link empty. NEXTREC follows.
 struct Links {
   std::vector<int32_t> places, sources;
   std::vector<std::string> citations;
@@ -47,6 +49,9 @@ void prepare_block();
 // The fixture of places: 1 London, 2 Londn, 3 Lyon (named by nothing),
 // 4 Paris. Person 1 "Ann Stone" born in 2, person 2 "Bob Stone" died in 1,
 // marriage 1 of the two held in 2, its second place 4 (the only link to 4).
+// insert_places puts them into the open record files; open_places creates
+// and opens the files of `db` first.
+void insert_places();
 void open_places(record_db::Database& db);
 
 // The fixture of sources: 1 "Parish register of St Mary, Hull" with the
@@ -57,5 +62,22 @@ void open_places(record_db::Database& db);
 // in slot 1 with the page "p. 40".
 std::string source_text(const std::string& line1, const std::string& line2 = "", const std::string& line3 = "");
 void open_sources(record_db::Database& db);
+
+// A test on the record files of `open` (open_places or open_sources) with
+// the block prepared. After every test no person or marriage links a
+// record that is not there (the record files opened afresh, whatever the
+// test closed), unless the test cleared check_links_.
+class UpkeepTest : public ::testing::Test {
+ protected:
+  explicit UpkeepTest(void (*open)(record_db::Database&)) : open_(open) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  record_db::Database db_;
+  bool check_links_ = true;  // the lists delete records that persons name
+
+ private:
+  void (*open_)(record_db::Database&);
+};
 
 }  // namespace upkeep_db

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "data/block.h"
@@ -16,14 +14,8 @@
 namespace test_support {
 
 ProgramOptions first_util_start(const TempDir& dir) {
-  std::ifstream in(std::string(RL_SOURCE_DIR) + "/words/LANGUAGE.RLU", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_FALSE(bytes.str().empty());
-  dir.write("LANGUAGE.RLU", bytes.str());
-  ProgramOptions o;
-  o.dir = dir.path();
-  const ProgramRun first = run_headless("rlutil5", kFirstRunAnswers, o);
+  ProgramRun first;
+  const ProgramOptions o = first_headless_run(dir, "rlutil5", "LANGUAGE.RLU", first);
   EXPECT_EQ(first.status, platform::kExitScriptExhausted) << first.err << first.screen;
   return o;
 }

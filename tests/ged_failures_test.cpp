@@ -1,0 +1,280 @@
+// The GEDCOM import and export when a record file or the disk fails: the
+// import stops and leaves every record file byte for byte as it was, the
+// export stops and leaves no GEDCOM file, and the last words on the screen
+// are true (never "finished" or "written" after a failure).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+#include "bench/bench_data.h"
+#include "data/block.h"
+#include "gedcom/ged_channels.h"
+#include "gedcom/ged_export.h"
+#include "platform/files.h"
+#include "shared/dos_file.h"
+#include "platform/host_io.h"
+#include "platform/program_end.h"
+#include "platform/record_manager.h"
+#include "tests/support/ged_import_run.h"
+#include "tests/support/headless.h"
+#include "tests/support/samples.h"
+
+using test_support::GedImportOptions;
+using test_support::GedImportResult;
+using test_support::TempDir;
+namespace host_io = platform::host_io;
+
+namespace {
+
+const char* const kRecordFiles[] = {"RLPERSON.DT5", "RLMARR.DT5", "RLLOCATE.DT5", "RLSOURCE.DT5", "RLMAIL.DT5"};
+
+// The bytes of the five record files, each after its name.
+std::string record_bytes(const TempDir& dir) {
+  std::string all;
+  for (const char* f : kRecordFiles) all += std::string(f) + ":" + dir.read(f) + "\n";
+  return all;
+}
+
+// A database that holds the small fixture's records.
+void fill(const TempDir& dir) {
+  GedImportResult r = test_support::ged_import_file(dir, test_support::gedcom_fixture("small.ged"));
+  ASSERT_TRUE(r.committed) << r.run.screen;
+}
+
+// The start of the third page of a record file overwritten: the file is
+// refused as damaged when it is opened.
+void damage(const TempDir& dir, const char* file) {
+  std::string bytes = dir.read(file);
+  ASSERT_GT(bytes.size(), 3u * 4096) << file;
+  bytes.replace(2 * 4096, 64, std::string(64, '\xFF'));
+  dir.write(file, bytes);
+}
+
+// The last line of a screen dump that holds any text.
+std::string last_words(const std::string& screen) {
+  for (int row = 25; row >= 1; --row) {
+    std::string line = test_support::dump_line(screen, row);
+    if (!line.empty()) return line;
+  }
+  return "";
+}
+
+// A file of `persons` persons from the benchmarks' generated family tree:
+// couples with their marriages, children, births with places and sources,
+// addresses and notes.
+std::string generated_gedcom(int persons, int families) {
+  using namespace bench_data;
+  std::string g = "0 HEAD\r\n1 SOUR TEST\r\n1 CHAR IBMPC\r\n";
+  for (int i = 1; i <= persons; ++i) {
+    const std::string n = std::to_string(i);
+    g += "0 @I" + n + "@ INDI\r\n1 NAME " + given_names(i) + " /" + surname(i) + "/\r\n";
+    g += std::string("1 SEX ") + sex(i) + "\r\n1 BIRT\r\n2 DATE " + birth_date(i) + "\r\n";
+    g += "2 PLAC Town" + std::to_string(i % 700) + ", State\r\n2 SOUR " + source_text(i % 300) + "\r\n";
+    if (has_address(i)) g += "1 ADDR " + street(i) + "\r\n";
+    g += "1 NOTE A note about person " + n + "\r\n";
+    const int own = (i - 1) / 2 + 1;
+    if (own <= families) g += "1 FAMS @F" + std::to_string(own) + "@\r\n";
+    if (i > 2 * families) g += "1 FAMC @F" + std::to_string(1 + i % families) + "@\r\n";
+  }
+  for (int f = 1; f <= families; ++f)
+    g += "0 @F" + std::to_string(f) + "@ FAM\r\n1 HUSB @I" + std::to_string(2 * f - 1) + "@\r\n1 WIFE @I" +
+         std::to_string(2 * f) + "@\r\n";
+  return g + "0 TRLR\r\n";
+}
+
+// What must hold after an import that met a failure: it stopped, nothing
+// of the file was committed, the record files are as they were, and the
+// screen ends with the stop's own line.
+void expect_stopped_and_unchanged(const GedImportResult& r, const std::string& before, const TempDir& dir) {
+  EXPECT_TRUE(r.stopped);
+  EXPECT_FALSE(r.committed);
+  EXPECT_EQ(r.run.status, platform::kExitFatal) << r.run.screen;
+  EXPECT_EQ(last_words(r.run.screen), "Import stopped: nothing from this GEDCOM file was added to the database.")
+      << r.run.screen;
+  EXPECT_EQ(r.run.screen.find("W239"), std::string::npos);  // "The GEDCOM import is finished."
+  EXPECT_TRUE(record_bytes(dir) == before) << "a record file changed";
+}
+
+// A record file that cannot take the import: every insert or update that
+// fails stops it, in both importers, and so does a file whose last record
+// cannot be read (it is refused as damaged at the open).
+TEST(GedFailures, ARecordFileThatFailsStopsTheImport) {
+  const std::string small = test_support::read_file(test_support::gedcom_fixture("small.ged"));
+  const std::string alt = test_support::read_file(test_support::gedcom_fixture("alt_families.ged"));
+  const struct {
+    const char* what;
+    std::function<void(const TempDir&)> spoil;
+    int format;
+    const char* shown;
+  } cases[] = {
+      {"a read-only person file", [](const TempDir& d) { ::chmod(d.file("RLPERSON.DT5").c_str(), 0444); }, 1,
+       "ERROR - person 4 could not be stored: STAT= 2 read or write failed"},
+      {"a read-only person file, format 0",
+       [](const TempDir& d) { ::chmod(d.file("RLPERSON.DT5").c_str(), 0444); }, 0,
+       "ERROR - person 4 could not be stored: STAT= 2 read or write failed"},
+      {"a read-only marriage file", [](const TempDir& d) { ::chmod(d.file("RLMARR.DT5").c_str(), 0444); }, 1,
+       "ERROR - marriage 2 could not be stored: STAT= 2 read or write failed"},
+      {"a damaged marriage file", [](const TempDir& d) { damage(d, "RLMARR.DT5"); }, 1,
+       "ERROR - RLMARR.DT5 could not be read: STAT= 3 file not open"},
+      {"a damaged page in the person file", [](const TempDir& d) { damage(d, "RLPERSON.DT5"); }, 1,
+       "ERROR - RLPERSON.DT5 could not be read: STAT= 3 file not open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fill(dir);
+    c.spoil(dir);
+    const std::string before = record_bytes(dir);
+    GedImportResult r = test_support::ged_import_text(dir, c.format == 0 ? alt : small, {.format = c.format});
+    expect_stopped_and_unchanged(r, before, dir);
+    EXPECT_NE(r.run.screen.find(c.shown), std::string::npos) << r.run.screen;
+    ::chmod(dir.file("RLPERSON.DT5").c_str(), 0644);
+    ::chmod(dir.file("RLMARR.DT5").c_str(), 0644);
+  }
+}
+
+// A full disk as the failure seam gives it: the write or flush of a record
+// file (or of its journal) that finds the disk full fails. When the disk
+// stays full every later one fails too, the rollback's as well: the old
+// pages then go back into the files from their journals when the files are
+// next opened with room on the disk (as the next program start does).
+struct FullDisk {
+  host_io::Op op;
+  int nth;
+  bool stays_full;
+};
+
+GedImportResult import_on_full_disk(const TempDir& dir, const std::string& ged, const FullDisk& disk) {
+  GedImportResult r = test_support::ged_import_text(
+      dir, ged, {.before_import = [&] { host_io::fail(disk.op, disk.nth, ENOSPC, disk.stays_full ? -1 : 1); }});
+  host_io::reset();
+  if (disk.stays_full) test_support::ged_dump_database(dir);  // the next start opens the files
+  return r;
+}
+
+// Swept over every write and every flush of a small import, during the
+// import and at its commit, until a run meets no failure and commits.
+TEST(GedFailures, AFullDiskAtAnyWriteLeavesTheFilesAsTheyWere) {
+  const std::string small = test_support::read_file(test_support::gedcom_fixture("small.ged"));
+  TempDir dir;
+  fill(dir);
+  const std::string before = record_bytes(dir);
+  std::string saved[5];
+  for (int k = 0; k < 5; ++k) saved[k] = dir.read(kRecordFiles[k]);
+  for (host_io::Op op : {host_io::Op::kDbWrite, host_io::Op::kDbSync})
+    for (bool stays_full : {false, true}) {
+      bool committed = false;
+      // A disk that stays full: every fifth point of the sweep.
+      for (int nth = 1; !committed; nth += stays_full ? 5 : 1) {
+        SCOPED_TRACE((op == host_io::Op::kDbWrite ? "write " : "flush ") + std::to_string(nth) +
+                     (stays_full ? ", the disk stays full" : ""));
+        ASSERT_LT(nth, 1000);
+        GedImportResult r = import_on_full_disk(dir, small, {op, nth, stays_full});
+        committed = r.committed;
+        if (!committed) expect_stopped_and_unchanged(r, before, dir);
+        for (const char* f : kRecordFiles) EXPECT_EQ(dir.read(std::string(f) + "-journal"), "") << f;
+        for (int k = 0; k < 5; ++k) dir.write(kRecordFiles[k], saved[k]);
+      }
+    }
+}
+
+// The same with a generated file of 45,000 persons, whose import begins to
+// write to the record files before its end (the pages it changes no longer
+// fit in the cache when about nine in ten persons have been read): the disk
+// fills at one of those writes and stays full.
+TEST(GedFailures, AFullDiskDuringALargeImport) {
+  TempDir dir;
+  fill(dir);
+  const std::string before = record_bytes(dir);
+  GedImportResult r = import_on_full_disk(dir, generated_gedcom(bench_data::kPersons, bench_data::kFamilies),
+                                          {host_io::Op::kDbWrite, 500, true});
+  expect_stopped_and_unchanged(r, before, dir);
+  EXPECT_EQ(r.run.screen.find("W237"), std::string::npos) << "not during the person pass";
+  for (const char* f : kRecordFiles) EXPECT_EQ(dir.read(std::string(f) + "-journal"), "") << f;
+}
+
+// The export of the database in `dir`, opened as the GEDCOM program opens
+// it, to out.ged there (WRITEGEDCOM); `plan` runs once the files are open.
+test_support::RoutineRun export_database(const TempDir& dir, const std::string& script,
+                                         const std::function<void()>& plan = [] {}) {
+  return test_support::run_routine(script, [&] {
+    test_support::ged_open_database(dir);
+    sb.GEDFILE = dir.file("out.ged");
+    platform::file_open(sb.GEDFILE, platform::FileMode::kOutput, kGedFileChannel);
+    plan();
+    WRITEGEDCOM();
+  });
+}
+
+// What must hold after an export that met a read failure: the program ended
+// as after a fatal error, the GEDCOM file is gone and the screen does not
+// say that it was written.
+void expect_export_stopped(const test_support::RoutineRun& r, const TempDir& dir) {
+  EXPECT_EQ(r.status, platform::kExitFatal) << r.error << r.screen;
+  EXPECT_NE(FILEEXISTS(dir.file("out.ged")), 0) << "the GEDCOM file is left";
+  EXPECT_EQ(last_words(r.screen), "Export stopped: the unfinished GEDCOM file was removed.") << r.screen;
+  EXPECT_EQ(r.screen.find("W245"), std::string::npos);  // "The GEDCOM file is written."
+}
+
+// A record file that cannot be read stops the export; one that may only be
+// read is exported whole.
+TEST(GedFailures, AFileThatCannotBeReadStopsTheExport) {
+  const struct {
+    const char* what;
+    std::function<void(const TempDir&)> spoil;
+    const char* script;  // the person file's open failure asks for Enter; the submitter question
+    const char* shown;
+  } cases[] = {
+      {"a damaged marriage file", [](const TempDir& d) { damage(d, "RLMARR.DT5"); }, "{ENTER}",
+       "ERROR - RLMARR.DT5 could not be read: STAT= 3 file not open"},
+      {"a damaged page in the person file", [](const TempDir& d) { damage(d, "RLPERSON.DT5"); },
+       "{ENTER}{ENTER}", "ERROR - RLPERSON.DT5 could not be read: STAT= 3 file not open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fill(dir);
+    c.spoil(dir);
+    test_support::RoutineRun r = export_database(dir, c.script);
+    expect_export_stopped(r, dir);
+    EXPECT_NE(r.screen.find(c.shown), std::string::npos) << r.screen;
+  }
+  TempDir dir;
+  fill(dir);
+  ::chmod(dir.file("RLPERSON.DT5").c_str(), 0444);
+  test_support::RoutineRun r = export_database(dir, "{ENTER}");
+  ::chmod(dir.file("RLPERSON.DT5").c_str(), 0644);
+  EXPECT_EQ(r.status, 0) << r.screen;
+  EXPECT_NE(r.screen.find("W245"), std::string::npos);
+  const std::string written = test_support::read_file(dir.file("out.ged"));
+  EXPECT_NE(written.find("0 @I3@ INDI\r\n"), std::string::npos);
+  EXPECT_NE(written.find("0 @F1@ FAM\r\n"), std::string::npos);
+}
+
+// A read of the record files that fails (an I/O error) at any point of the
+// export, swept until an export meets no failure and is written.
+TEST(GedFailures, AReadErrorAtAnyPointStopsTheExport) {
+  TempDir dir;
+  fill(dir);
+  bool written = false;
+  for (int nth = 1; !written; ++nth) {
+    SCOPED_TRACE("read " + std::to_string(nth));
+    ASSERT_LT(nth, 1000);
+    test_support::RoutineRun r =
+        export_database(dir, "{ENTER}", [&] { host_io::fail(host_io::Op::kDbRead, nth, EIO, -1); });
+    host_io::reset();
+    written = r.status == 0;
+    if (written) {
+      EXPECT_EQ(test_support::read_file(dir.file("out.ged")).substr(0, 8), "0 HEAD\r\n");
+    } else {
+      expect_export_stopped(r, dir);
+      EXPECT_NE(r.screen.find("could not be read: STAT= 2 read or write failed"), std::string::npos) << r.screen;
+    }
+  }
+}
+
+}  // namespace
