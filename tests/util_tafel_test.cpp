@@ -369,6 +369,20 @@ TEST_F(TinyTafel, LatestYearsDownTheMaleLine) {
   EXPECT_EQ(groups[1].latest_place, "Lynn/Saugus");
 }
 
+// Father to son for 21 generations: the 20th level is searched, the 21st
+// is not.
+TEST_F(TinyTafel, MaleLineSearchedToTwentyLevels) {
+  for (int32_t n = 1; n <= 21; ++n) {
+    const std::string birth = n == 20 ? "1900" : n == 21 ? "1950" : "";
+    add(Person{.number = n, .name = "Carl Moss", .parents = n - 1, .families = {n}, .birth = birth});
+    add(Marriage{.number = n, .husband = n, .children = {n + 1}});
+  }
+  std::vector<SurnameGroup> groups{{1, "MOSS", "M200 ", "1790", "", "", ""}};
+  const RoutineRun r = test_support::run_routine("", [&] { util::find_latest_years(groups); });
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(groups[0].latest, "1900");
+}
+
 TEST(TafelGroups, RepresentativeHasTheEarliestYear) {
   const struct {
     std::vector<const char*> years;

@@ -1,8 +1,6 @@
 #include "utilities/tafel_years.h"
 
-#include <array>
 #include <cstdint>
-#include <functional>
 
 #include "data/block.h"
 #include "data/record_codes.h"
@@ -10,6 +8,7 @@
 #include "data/records.h"
 #include "data/text.h"
 #include "platform/console.h"
+#include "shared/descendant_walk.h"
 
 using platform::print_line;
 using text::field;
@@ -19,6 +18,9 @@ using text::word;
 namespace util {
 
 namespace {
+
+// The deepest level of the male line below a representative (level 1).
+constexpr int kMaleLineLevels = 20;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -99,52 +101,6 @@ std::string estimated_year(const PERSONREC& rep, int& source_word) {
   return "";
 }
 
-// The walk down the male line: the person `start` and, depth first, every
-// child of every man met (a woman's children are not listed), to 20 levels.
-// Each person met is in the person buffer while `visit` runs.
-void male_line_walk(int32_t start, const std::function<void()>& visit) {
-  constexpr int kLevels = 20, kColumns = 30;
-  std::array<std::array<int32_t, kColumns + 1>, kLevels + 2> slots{};
-  std::array<int, kLevels + 2> cursor{};
-  auto list_children = [&](int row) {
-    auto& r = slots[static_cast<size_t>(row)];
-    r.fill(0);
-    const PERSONREC p = sb.PERSON;
-    int used = 0;
-    for (int s = 0; s < 8; ++s) {
-      if (!read_linked_marriage(record_number(p.families[s]))) continue;
-      const int before = used;
-      for (int k = 1; k < 25 && used < kColumns; ++k) {
-        const int32_t child = record_number(marriage_child(sb.MARR, k));
-        if (child == 0) break;
-        bool listed = false;
-        for (int c = 1; c <= before; ++c) listed = listed || r[static_cast<size_t>(c)] == child;
-        if (s > 0 && listed) continue;
-        r[static_cast<size_t>(++used)] = child;
-      }
-    }
-  };
-  if (!read_linked_person(start)) return;
-  visit();
-  list_children(2);
-  int level = 2;
-  cursor[2] = 0;
-  while (level > 1) {
-    const size_t l = static_cast<size_t>(level);
-    if (++cursor[l] > kColumns || slots[l][static_cast<size_t>(cursor[l])] == 0) {
-      --level;
-      continue;
-    }
-    if (!read_linked_person(slots[l][static_cast<size_t>(cursor[l])])) continue;
-    visit();
-    if (!is_woman(sb.PERSON) && level < kLevels) {
-      list_children(level + 1);
-      ++level;
-      cursor[static_cast<size_t>(level)] = 0;
-    }
-  }
-}
-
 }  // namespace
 
 std::string date_year(std::string_view date) {
@@ -205,14 +161,21 @@ void find_latest_years(std::vector<SurnameGroup>& groups) {
     g.earliest_place = g.latest_place = birth_place(rep);
     if (record_number(rep.families[0]) == 0 || is_woman(rep)) continue;
     print_line(rtrim(word(280)) + " " + g.surname + " " + word(281));
-    male_line_walk(g.representative, [&g] {
-      const std::string year = birth_year(sb.PERSON);
+    // The representative and, depth first to 20 levels, every child of every
+    // man met: the male line of the surname (a woman is met, her children
+    // are not).
+    auto test = [&g](const PERSONREC& p) {
+      const std::string year = birth_year(p);
       if (year.empty() || year_value(year) < 999 || year <= g.latest) return;
       g.latest = year;
       platform::locate(platform::cursor_row(), 1);
-      platform::print(year + "  " + field(sb.PERSON.name));
-      g.latest_place = birth_place(sb.PERSON);
-    });
+      platform::print(year + "  " + field(p.name));
+      g.latest_place = birth_place(p);
+    };
+    test(rep);
+    const descent::DescentRules male_line{kMaleLineLevels, [](const PERSONREC& p) { return !is_woman(p); }};
+    descent::walk_descendants(descent::list_children(rep), male_line,
+                              [&test](const descent::Descendant&) { test(sb.PERSON); });
     print_line();
   }
 }
