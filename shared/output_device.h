@@ -45,6 +45,9 @@ bool open_report_output(ReportKind kind);
 // read-only or full disk) beeps, names the error on row 4 and asks again.
 bool ask_output_file(ReportKind kind);
 
+// Opens the report output channel on printer sb.PRTPORT. False when it
+// cannot be opened: its reason is shown on row 24 for 2 seconds.
+bool open_printer_output();
 // Closes the channel and opens it again on `name` (a device or a file).
 void open_report_channel(const std::string& name, platform::FileMode mode);
 

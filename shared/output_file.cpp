@@ -22,6 +22,19 @@ using text::word;
 
 namespace output {
 
+namespace {
+
+// A channel the system refused: closed again, and the reason shown at `row`
+// for 2 seconds with a beep.
+void show_refusal(int row, const platform::RuntimeError& e) {
+  platform::file_close(kReportChannel);
+  platform::beep();
+  print_at(row, 1, e.message);
+  platform::pause_seconds(2);
+}
+
+}  // namespace
+
 bool ask_output_file(ReportKind kind) {
   for (;;) {
     const bool utilities = kind == ReportKind::kUtilities;
@@ -63,11 +76,20 @@ bool ask_output_file(ReportKind kind) {
     } catch (const platform::RuntimeError& e) {
       // Nothing may be written to a file the system refused: the question
       // comes again with the reason.
-      platform::file_close(kReportChannel);
-      platform::beep();
-      print_at(4, 1, e.message);
-      platform::pause_seconds(2);
+      show_refusal(4, e);
     }
+  }
+}
+
+bool open_printer_output() {
+  try {
+    open_report_channel("LPT" + std::to_string(sb.PRTPORT) + ":", platform::FileMode::kOutput);
+    return true;
+  } catch (const platform::RuntimeError& e) {
+    // A printer that is not there (no sink for it) cannot take the output:
+    // the work ends with the reason instead of the program.
+    show_refusal(24, e);
+    return false;
   }
 }
 
@@ -79,17 +101,7 @@ bool open_report_output(ReportKind kind) {
     if (!ask_output_file(kind)) return false;
     sb.REPLINEEND = sb.LINEEND;
   } else {
-    try {
-      open_report_channel("LPT" + std::to_string(sb.PRTPORT) + ":", platform::FileMode::kOutput);
-    } catch (const platform::RuntimeError& e) {
-      // A printer that is not there (no sink for it) cannot take the
-      // report: the report ends with the reason instead of the program.
-      platform::file_close(kReportChannel);
-      platform::beep();
-      print_at(24, 1, e.message);
-      platform::pause_seconds(2);
-      return false;
-    }
+    if (!open_printer_output()) return false;
     sb.REPLINEEND = sb.LINEEND;
   }
   sb.LINECOUNT = 0;
