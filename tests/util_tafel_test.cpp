@@ -563,10 +563,17 @@ TEST_F(TinyTafel, CopyToThePrinter) {
 
 TEST_F(TinyTafel, CopyToTheDisplay) {
   add(Person{.number = 1, .name = "Anna Jones", .birth = "1880"});
-  const RoutineRun r = write("1", "Q:\\TT.TXT", "Y");
+  // The copy stays on the screen until Enter: the menu would paint over it.
+  RoutineRun r = write("1", "Q:\\TT1.TXT", "Y");
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
+  EXPECT_EQ(test_support::row_text(24), "W58");
+  r = write("1", "Q:\\TT.TXT", "Y{ENTER}");
   EXPECT_EQ(r.status, 0) << r.error << r.screen;
-  EXPECT_EQ(test_support::row_text(22), "J520 1880:1880 JONES");
-  EXPECT_EQ(test_support::row_text(23), "W 15 Jan 2000");
+  EXPECT_EQ(r.events_left, 0u);
+  // The Enter's line end has scrolled the copy up by one row.
+  EXPECT_EQ(test_support::row_text(21), "J520 1880:1880 JONES");
+  EXPECT_EQ(test_support::row_text(22), "W 15 Jan 2000");
+  EXPECT_EQ(test_support::row_text(23), "W58");
 }
 
 // A file that cannot be created: the reason is shown and nothing follows.

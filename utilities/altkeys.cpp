@@ -8,6 +8,7 @@
 #include "shared/field_editor.h"
 #include "shared/output_device.h"
 #include "utilities/pieces.h"
+#include "utilities/enter_wait.h"
 
 using text::rtrim;
 using text::upper;
@@ -41,11 +42,6 @@ std::string key_text(std::string macro) {
   for (char& c : macro)
     if (c == '<') c = ' ';
   return rtrim(macro);
-}
-
-void wait_for_enter() {
-  platform::print(word(58));
-  platform::input_line();
 }
 
 void list_macros(bool display) {

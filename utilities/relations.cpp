@@ -28,6 +28,7 @@
 #include "utilities/pieces.h"
 #include "utilities/relation_lines.h"
 #include "utilities/relation_naming.h"
+#include "utilities/enter_wait.h"
 
 using platform::print_at;
 using platform::print_line;
@@ -396,8 +397,7 @@ Calculator::Chart Calculator::chart(const AncestralLine& a, int pa, const Ancest
     output::write_form_feed();
     return Chart::kPrinted;
   }
-  platform::print(word(58));
-  platform::input_line();
+  wait_for_enter();
   return Chart::kShown;
 }
 

@@ -21,6 +21,7 @@
 #include "utilities/tafel_ancestors.h"
 #include "utilities/tafel_file.h"
 #include "utilities/tafel_years.h"
+#include "utilities/enter_wait.h"
 
 using platform::print_at;
 using platform::print_line;
@@ -39,8 +40,7 @@ void explain() {
     print_line(word(w));
     if (w == 254 || w == 265 || w == 267) print_line();
   }
-  platform::print(word(58));
-  platform::input_line();
+  wait_for_enter();
 }
 
 // The start person by record number or by name; 0 when the writer ends (an

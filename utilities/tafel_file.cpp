@@ -8,6 +8,7 @@
 #include "platform/sound.h"
 #include "shared/dos_file.h"
 #include "shared/output_device.h"
+#include "utilities/enter_wait.h"
 
 using text::pad;
 
@@ -125,6 +126,9 @@ void copy_tafel_file(const std::string& name) {
   }
   platform::file_close(kTafelChannel);
   output::close_report_output();
+  // The menu would paint over the copy at once: on the display it stays
+  // until Enter.
+  if (sb.OUTDEV == "D") wait_for_enter();
 }
 
 }  // namespace util
