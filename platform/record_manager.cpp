@@ -219,6 +219,9 @@ struct OpenFile {
   int64_t next_seq = 1;
   Stmt insert, update, remove, by_id, exists, count, set_seq;
   Stmt update_data;  // an update that leaves every key as it was: the record's bytes only
+  // The key values bound to an insert or update, kept until its step is done
+  // (they are bound without a copy).
+  std::vector<std::string> bound_keys;
   std::vector<std::unique_ptr<KeyStatements>> keys;
   // The running get-next walk of this file: which handle, key and row it
   // stands on; valid while no write happened since.
@@ -925,13 +928,15 @@ int16_t op_get_next(Call& c) {
 }
 
 // Binds the record's bytes and keys to an insert or update from parameter
-// `first`; sequence numbers come from `seqs`.
+// `first`; sequence numbers come from `seqs`. Nothing is copied: the record
+// and f.bound_keys stay as they are until the statement has been stepped.
 void bind_record(OpenFile& f, sqlite3_stmt* s, int first, const char* rec, const std::vector<int64_t>& seqs) {
-  sqlite3_bind_blob(s, first, rec, f.def.reclen, SQLITE_TRANSIENT);
+  sqlite3_bind_blob(s, first, rec, f.def.reclen, SQLITE_STATIC);
+  f.bound_keys.resize(f.def.keys.size());
   for (size_t k = 0; k < f.def.keys.size(); ++k) {
-    std::string v;
+    std::string& v = f.bound_keys[k];
     if (key_value(f, int(k), rec, v))
-      sqlite3_bind_blob(s, first + 1 + 2 * int(k), v.data(), int(v.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(s, first + 1 + 2 * int(k), v.data(), int(v.size()), SQLITE_STATIC);
     else
       sqlite3_bind_null(s, first + 1 + 2 * int(k));
     sqlite3_bind_int64(s, first + 2 + 2 * int(k), f.def.keys[k].dup() ? seqs[k] : 0);
@@ -1035,7 +1040,7 @@ int16_t op_update(Call& c) {
   if (status == 0 && !keys_changed) {
     // No index needs to change.
     sqlite3_stmt* s = f.update_data.s;
-    sqlite3_bind_blob(s, 1, c.data, f.def.reclen, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(s, 1, c.data, f.def.reclen, SQLITE_STATIC);
     sqlite3_bind_int64(s, 2, c.p.row);
     int rc = sqlite3_step(s);
     sqlite3_reset(s);
