@@ -12,20 +12,28 @@
 // The aim: each import within 5 times its file's gzip -6. The import ends with
 // ENDIMPORT's question, which the key script answers with Enter.
 //
-// Measured on the shared build machine (ext4, load 2-7; single runs vary by
-// up to 1.5x), two runs each, 19.9 MB and 89.0 MB files, gzip -6 0.24-0.30 s
-// and 1.06-1.13 s:
+// Measured on the shared build machine (ext4, load about 1; single runs vary
+// by up to 1.2x), 19.9 MB and 89.0 MB files, gzip -6 0.24-0.27 s and
+// 1.05-1.14 s, the builds side by side in the same session, three runs each:
 //   before the maps grew and the character sets took plain runs at once:
 //     45,000 empty notes directory 1.89-2.49 s (x8.0-10.4), 20,000 other
 //     files 1.72-1.86 s (x5.8-7.5); 200,000 refused at identifier 47,001
-//   after: 45,000 empty 1.73-1.90 s (x6.7-6.8), 20,000 other files
-//     1.67-1.69 s (x6.1-6.9); 200,000 7.42-7.70 s (x6.8-7.0)
-// Of an import of 45,000 persons about a quarter is the record manager's
-// inserts and commit, a quarter the 4,500 note files (the host's file
-// creation, the name lookups, a write for each line), the rest reading and
-// working through the lines, places, sources, families and the screen. Runs
-// started right after many files were deleted (the last run's) are slower:
-// ext4 then takes longer to find free inodes.
+//   with growing maps and plain runs: 45,000 empty 1.60-1.69 s (x6.5-6.8),
+//     20,000 other files 1.56-1.61 s (x6.3-6.8), 200,000 7.27-7.38 s
+//     (x6.4-6.9)
+//   after: 45,000 empty 1.11-1.18 s (x4.4-4.5), 20,000 other files
+//     1.08-1.14 s (x4.5-4.8), 200,000 4.92-5.23 s (x4.6-5.0)
+// What made the difference: record files of 16 KiB pages (a 992-byte person
+// record left a quarter of each 4 KiB page empty: a fifth less to write and
+// to sync at the commit, and fewer pages to split), a note file made in one
+// step (one name lookup, O_EXCL) and written in one piece, blank fields
+// tested eight characters at a time, records bound without a copy. Of an
+// import of 45,000 persons about a third is now the record manager's inserts
+// and commit (with its flush to the disk, some 0.15 s), a tenth the host's
+// making of the 4,500 note files, the rest reading and working through the
+// lines, places, sources, families and the screen. Runs started right after
+// many files were deleted (the last run's) are slower: ext4 then takes longer
+// to find free inodes.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>

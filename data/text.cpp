@@ -1,6 +1,7 @@
 #include "data/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "data/block.h"
@@ -64,9 +65,20 @@ std::string rset(std::string_view s, size_t width) {
   return std::string(width - s.size(), ' ') + std::string(s);
 }
 
-bool begins(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-bool all_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+// Eight characters at a time: the import asks this of long blank fields for
+// every person.
+bool all_blank(std::string_view s) {
+  constexpr uint64_t kEightBlanks = 0x2020202020202020ULL;
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if (w != kEightBlanks) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (s[i] != ' ') return false;
+  return true;
+}
 
 void set_field(char* field, size_t width, std::string_view s) {
   const size_t n = std::min(width, s.size());

@@ -38,7 +38,8 @@ std::string pad(std::string_view s, size_t width);
 // characters (RSET).
 std::string rset(std::string_view s, size_t width);
 
-bool begins(std::string_view s, std::string_view prefix);
+// Inline: the GEDCOM import tests every line it reads against its tags.
+inline bool begins(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 // True when every character is a blank (and for the empty text).
 bool all_blank(std::string_view s);
 

@@ -39,9 +39,6 @@ using text::trim;
 using text::upper;
 using text::word;
 
-// Identifiers of persons and families that this importer maps: 0 to 17,000.
-constexpr int64_t kMaxIdentifier = 17000;
-
 // The record code of a number, as NUMTOKEY gives it.
 std::string key_of(int32_t number) {
   sb.RECNO = number;
@@ -63,13 +60,15 @@ void next_line(ImportSession& s) {
   import_fail(s, "ERROR - the GEDCOM file ends without its 0 EOF line.");
 }
 
-// Person and family identifiers of this importer: 0 to 17,000.
-bool in_bounds(int64_t id) { return id >= 0 && id <= kMaxIdentifier; }
+// Person and family identifiers of this importer: the maps grow as
+// identifiers arrive, so any whole number from 0 up to the largest one that
+// the numbers read tell apart; what bounds an import is the record numbers
+// it gives (kLargestRecordNumber).
+bool in_bounds(int64_t id) { return id >= 0 && id <= kLargestIdentifier; }
 
-// An identifier outside the maps stops the import: nothing is written outside
-// them and nothing of the file stays.
+// An identifier outside the maps stops the import: nothing of the file stays.
 [[noreturn]] void refuse_identifier(ImportSession& s) {
-  import_fail(s, "ERROR - identifier out of bounds (0 to 17,000): " + sb.GEDLINE.substr(0, 50));
+  import_fail(s, "ERROR - identifier out of bounds: " + sb.GEDLINE.substr(0, 50));
 }
 
 // The identifier after the first "@" of the line in hand (which holds one).
@@ -124,14 +123,13 @@ void close_alt_note_file(ImportSession& s) {
 // note line `ref_line`.
 void create_note_file(ImportSession& s, int part, int ref_line) {
   close_alt_note_file(s);
-  std::string name = alt_note_file_name(part, s.person.number_text);
+  std::string name;
+  note_file_call(s, [&] { name = create_alt_note_file(part, s.person.number_text, kNoteFileChannel); });
   if (name.empty()) {
     import_fail(s, "ERROR - no free note file name for person " + rtrim(s.person.number_text));
   }
   platform::print_line(rtrim(word(211)) + " " + name);
-  // Registered before it is created, so that a stop removes it whatever happens.
   register_note_file(s, name);
-  note_file_call(s, [&] { platform::file_open(name, platform::FileMode::kOutput, kNoteFileChannel); });
   s.alt.note_open = true;
   s.alt.note_file_has_lines = false;
   set_field(sb.PERSON.notes[ref_line - 1], 78, "$$" + name);
@@ -533,11 +531,12 @@ std::string ALTPLACE(ImportSession& s) {
   return place_link(s, key);
 }
 
-std::string alt_note_file_name(int part, const std::string& number_text) {
+std::string create_alt_note_file(int part, const std::string& number_text, int channel) {
   std::string number = rtrim(number_text);
   std::string prefix = number.size() > 5 ? "F" + std::to_string(part) : "F" + std::to_string(part) + "N";
   std::string base = prefix + number;
-  if (FILEEXISTS(sb.NOTEPATH + base + ".TXT") != 0) return sb.NOTEPATH + base + ".TXT";
+  std::string name = sb.NOTEPATH + base + ".TXT";
+  if (platform::file_create_new(name, channel)) return name;
   // Suffixes that keep the name part within eight characters: without the
   // "N" when a suffix would not fit after it.
   std::string stem = base.size() == 8 && number.size() == 5 ? "F" + std::to_string(part) + number : base;
@@ -546,8 +545,8 @@ std::string alt_note_file_name(int part, const std::string& number_text) {
   for (char a = 'A'; a <= 'Z'; ++a)
     for (char b = 'A'; b <= 'Z'; ++b) suffixes.push_back(std::string{a, b});
   for (const std::string& s : suffixes) {
-    std::string name = sb.NOTEPATH + stem + s + ".TXT";
-    if (FILEEXISTS(name) != 0) return name;
+    name = sb.NOTEPATH + stem + s + ".TXT";
+    if (platform::file_create_new(name, channel)) return name;
   }
   return std::string();
 }

@@ -38,6 +38,7 @@ std::string ALTPLACE(ImportSession& s);
 // + ".TXT". A name that exists already is never replaced: the first free one
 // of "A" to "Z" and then "AA" to "ZZ" is added to the name part, within eight
 // characters where the number leaves room (F1N1234A; for five digits the "N"
-// gives way: F112345A), else after the eight (F1123456A). "" when none is
-// free.
-std::string alt_note_file_name(int part, const std::string& number_text);
+// gives way: F112345A), else after the eight (F1123456A). Makes the first
+// free one for output on `channel` (platform::file_create_new) and returns
+// its name; "" when none is free. Failures as file_create_new.
+std::string create_alt_note_file(int part, const std::string& number_text, int channel);

@@ -91,26 +91,33 @@ NoteLine take_note_line(ImportSession& s) {
   return l;
 }
 
-void file_line(ImportSession& s, PersonNoteFile& pn, const std::string& text) {
+void file_line(PersonNoteFile& pn, const std::string& text) {
+  pn.unwritten += text;
+  pn.unwritten += "\r\n";
+  pn.has_lines = true;
+}
+
+void write_unwritten(ImportSession& s, PersonNoteFile& pn) {
+  if (pn.unwritten.empty()) return;
   try {
-    platform::file_print(kNoteFileChannel, text + "\r\n");
+    platform::file_print(kNoteFileChannel, pn.unwritten);
   } catch (const platform::RuntimeError& e) {
     import_fail(s, "ERROR - note file " + pn.name + " cannot be written: " + e.message);
   }
-  pn.has_lines = true;
+  pn.unwritten.clear();
 }
 
 // Writes a note line to the person's note file: a line of two blanks first
 // when it starts a further note; text beyond 180 characters goes on in the
 // next line of the file (a joined text cut at a word).
 void write_to_file(ImportSession& s, PersonNoteFile& pn, const NoteLine& l) {
-  if (l.starts_note && pn.has_lines) file_line(s, pn, "  ");
+  if (l.starts_note && pn.has_lines) file_line(pn, "  ");
   std::string rest = l.text;
   do {
     if (l.joined) {
-      file_line(s, pn, wrap_piece(rest, kFileColumns));
+      file_line(pn, wrap_piece(rest, kFileColumns));
     } else {
-      file_line(s, pn, rtrim(rest.substr(0, kFileColumns)));
+      file_line(pn, rtrim(rest.substr(0, kFileColumns)));
       rest.erase(0, std::min(rest.size(), kFileColumns));
     }
   } while (!all_blank(rest));
@@ -119,22 +126,30 @@ void write_to_file(ImportSession& s, PersonNoteFile& pn, const NoteLine& l) {
 // Creates the person's note file (closing any note file still open) and
 // returns its "$$" reference.
 std::string create_note_file(ImportSession& s, PersonNoteFile& pn) {
+  write_unwritten(s, pn);
   platform::file_close(kNoteFileChannel);
   std::string base = sb.NOTEPATH + "F" + rtrim(s.person.number_text);
   std::string name = base + ".TXT";
-  for (char suffix = 'A'; FILEEXISTS(name) == 0; ++suffix) {
+  // The first of the names that no file has yet is made; the name is looked
+  // up once, by the create itself. The first free name too long for its
+  // reference stops the import.
+  for (char suffix = 'A';; ++suffix) {
+    if (name.size() > kNoteNameLimit) {
+      if (FILEEXISTS(name) != 0)
+        import_fail(s, "ERROR - the note file name " + name + " is longer than " + std::to_string(kNoteNameLimit) +
+                           " characters: choose a shorter notes directory.");
+    } else {
+      try {
+        if (platform::file_create_new(name, kNoteFileChannel)) break;
+      } catch (const platform::RuntimeError& e) {
+        platform::print_line(rtrim(word(211)) + " " + name);
+        import_fail(s, "ERROR - note file " + name + " cannot be created: " + e.message);
+      }
+    }
     if (suffix > 'Z') import_fail(s, "ERROR - no free note file name for " + base + ".TXT");
     name = base + suffix + ".TXT";
   }
-  if (name.size() > kNoteNameLimit)
-    import_fail(s, "ERROR - the note file name " + name + " is longer than " + std::to_string(kNoteNameLimit) +
-                       " characters: choose a shorter notes directory.");
   platform::print_line(rtrim(word(211)) + " " + name);
-  try {
-    platform::file_open(name, platform::FileMode::kOutput, kNoteFileChannel);
-  } catch (const platform::RuntimeError& e) {
-    import_fail(s, "ERROR - note file " + name + " cannot be created: " + e.message);
-  }
   register_note_file(s, name);
   pn.name = name;
   pn.has_lines = false;
@@ -161,7 +176,7 @@ void ensure_note_file(ImportSession& s, PersonNoteFile& pn, int c) {
     moved = rtrim(std::string(sb.PERSON.notes[kNoteLines - 1], kNoteWidth));
   }
   std::string ref = create_note_file(s, pn);
-  if (!all_blank(moved)) file_line(s, pn, moved);
+  if (!all_blank(moved)) file_line(pn, moved);
   set_note(slot, ref);
 }
 
@@ -279,6 +294,8 @@ bool person_note_line(ImportSession& s) {
   place_line(s, pn, take_note_line(s), c);
   return true;
 }
+
+void write_note_file(ImportSession& s) { write_unwritten(s, s.note_file); }
 
 std::string guard_note_text(ImportSession& s, const std::string& text) {
   if (text.compare(0, 2, "$$") != 0) return text;

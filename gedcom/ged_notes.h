@@ -31,6 +31,11 @@ constexpr size_t kNoteNameLimit = 40;
 // blanks is removed.
 bool person_note_line(ImportSession& s);
 
+// Writes what the person's note file holds (its lines are kept until the
+// person's record is done, to be written in one piece); a write that fails
+// stops the import.
+void write_note_file(ImportSession& s);
+
 // A note line's text as it may be stored: a text that begins with "$$" would
 // later be read as the name of a note file, so it gets a blank in front and
 // the change is logged.

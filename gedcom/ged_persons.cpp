@@ -212,6 +212,7 @@ bool individual_line(ImportSession& s) {
 void end_of_individual(ImportSession& s) {
   PersonInHand& in_hand = s.person;
   PERSONREC& p = sb.PERSON;
+  write_note_file(s);
   if (in_hand.mail_index > 0) {
     sb.XCODE = sb.NEXTREC[5];
     sb.MAIL.endbyte[0] = '*';

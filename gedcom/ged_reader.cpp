@@ -1,6 +1,7 @@
 #include "gedcom/ged_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/files.h"
 
@@ -110,8 +111,11 @@ bool GedReader::next(std::string& line) {
       }
       const char* start = buf_.data() + at_;
       const char* end = buf_.data() + buf_.size();
-      const char* p = start;
-      while (p < end && *p != '\r' && *p != '\n') ++p;
+      // The line ends at the first CR or LF: the LF first, then a CR before it.
+      const char* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
+      const char* stop = lf != nullptr ? lf : end;
+      const char* cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<size_t>(stop - start)));
+      const char* p = cr != nullptr ? cr : stop;
       if (raw.size() < kMaxLine) raw.append(start, std::min<size_t>(p - start, kMaxLine - raw.size()));
       at_ += static_cast<size_t>(p - start);
       if (p < end) {

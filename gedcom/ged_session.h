@@ -44,6 +44,9 @@ struct PersonNoteFile {
   int32_t person = -1;
   std::string name;        // DOS name of the file; "" none yet
   bool has_lines = false;  // the file holds at least one line
+  // Lines not yet written: a person's note file is written in one piece
+  // when the person's record is done (write_note_file).
+  std::string unwritten;
 };
 
 // What the alternate importer (formats 0 and 5) keeps beside the rest.

@@ -137,15 +137,30 @@ std::string str_number_integer(long long value) {
   return value < 0 ? digits : " " + digits;
 }
 
+// As put_char for each character (CR a line end), with the state looked up
+// once: the GEDCOM import prints a line for every record it reads.
 void print(std::string_view text) {
+  ConsoleState& s = state();
+  CursorState& cur = cursor();
+  const uint8_t attr = current_attr();
+  uint8_t* page = video_page(active_page());
   for (char c : text) {
     const auto ch = static_cast<uint8_t>(c);
-    if (ch == 13) {
-      new_line();
+    if (ch == 13 || s.wrap_pending) new_line();
+    if (ch == 13) continue;
+    if (cur.row >= 1 && cur.row <= kRows && cur.col >= 1 && cur.col <= kCols) {
+      uint8_t* cell = page + ((cur.row - 1) * kCols + cur.col - 1) * 2;
+      cell[0] = ch;
+      cell[1] = attr;
+    }
+    if (cur.col >= kCols) {
+      cur.col = kCols;
+      s.wrap_pending = true;
     } else {
-      put_char(ch);
+      ++cur.col;
     }
   }
+  video_touch();
 }
 
 void print_line(std::string_view text) {

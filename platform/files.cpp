@@ -197,6 +197,17 @@ void open_device(Channel& ch, const std::string& device, FileMode mode) {
   }
 }
 
+// The channel's file from the host's answer to its open.
+void take_file(Channel& ch, int fd, FileMode mode) {
+  ch.fd = fd;
+  struct stat st;
+  if (host_io::fstat(fd, &st) == 0) {
+    ch.dev = st.st_dev;
+    ch.ino = st.st_ino;
+    if (mode == FileMode::kAppend) ch.pos = st.st_size;
+  }
+}
+
 void open_file(Channel& ch, std::string_view dos_name, FileMode mode) {
   check_name(dos_name);
   std::string path = dos_to_host_path(dos_name);
@@ -231,12 +242,21 @@ void open_file(Channel& ch, std::string_view dos_name, FileMode mode) {
   }
   if (fd < 0) raise_for(errno, path);
   if (!existed && mode != FileMode::kInput) dir_listing::note_created(path);
-  ch.fd = fd;
-  if (host_io::fstat(fd, &st) == 0) {
-    ch.dev = st.st_dev;
-    ch.ino = st.st_ino;
-    if (mode == FileMode::kAppend) ch.pos = st.st_size;
-  }
+  take_file(ch, fd, mode);
+}
+
+// A new file for output; false when the name is taken. The host refuses to
+// make a file where any entry of that name is (O_EXCL), so a file made by
+// another process since the lookup is not overwritten either.
+bool create_file(Channel& ch, std::string_view dos_name) {
+  check_name(dos_name);
+  const std::string path = dos_to_host_path(dos_name);
+  const int fd = host_io::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd < 0 && errno == EEXIST) return false;
+  if (fd < 0) raise_for(errno, path);
+  dir_listing::note_created(path);
+  take_file(ch, fd, FileMode::kOutput);
+  return true;
 }
 
 int64_t host_length(Channel& ch) {
@@ -271,6 +291,17 @@ void file_open(std::string_view dos_name, FileMode mode, int channel, int record
     open_file(*ch, dos_name, mode);
   }
   g_channels[channel] = std::move(ch);
+}
+
+bool file_create_new(std::string_view dos_name, int channel) {
+  if (channel < 1 || channel > kMaxChannel) runtime_error(52);
+  if (g_channels[channel]) runtime_error(55);
+  auto ch = std::make_unique<Channel>();
+  ch->mode = FileMode::kOutput;
+  if (!dos_device_name(dos_name).empty()) return false;  // a device is always there
+  if (!create_file(*ch, dos_name)) return false;
+  g_channels[channel] = std::move(ch);
+  return true;
 }
 
 void file_close(int channel) {

@@ -19,6 +19,12 @@ enum class FileMode { kInput, kOutput, kAppend, kRandom, kBinary };
 // OPEN name FOR mode AS #channel [LEN = record_length]. Random and binary
 // create a missing file. Channel numbers 1-255.
 void file_open(std::string_view dos_name, FileMode mode, int channel, int record_length = 128);
+// OPEN name FOR OUTPUT AS #channel for a file that does not exist yet: false,
+// with nothing opened, when a file of that name exists (in any case of its
+// letters, as every open finds names); failures as file_open. The name is
+// looked up once and the file made with the lookup's answer, so that a free
+// name is found and taken in one step.
+bool file_create_new(std::string_view dos_name, int channel);
 // CLOSE #channel (a channel that is not open is ignored).
 void file_close(int channel);
 // CLOSE: every channel.

@@ -218,6 +218,10 @@ struct OpenFile {
   FileDef def;
   int64_t next_seq = 1;
   Stmt insert, update, remove, by_id, exists, count, set_seq;
+  Stmt update_data;  // an update that leaves every key as it was: the record's bytes only
+  // The key values bound to an insert or update, kept until its step is done
+  // (they are bound without a copy).
+  std::vector<std::string> bound_keys;
   std::vector<std::unique_ptr<KeyStatements>> keys;
   // The running get-next walk of this file: which handle, key and row it
   // stands on; valid while no write happened since.
@@ -491,6 +495,7 @@ int16_t prepare_file(Manager& m, OpenFile& f) {
   };
   P("INSERT INTO " + S + ".rec(" + allcols + ") VALUES (?, ?" + marks + ")", f.insert);
   P("UPDATE " + S + ".rec SET data = ?" + sets + " WHERE id = ?", f.update);
+  P("UPDATE " + S + ".rec SET data = ? WHERE id = ?", f.update_data);
   P("DELETE FROM " + S + ".rec WHERE id = ?", f.remove);
   P("SELECT " + allcols + " FROM " + S + ".rec WHERE id = ?", f.by_id);
   P("SELECT count(*) FROM " + S + ".rec", f.count);
@@ -523,7 +528,7 @@ int16_t create_schema(sqlite3* db, const std::string& block, const FileDef& def)
   std::string cols;
   for (size_t k = 0; k < def.keys.size(); ++k) cols += ", k" + std::to_string(k) + " BLOB, s" + std::to_string(k) + " INTEGER";
   int rc = exec(db, "PRAGMA journal_mode = DELETE");
-  if (rc == SQLITE_OK) rc = exec(db, "PRAGMA page_size = 4096");
+  if (rc == SQLITE_OK) rc = exec(db, "PRAGMA page_size = 16384");
   if (rc == SQLITE_OK) rc = exec(db, "BEGIN");
   if (rc == SQLITE_OK)
     rc = exec(db, "CREATE TABLE rl_file(id INTEGER PRIMARY KEY, format TEXT NOT NULL, block BLOB NOT NULL, seq INTEGER NOT NULL)");
@@ -923,13 +928,15 @@ int16_t op_get_next(Call& c) {
 }
 
 // Binds the record's bytes and keys to an insert or update from parameter
-// `first`; sequence numbers come from `seqs`.
+// `first`; sequence numbers come from `seqs`. Nothing is copied: the record
+// and f.bound_keys stay as they are until the statement has been stepped.
 void bind_record(OpenFile& f, sqlite3_stmt* s, int first, const char* rec, const std::vector<int64_t>& seqs) {
-  sqlite3_bind_blob(s, first, rec, f.def.reclen, SQLITE_TRANSIENT);
+  sqlite3_bind_blob(s, first, rec, f.def.reclen, SQLITE_STATIC);
+  f.bound_keys.resize(f.def.keys.size());
   for (size_t k = 0; k < f.def.keys.size(); ++k) {
-    std::string v;
+    std::string& v = f.bound_keys[k];
     if (key_value(f, int(k), rec, v))
-      sqlite3_bind_blob(s, first + 1 + 2 * int(k), v.data(), int(v.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(s, first + 1 + 2 * int(k), v.data(), int(v.size()), SQLITE_STATIC);
     else
       sqlite3_bind_null(s, first + 1 + 2 * int(k));
     sqlite3_bind_int64(s, first + 2 + 2 * int(k), f.def.keys[k].dup() ? seqs[k] : 0);
@@ -1007,11 +1014,13 @@ int16_t op_update(Call& c) {
   if (int16_t e = current_row(c, old_keys, present, seqs)) return e;
   size_t nk = f.def.keys.size();
   bool new_seq = false;
+  bool keys_changed = false;
   int64_t seq = f.next_seq;
   for (size_t k = 0; k < nk; ++k) {
     std::string v;
     bool has = key_value(f, int(k), c.data, v);
     if (has == present[k] && (!has || v == old_keys[k])) continue;
+    keys_changed = true;
     if (!(f.def.keys[k].flags & kFlagModifiable)) return kKeyNotModifiable;
     if (f.def.keys[k].dup()) {
       seqs[k] = seq;
@@ -1028,7 +1037,15 @@ int16_t op_update(Call& c) {
     sqlite3_reset(f.set_seq.s);
     if (rc != SQLITE_DONE) status = map_error(rc);
   }
-  if (status == 0) {
+  if (status == 0 && !keys_changed) {
+    // No index needs to change.
+    sqlite3_stmt* s = f.update_data.s;
+    sqlite3_bind_blob(s, 1, c.data, f.def.reclen, SQLITE_STATIC);
+    sqlite3_bind_int64(s, 2, c.p.row);
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    status = rc == SQLITE_DONE ? 0 : map_error(rc);
+  } else if (status == 0) {
     sqlite3_stmt* s = f.update.s;
     bind_record(f, s, 1, c.data, seqs);
     sqlite3_bind_int64(s, 2 + 2 * int(nk), c.p.row);

@@ -128,6 +128,9 @@ int x_current_time_int64(sqlite3_vfs*, sqlite3_int64* out) {
 sqlite3_vfs g_vfs;
 
 bool register_vfs() {
+  // No memory statistics: without them an allocation inside SQLite takes no
+  // global lock. Only possible before SQLite starts, which the next call does.
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   g_host = sqlite3_vfs_find(nullptr);
   if (!g_host) return false;
   g_vfs = sqlite3_vfs{};

@@ -249,6 +249,22 @@ TEST_F(FilesTest, KillAndName) {
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+TEST_F(FilesTest, CreateNewTakesOnlyAFreeName) {
+  tmp_.write("note.txt", "kept");
+  EXPECT_FALSE(file_create_new(tmp_.file("NOTE.TXT"), 1));  // the name in other letter case
+  EXPECT_FALSE(file_is_open(1));
+  EXPECT_EQ(tmp_.read("note.txt"), "kept");
+  ASSERT_TRUE(file_create_new(tmp_.file("NOTEA.TXT"), 1));
+  file_print(1, "new\r\n");
+  file_close(1);
+  EXPECT_EQ(tmp_.read("NOTEA.TXT"), "new\r\n");
+  EXPECT_FALSE(file_create_new(tmp_.file("notea.txt"), 1));  // made by the program itself
+  tmp_.write("NOTEB.TXT", "other");                           // by another process
+  EXPECT_FALSE(file_create_new(tmp_.file("noteb.txt"), 1));
+  EXPECT_EQ(error_of([&] { file_create_new(tmp_.file("NONE/NOTE.TXT"), 1); }), 76);
+  EXPECT_FALSE(file_create_new("NUL", 1));
+}
+
 TEST_F(FilesTest, DosNamesMapToHostPaths) {
   tmp_.write("Data/Words.rlr", "1");
   tmp_.write("Data/WORDS.RLR", "2");  // two matches: the first in sorted order

@@ -241,15 +241,22 @@ TEST(AltImport, NoteFileNamesStayWithinEightCharacters) {
   TempDir dir;
   sb = SharedBlock{};
   sb.NOTEPATH = dir.path() + "/";
-  EXPECT_EQ(alt_note_file_name(1, "123   "), sb.NOTEPATH + "F1N123.TXT");
-  EXPECT_EQ(alt_note_file_name(2, "12345 "), sb.NOTEPATH + "F2N12345.TXT");
-  EXPECT_EQ(alt_note_file_name(1, "123456"), sb.NOTEPATH + "F1123456.TXT");
-  EXPECT_EQ(alt_note_file_name(2, "123456"), sb.NOTEPATH + "F2123456.TXT");
-  dir.write("F2N12345.TXT", "x");
+  // Each call makes the file it names (channel 2), so a second call for the
+  // same name takes the next free one.
+  auto make = [](int part, const std::string& number) {
+    std::string name = create_alt_note_file(part, number, 2);
+    platform::file_close(2);
+    return name;
+  };
+  EXPECT_EQ(make(1, "123   "), sb.NOTEPATH + "F1N123.TXT");
+  EXPECT_EQ(make(2, "12345 "), sb.NOTEPATH + "F2N12345.TXT");
+  EXPECT_EQ(make(1, "123456"), sb.NOTEPATH + "F1123456.TXT");
+  EXPECT_EQ(make(2, "123456"), sb.NOTEPATH + "F2123456.TXT");
   dir.write("F212345A.TXT", "x");
-  EXPECT_EQ(alt_note_file_name(2, "12345 "), sb.NOTEPATH + "F212345B.TXT");
-  dir.write("F1123456.TXT", "x");
-  EXPECT_EQ(alt_note_file_name(1, "123456"), sb.NOTEPATH + "F1123456A.TXT");
+  EXPECT_EQ(make(2, "12345 "), sb.NOTEPATH + "F212345B.TXT");
+  EXPECT_EQ(make(1, "123456"), sb.NOTEPATH + "F1123456A.TXT");
+  dir.write("f1n123a.txt", "x");  // another case of the letters is the same name
+  EXPECT_EQ(make(1, "123   "), sb.NOTEPATH + "F1N123B.TXT");
 }
 
 // ---- Stops ----------------------------------------------------------------------
@@ -272,8 +279,8 @@ TEST(AltImport, StopsLeaveTheDatabaseAndNotesDirectoryAsTheyWere) {
       {"ERROR SIBL", notes + "1 SIBL\r\nI3\r\n0 EOF\r\n", "ERROR SIBL", 4},
       {"0 TRLR", notes + "0 TRLR\r\n", "W209", 0},
       {"no 0 EOF", notes + "1 NOTE last\r\n", "0 EOF", 4},
-      {"person identifier above 17,000", notes + "0 @17001@INDI\r\n0 EOF\r\n", "out of bounds", 4},
-      {"family identifier above 17,000", notes + "1 FAMI\r\n@17001@\r\n0 EOF\r\n", "out of bounds", 4},
+      {"person identifier above 2^53", notes + "0 @99999999999999999999@INDI\r\n0 EOF\r\n", "out of bounds", 4},
+      {"family identifier above 2^53", notes + "1 FAMI\r\n@99999999999999999999@\r\n0 EOF\r\n", "out of bounds", 4},
       {"negative identifier", notes + "0 @-1@INDI\r\n0 EOF\r\n", "out of bounds", 4},
   };
   for (const Case& c : cases) {
@@ -351,6 +358,29 @@ TEST(AltImport, ADatabaseOfMoreThan17000PersonsImportsASmallFile) {
   EXPECT_EQ(record_number(marriage_child(sb.MARR, 1)), 17053);
   EXPECT_EQ(record_number(marriage_child(sb.MARR, 2)), 17052);
   EXPECT_EQ(record_number(marriage_child(sb.MARR, 3)), 17051);
+}
+
+TEST(AltImport, IdentifiersAbove17000AndOfNineDigitsImport) {
+  TempDir dir;
+  const std::string ged =
+      "0 @17001@INDI\r\n1 NAME Big /Father/\r\n1 FAMI\r\n@99999@\r\n"
+      "0 @123456789@INDI\r\n1 NAME Big /Mother/\r\n1 FAMI\r\n@99999@\r\n"
+      "0 @500000@INDI\r\n1 NAME First /Child/\r\n1 PARE\r\n@99999@\r\n1 SIBL\r\n@900000000@\r\n"
+      "0 @900000000@INDI\r\n1 NAME Second /Child/\r\n1 PARE\r\n@99999@\r\n"
+      "0 @99999@FAMI\r\n1 HUSB\r\n@17001@\r\n1 WIFE\r\n@123456789@\r\n1 CHIL\r\n@500000@\r\n0 EOF\r\n";
+  GedImportResult r = alt_import(dir, ged, 1, 0, 0);
+  ASSERT_TRUE(r.committed) << r.run.screen;
+  const char* const names[] = {"Big Father", "Big Mother", "First Child", "Second Child"};
+  for (int32_t n = 1; n <= 4; ++n) {
+    ged_read_record(dir, 1, n);
+    EXPECT_EQ(field(sb.PERSON.name, 40), padded(names[n - 1], 40)) << n;
+  }
+  EXPECT_EQ(field(sb.PERSON.parents, 4), RECCODE(1));
+  ged_read_record(dir, 2, 1);
+  EXPECT_EQ(record_number(sb.MARR.husband), 1);
+  EXPECT_EQ(record_number(sb.MARR.wife), 2);
+  EXPECT_EQ(record_number(marriage_child(sb.MARR, 1)), 4);  // the chain's end first
+  EXPECT_EQ(record_number(marriage_child(sb.MARR, 2)), 3);
 }
 
 // ---- Through the program's questions ----------------------------------------------

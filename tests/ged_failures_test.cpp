@@ -21,6 +21,7 @@
 #include "platform/record_manager.h"
 #include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
+#include "tests/support/record_pages.h"
 #include "tests/support/samples.h"
 
 using test_support::GedImportOptions;
@@ -49,8 +50,7 @@ void fill(const TempDir& dir) {
 // refused as damaged when it is opened.
 void damage(const TempDir& dir, const char* file) {
   std::string bytes = dir.read(file);
-  ASSERT_GT(bytes.size(), 3u * 4096) << file;
-  bytes.replace(2 * 4096, 64, std::string(64, '\xFF'));
+  test_support::damage_record_page(bytes, 3);
   dir.write(file, bytes);
 }
 
@@ -182,10 +182,9 @@ TEST(GedFailures, AFullDiskAtAnyWriteLeavesTheFilesAsTheyWere) {
     }
 }
 
-// The same with a generated file of 45,000 persons, whose import begins to
-// write to the record files before its end (the pages it changes no longer
-// fit in the cache when about nine in ten persons have been read): the disk
-// fills at one of those writes and stays full.
+// The same with a generated file of 45,000 persons, whose commit writes more
+// than 3,000 pages to the record files: the disk fills at one of those writes and
+// stays full.
 TEST(GedFailures, AFullDiskDuringALargeImport) {
   TempDir dir;
   fill(dir);
@@ -193,7 +192,7 @@ TEST(GedFailures, AFullDiskDuringALargeImport) {
   GedImportResult r = import_on_full_disk(dir, generated_gedcom(bench_data::kPersons, bench_data::kFamilies),
                                           {host_io::Op::kDbWrite, 500, true});
   expect_stopped_and_unchanged(r, before, dir);
-  EXPECT_EQ(r.run.screen.find("W237"), std::string::npos) << "not during the person pass";
+  EXPECT_NE(r.run.screen.find("W237"), std::string::npos) << "at the commit, after the family pass";
   for (const char* f : kRecordFiles) EXPECT_EQ(dir.read(std::string(f) + "-journal"), "") << f;
 }
 

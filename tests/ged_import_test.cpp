@@ -132,7 +132,8 @@ TEST(GedImport, GeddateLinesUpDaysAndShortensDoubleYears) {
   const std::pair<const char*, const char*> cases[] = {
       {"2 DATE 1 JAN 1900", " 1 JAN 1900"},
       {"2 DATE 12 JAN 1750/1751", "12 JAN 1750/51"},
-      {"2 DATE 1 JAN 1750/1751", " 1 JAN 1750/17"},  // first 14 characters
+      {"2 DATE 1 JAN 1750/1751", " 1 JAN 1750/51"},
+      {"2 DATE 1 JAN 1750/51", " 1 JAN 1750/51"},
       {"2 DATE 1-jan-1900", " 1-jan-1900"},
       {"2 DATE ABT 1900", "ABT 1900"},
       {"2 DATE 1 XYZ 1900", "1 XYZ 1900"},
@@ -474,7 +475,7 @@ TEST(GedImport, TextsJoinedCutReplacedAndPassedOver) {
 // digits is not shortened again).
 TEST(GedImport, DoubleYearsRoundTripUnchanged) {
   const std::pair<int32_t, int> dates[] = {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}};
-  const char* const stored[] = {"1815/1816", "12 JAN 1750/51", "12 JAN 1815/16", " 1 JAN 1750/17", " 1815/16"};
+  const char* const stored[] = {"1815/1816", "12 JAN 1750/51", "12 JAN 1815/16", " 1 JAN 1750/51", " 1815/16"};
   auto stored_dates = [&](const TempDir& dir) {
     std::vector<std::string> got;
     for (const auto& [person, event] : dates) {

@@ -179,7 +179,7 @@ TEST(GedNotes, NoteFileFailuresStopTheImport) {
   GedImportResult r = test_support::ged_import_text(
       full, ged,
       {.notes_to_file = 1,
-       .before_import = [] { platform::host_io::fail(platform::host_io::Op::kWrite, 2, ENOSPC, -1); }});
+       .before_import = [] { platform::host_io::fail(platform::host_io::Op::kWrite, 1, ENOSPC, -1); }});
   platform::host_io::reset();
   EXPECT_TRUE(r.stopped);
   EXPECT_FALSE(r.committed);

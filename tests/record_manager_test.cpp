@@ -18,6 +18,7 @@
 #include "data/records.h"
 #include "platform/host_io.h"
 #include "tests/support/fields.h"
+#include "tests/support/record_pages.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -714,9 +715,8 @@ TEST_F(RecordManagerTest, DamagedPagesAreFoundAtTheOpen) {
   record_manager_restart();
   const fs::path path = dir / kNames[1];
   const std::string good = file_bytes(path);
-  constexpr size_t kPage = 4096;
-  const size_t pages = good.size() / kPage;
-  ASSERT_GT(pages, size_t(60));
+  const size_t pages = test_support::record_page_count(good);
+  ASSERT_GT(pages, size_t(8));  // the roots, leaves between them and the last page
   struct Case {
     const char* what;
     size_t page;  // from 1
@@ -725,7 +725,7 @@ TEST_F(RecordManagerTest, DamagedPagesAreFoundAtTheOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string bad = good;
-    std::memset(bad.data() + (c.page - 1) * kPage, 0xFF, 64);
+    test_support::damage_record_page(bad, c.page);
     {
       std::ofstream o(path, std::ios::binary | std::ios::trunc);
       o << bad;

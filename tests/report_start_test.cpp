@@ -24,6 +24,7 @@
 #include "shared/option_screens.h"
 #include "shared/options.h"
 #include "tests/support/headless.h"
+#include "tests/support/record_pages.h"
 #include "tests/support/words.h"
 
 namespace {
@@ -258,8 +259,7 @@ TEST_F(ReportStart, CountsThatCannotBeReadShowTheRecordManagersMessage) {
     SCOPED_TRACE(c.file);
     first_run();
     std::string bytes = dir_.read(c.file);
-    ASSERT_GT(bytes.size(), 3u * 4096);
-    bytes.replace(2 * 4096, 64, std::string(64, '\xFF'));
+    test_support::damage_record_page(bytes, 3);
     dir_.write(c.file, bytes);
     auto r = run(c.script);
     EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
