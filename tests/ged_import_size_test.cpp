@@ -101,9 +101,10 @@ TEST(GedImportSize, EveryPersonAndFamilyPastTheOldBounds) {
     bool numeric;
     Generated g;
   } cases[] = {
-      {"numeric identifiers", true, {2000, 700, numeric_person, numeric_family}},
+      // Twice the old bound of 47,000 persons.
+      {"numeric identifiers", true, {90000, 30000, numeric_person, numeric_family}},
       // Past 11,999 persons and 5,000 families.
-      {"text identifiers", false, {12001, 5001, text_person, text_family}},
+      {"text identifiers", false, {20000, 8000, text_person, text_family}},
   };
   for (const Case& c : cases) {
     TempDir dir;
