@@ -14,6 +14,7 @@
 #include "platform/program_end.h"
 #include "platform/video.h"
 #include "shared/names.h"
+#include "shared/option_screens.h"
 #include "shared/options.h"
 #include "tests/support/headless.h"
 #include "tests/support/linked_records.h"
@@ -251,3 +252,30 @@ TEST(UtilProgramHeadless, ShippedWordFileStartMenuAndExit) {
 }
 
 }  // namespace
+
+// The device chosen with F9 stays through the option screens (the real
+// utilities screens: one change, F10 through them) and their reload; without
+// F9 the options' device is used.
+TEST_F(UtilProgram, DeviceChosenWithF9SurvivesTheOptionScreens) {
+  first_run();
+  auto with_screens = [this](const std::string& script) {
+    return ProgramDir::run(script, [] {
+      sb = SharedBlock{};
+      util::prog = util::UtilProgram{};
+      sb.hooks.OPTIONSCREENS = option_screens_utilities;
+      sb.hooks.NAMECODE = NAMECODE;
+      util::util_program();
+    });
+  };
+  const std::string screens = "o{TAB}{TAB}{TAB}{TAB}11{F10}{F10}{F10}";
+  RoutineRun r = with_screens("{F9}" + screens);
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
+  EXPECT_EQ(sb.DATEFORMAT, 11);
+  EXPECT_EQ(sb.OUTDEV, "D");
+  EXPECT_EQ(cell_text(23, 55, 3), "W5 ");  // the panel: the display
+  r = with_screens(screens);
+  EXPECT_EQ(sb.OUTDEV, "P");
+  EXPECT_EQ(cell_text(23, 55, 3), "W4 ");
+  ASSERT_EQ(with_screens("{F9}" + screens + "b").status, 0);
+  EXPECT_EQ(device_byte(), ' ');  // as the option screens' save left it, as before
+}
