@@ -23,6 +23,10 @@
 //     (x6.4-6.9)
 //   after: 45,000 empty 1.11-1.18 s (x4.4-4.5), 20,000 other files
 //     1.08-1.14 s (x4.5-4.8), 200,000 4.92-5.23 s (x4.6-5.0)
+//   with what the run made flushed before the timing (three more runs):
+//     45,000 empty 1.14-1.18 s (x4.8-4.9), 20,000 other files 1.08-1.13 s
+//     (x4.6-4.8), 200,000 4.91-4.97 s (x4.5-4.7); the first run of the
+//     process is the slowest (its memory is new to it)
 // What made the difference: record files of 16 KiB pages (a 992-byte person
 // record left a quarter of each 4 KiB page empty: a fifth less to write and
 // to sync at the commit, and fewer pages to split), a note file made in one
@@ -37,6 +41,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -157,10 +162,16 @@ bool run(const Run& r, const fs::path& dir, const std::string& ged_path, double 
   fs::current_path(dir);  // the notes directory NOTES is found from here
   for (int k = 0; k < r.crowd; ++k) std::ofstream(notes / ("X" + std::to_string(1000000 + k) + ".TXT")) << "x\r\n";
 
+  bench_data::new_database(dir);
+  // What the run made (the GEDCOM file, the 20,000 other files, the empty
+  // record files) is on the disk before anything is timed, as a user's file
+  // and notes directory are: otherwise the commit's flush would write them
+  // out too (ext4 writes the dirty data of every file at a journal commit).
+  ::sync();
+
   // gzip first: it reads the file into the page cache for both.
   const double gzip_s = gzip_seconds(ged_path);
 
-  bench_data::new_database(dir);
   sb.NUMERICIDS = 1;
   sb.IMPORTFORMAT = 1;
   sb.TITLEMODE = 0;
