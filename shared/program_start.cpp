@@ -42,12 +42,7 @@ void call_option_screens() {
 }
 
 // A one-character field used as a wait for one key.
-void wait_one_key(int row, int col) {
-  sb.FIELDROW = static_cast<int16_t>(row);
-  sb.FIELDCOL = static_cast<int16_t>(col);
-  sb.FIELDTEXT = " ";
-  FIELDINPUT();
-}
+void wait_one_key(int row, int col) { ask_field(row, col, " "); }
 
 int64_t file_length_of(const char* name, int record_length) {
   const int ch = platform::free_channel();
