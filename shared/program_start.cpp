@@ -25,6 +25,7 @@
 
 using platform::print_at;
 using text::blanks;
+using text::ltrim;
 using text::rtrim;
 using text::trim;
 using text::upper;
@@ -222,10 +223,7 @@ void options_probe(const ProgramStart& p) {
     wait_one_key(24, 78);
     return;
   }
-  std::string cmd = platform::command_line();
-  size_t lead = 0;
-  while (lead < cmd.size() && cmd[lead] == ' ') ++lead;
-  cmd = upper(cmd.substr(lead)) + " ";
+  const std::string cmd = upper(ltrim(platform::command_line())) + " ";
   if (cmd.find("/H ") != std::string::npos) {
     print_at(24, 30, word(42));
     wait_one_key(24, 50);
