@@ -1,7 +1,6 @@
 // The generated family tree of bench_data.h written as records with the
 // record layer, into the database that bench_data::new_database opened.
 #pragma once
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "data/text.h"
 
 namespace bench_data {
 
@@ -18,15 +18,12 @@ constexpr int kPlaces = 700;
 constexpr int kSources = 300;
 
 // Record fields: text blank-padded or cut, and the code of a linked record.
-inline void put(char* field, size_t width, const std::string& value) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, value.data(), std::min(width, value.size()));
-}
+inline void put(char* field, size_t width, const std::string& value) { text::set_field(field, width, value); }
 template <size_t N>
 inline void put(char (&field)[N], const std::string& value) {
-  put(field, N, value);
+  text::set_field(field, value);
 }
-inline void link(char* field, int32_t n) { std::memcpy(field, RECCODE(n).data(), 4); }
+inline void link(char* field, int32_t n) { text::set_code(field, RECCODE(n)); }
 
 // A person of blanks whose every link is empty, with the end byte "*".
 inline void blank_person(PERSONREC& p) {

@@ -36,13 +36,6 @@ enum class Call { kOther, kRead, kWrite };
 DosReply error_reply(int code, int extended = 0) { return DosReply{code, -1, extended}; }
 DosReply critical_reply(int code) { return DosReply{0, code, 0}; }
 
-std::string parent_of(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 bool is_directory(const std::string& path) {
   struct stat st;
   return host_io::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -51,7 +44,7 @@ bool is_directory(const std::string& path) {
 // The DOS answer for a failed host call on `path` ("" when it has none).
 DosReply reply_for(int error, const std::string& path, Call call = Call::kOther) {
   switch (error) {
-    case ENOENT: return error_reply(path.empty() || is_directory(parent_of(path)) ? 2 : 3);
+    case ENOENT: return error_reply(path.empty() || is_directory(host_parent(path)) ? 2 : 3);
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP: return error_reply(3);
@@ -89,8 +82,6 @@ DosReply add_handle(Handle h, int& handle) {
   host_io::close(h.fd);
   return error_reply(4);
 }
-
-bool read_only_mode(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
 // One part (name or extension) of a DOS match: `?` matches any character or
 // none at the end, `*` the rest of the part.
@@ -146,7 +137,7 @@ DosReply dos_open(std::string_view name, int access, int& handle) {
   std::string path = dos_to_host_path(name);
   struct stat st;
   if (host_io::stat(path.c_str(), &st) != 0) return reply_for(errno, path);
-  if (S_ISDIR(st.st_mode) || (access != 0 && read_only_mode(st))) return error_reply(5);
+  if (S_ISDIR(st.st_mode) || (access != 0 && dos_read_only(st))) return error_reply(5);
   int flags = access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR;
   Handle h;
   h.can_write = access != 0;
@@ -167,7 +158,7 @@ DosReply dos_create(std::string_view name, int& handle) {
   std::string path = dos_to_host_path(name);
   struct stat st;
   const bool existed = host_io::stat(path.c_str(), &st) == 0;
-  if (existed && (S_ISDIR(st.st_mode) || read_only_mode(st))) return error_reply(5);
+  if (existed && (S_ISDIR(st.st_mode) || dos_read_only(st))) return error_reply(5);
   Handle h;
   h.can_write = true;
   h.fd = host_io::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
@@ -236,7 +227,7 @@ DosReply dos_get_attributes(std::string_view name, int& attributes) {
     attributes = kDosDirectory;
   } else {
     attributes = kDosArchive;
-    if (read_only_mode(st)) attributes |= kDosReadOnly;
+    if (dos_read_only(st)) attributes |= kDosReadOnly;
   }
   return {};
 }

@@ -21,6 +21,13 @@ std::string_view without_trailing_blanks(std::string_view name) {
   return name;
 }
 
+std::string host_parent(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
 std::string dos_to_host_path(std::string_view dos_name) {
   std::string_view name = without_trailing_blanks(dos_name);
   std::string path;  // the host path built so far ("" = the current directory)

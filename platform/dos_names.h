@@ -12,6 +12,8 @@
 // create, delete or rename, act on the path it gives, and tell dir_listing
 // what they made or removed.
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,13 @@ std::string_view without_trailing_blanks(std::string_view name);
 // The device a name stands for ("SCRN:", "LPT1:"... "NUL"), or "" for a file.
 // Letter case does not matter; "LPT1" without the colon names the device too.
 std::string dos_device_name(std::string_view dos_name);
+
+// The directory of a host path: "." for a bare name, "/" for a name in the root.
+std::string host_parent(const std::string& path);
+
+// A file without any write permission bit is read-only, as a file with the
+// read-only attribute was on DOS, also for a user (root) whom the host would
+// let write it.
+inline bool dos_read_only(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
 }  // namespace platform

@@ -12,13 +12,6 @@
 namespace platform {
 namespace {
 
-std::string parent_of(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 FileRefusal refusal_for(int error) {
   switch (error) {
     case ENOENT: return FileRefusal::kNotFound;
@@ -55,7 +48,7 @@ FileRefusal file_refusal(std::string_view dos_name, FileUse use) {
     int error = errno;
     if (error != ENOENT) return refusal_for(error);
     struct stat dir{};
-    const std::string parent = parent_of(path);
+    const std::string parent = host_parent(path);
     if (host_io::stat(parent.c_str(), &dir) != 0) return errno == ELOOP ? FileRefusal::kLoop : FileRefusal::kPathNotFound;
     if (!S_ISDIR(dir.st_mode)) return FileRefusal::kPathNotFound;
     if (use == FileUse::kRead) return FileRefusal::kNotFound;
@@ -70,7 +63,7 @@ FileRefusal file_refusal(std::string_view dos_name, FileUse use) {
   if (use == FileUse::kRead) return try_open(path, O_RDONLY);
   // As on DOS a file without any write permission bit is read-only, also for
   // root.
-  if ((st.st_mode & 0222) == 0) return FileRefusal::kReadOnly;
+  if (dos_read_only(st)) return FileRefusal::kReadOnly;
   return try_open(path, O_WRONLY);
 }
 

@@ -81,25 +81,14 @@ void (*g_screen)(std::string_view) = discard_screen;
   }
 }
 
-// A file without any write permission bit: read-only as on DOS, also for
-// root, who could otherwise write anything.
-bool is_read_only(const struct stat& st) { return (st.st_mode & 0222) == 0; }
-
 bool is_directory(const std::string& path) {
   struct stat st;
   return host_io::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string parent_of(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // A missing file: "file not found" when its directory exists, else "path not found".
 [[noreturn]] void raise_missing(const std::string& path) {
-  runtime_error(is_directory(parent_of(path)) ? 53 : 76);
+  runtime_error(is_directory(host_parent(path)) ? 53 : 76);
 }
 
 [[noreturn]] void raise_for(int error, const std::string& path) {
@@ -217,7 +206,7 @@ void open_file(Channel& ch, std::string_view dos_name, FileMode mode) {
   if (existed) {
     if (S_ISDIR(st.st_mode)) runtime_error(75);
     check_open_elsewhere(st, mode);
-    read_only_file = is_read_only(st);
+    read_only_file = dos_read_only(st);
     if (read_only_file && (mode == FileMode::kOutput || mode == FileMode::kAppend)) runtime_error(70);
   }
   int flags = 0;
@@ -472,7 +461,7 @@ void file_delete(std::string_view dos_name) {
   struct stat st;
   if (host_io::stat(path.c_str(), &st) != 0) raise_for(errno, path);
   if (S_ISDIR(st.st_mode)) runtime_error(53);  // KILL deletes files only
-  if (is_read_only(st)) runtime_error(70);
+  if (dos_read_only(st)) runtime_error(70);
   for (const auto& ch : g_channels) {
     if (ch && ch->device == Device::kFile && ch->dev == st.st_dev && ch->ino == st.st_ino)
       runtime_error(55);
@@ -489,7 +478,7 @@ void file_rename(std::string_view from, std::string_view to) {
   struct stat st;
   if (host_io::stat(old_path.c_str(), &st) != 0) raise_for(errno, old_path);
   if (host_io::stat(new_path.c_str(), &st) == 0) runtime_error(58);
-  if (!is_directory(parent_of(new_path))) runtime_error(76);
+  if (!is_directory(host_parent(new_path))) runtime_error(76);
   if (host_io::rename(old_path.c_str(), new_path.c_str()) != 0) raise_for(errno, new_path);
   dir_listing::note_removed(old_path);
   dir_listing::note_created(new_path);

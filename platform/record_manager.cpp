@@ -408,18 +408,6 @@ std::string file_name_of(const std::string& key_buffer) {
   return n;
 }
 
-std::string dir_of(const std::string& path) {
-  size_t s = path.rfind('/');
-  if (s == std::string::npos) return ".";
-  if (s == 0) return "/";
-  return path.substr(0, s);
-}
-
-// A file without any write permission bit is read-only, as a file with the
-// read-only attribute was on DOS, also for a user (root) whom the host would
-// let write it: it is opened for reading, and every write to it fails.
-bool read_only_mode(const struct stat& st) { return (st.st_mode & 0222) == 0; }
-
 // A host path as a file URI (so that no name is ever read as anything
 // else), for reading only when asked.
 std::string file_uri(const std::string& host, bool read_only) {
@@ -445,7 +433,7 @@ constexpr int kConnectionFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQ
 
 int16_t ensure_connection(Manager& m, const std::string& host_path) {
   if (m.db) return 0;
-  std::string main_path = dir_of(host_path) + "/RLTRANS.DT5";
+  std::string main_path = host_parent(host_path) + "/RLTRANS.DT5";
   struct stat st{};
   int rc = sqlite3_open_v2(file_uri(main_path, false).c_str(), &m.db, kConnectionFlags, record_vfs_name());
   if (rc != SQLITE_OK) {
@@ -722,7 +710,7 @@ int16_t op_open(Manager& m, std::string& pb, const std::string& key_buffer, int1
       Stmt a;
       int rc = prepare(m.db, "ATTACH DATABASE ? AS " + f->schema, a);
       if (rc == SQLITE_OK) {
-        sqlite3_bind_text(a.s, 1, file_uri(host, read_only_mode(st)).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(a.s, 1, file_uri(host, dos_read_only(st)).c_str(), -1, SQLITE_TRANSIENT);
         rc = sqlite3_step(a.s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m.db);
       }
       if (rc != SQLITE_OK) {

@@ -42,11 +42,7 @@ bool ask_output_file(ReportKind kind) {
     platform::cls();
     platform::print_line();
     print_at(row, 1, word(utilities ? 2 : kind == ReportKind::kBoxChart ? 316 : 190));
-    sb.FIELDROW = static_cast<int16_t>(row);
-    sb.FIELDCOL = 26;
-    sb.FIELDTEXT = sb.OUTFILE;
-    FIELDINPUT();
-    sb.OUTFILE = sb.FIELDTEXT;
+    sb.OUTFILE = ask_field(row, 26, sb.OUTFILE);
     if (kind == ReportKind::kBoxChart && sb.KEYCODE == 6) return false;
     const std::string name = rtrim(sb.OUTFILE);
     if (trim(name).empty()) {

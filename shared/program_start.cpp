@@ -25,6 +25,7 @@
 
 using platform::print_at;
 using text::blanks;
+using text::ltrim;
 using text::rtrim;
 using text::trim;
 using text::upper;
@@ -42,12 +43,7 @@ void call_option_screens() {
 }
 
 // A one-character field used as a wait for one key.
-void wait_one_key(int row, int col) {
-  sb.FIELDROW = static_cast<int16_t>(row);
-  sb.FIELDCOL = static_cast<int16_t>(col);
-  sb.FIELDTEXT = " ";
-  FIELDINPUT();
-}
+void wait_one_key(int row, int col) { ask_field(row, col, " "); }
 
 int64_t file_length_of(const char* name, int record_length) {
   const int ch = platform::free_channel();
@@ -227,10 +223,7 @@ void options_probe(const ProgramStart& p) {
     wait_one_key(24, 78);
     return;
   }
-  std::string cmd = platform::command_line();
-  size_t lead = 0;
-  while (lead < cmd.size() && cmd[lead] == ' ') ++lead;
-  cmd = upper(cmd.substr(lead)) + " ";
+  const std::string cmd = upper(ltrim(platform::command_line())) + " ";
   if (cmd.find("/H ") != std::string::npos) {
     print_at(24, 30, word(42));
     wait_one_key(24, 50);

@@ -1,12 +1,10 @@
 #include "tests/support/fields.h"
 
+#include "data/text.h"
+
 namespace test_support {
 
-std::string padded(const std::string& s, size_t n) {
-  std::string r = s.substr(0, n);
-  r.resize(n, ' ');
-  return r;
-}
+std::string padded(const std::string& s, size_t n) { return text::pad(s, n); }
 
 std::string bytes(std::initializer_list<int> values) {
   std::string s;
