@@ -67,16 +67,27 @@ void new_line() {
   video_touch();
 }
 
-void put_char(uint8_t ch) {
-  CursorState& cur = cursor();
-  if (state().wrap_pending) new_line();
-  put_cell(cur.row, cur.col, ch, current_attr());
+// One character at the cursor of `s` on `page` (the active page) in `attr`,
+// the cursor moved on; the caller marks the screen changed. put_char and
+// print share it, print looking the state up once for a whole text (the
+// GEDCOM import prints a line for every record it reads).
+void put_at_cursor(ConsoleState& s, CursorState& cur, uint8_t* page, uint8_t attr, uint8_t ch) {
+  if (s.wrap_pending) new_line();
+  if (cur.row >= 1 && cur.row <= kRows && cur.col >= 1 && cur.col <= kCols) {
+    uint8_t* cell = page + ((cur.row - 1) * kCols + cur.col - 1) * 2;
+    cell[0] = ch;
+    cell[1] = attr;
+  }
   if (cur.col >= kCols) {
     cur.col = kCols;
-    state().wrap_pending = true;
+    s.wrap_pending = true;
   } else {
     ++cur.col;
   }
+}
+
+void put_char(uint8_t ch) {
+  put_at_cursor(state(), cursor(), video_page(active_page()), current_attr(), ch);
   video_touch();
 }
 
@@ -137,8 +148,7 @@ std::string str_number_integer(long long value) {
   return value < 0 ? digits : " " + digits;
 }
 
-// As put_char for each character (CR a line end), with the state looked up
-// once: the GEDCOM import prints a line for every record it reads.
+// put_char for each character, a CR a line end.
 void print(std::string_view text) {
   ConsoleState& s = state();
   CursorState& cur = cursor();
@@ -146,18 +156,10 @@ void print(std::string_view text) {
   uint8_t* page = video_page(active_page());
   for (char c : text) {
     const auto ch = static_cast<uint8_t>(c);
-    if (ch == 13 || s.wrap_pending) new_line();
-    if (ch == 13) continue;
-    if (cur.row >= 1 && cur.row <= kRows && cur.col >= 1 && cur.col <= kCols) {
-      uint8_t* cell = page + ((cur.row - 1) * kCols + cur.col - 1) * 2;
-      cell[0] = ch;
-      cell[1] = attr;
-    }
-    if (cur.col >= kCols) {
-      cur.col = kCols;
-      s.wrap_pending = true;
+    if (ch == 13) {
+      new_line();
     } else {
-      ++cur.col;
+      put_at_cursor(s, cur, page, attr, ch);
     }
   }
   video_touch();
