@@ -24,7 +24,7 @@
 #include "shared/low_level.h"
 #include "shared/names.h"
 #include "shared/output_device.h"
-#include "shared/person_choice.h"
+#include "utilities/person_answer.h"
 #include "utilities/pieces.h"
 #include "utilities/relation_lines.h"
 #include "utilities/relation_naming.h"
@@ -198,25 +198,10 @@ bool Calculator::choose(Person& p, bool first) {
     blank_row(9);
     print_at(9, 1, word(295) + blanks(40));
   }
-  double number = 0;
-  for (;;) {
-    const std::string typed = rtrim(ask_field(row, 31, blanks(40)));
-    if (typed.empty()) return false;
-    number = platform::round_half_even(platform::parse_number(text::left(typed, 5)));
-    if (number != 0 || typed.size() <= 1) break;
-    sb.NAMETEXT = typed;
-    SHOWMATCH();
-    if (sb.RECNO != 0) {
-      number = static_cast<double>(sb.RECNO);
-      break;
-    }
-  }
-  if (number < 1 || number > static_cast<double>(sb.NEXTREC[1] - 1)) {
-    platform::beep();
-    return false;
-  }
+  const int32_t number = typed_person(row, 31);
+  if (number == 0) return false;
   p = Person{};
-  p.number = static_cast<int32_t>(number);
+  p.number = number;
   sb.XCODE = p.number;
   BREADCODE();
   if (sb.STAT != 0) {
