@@ -10,6 +10,7 @@
 // may start again, or replace one of the two persons and keep the other's
 // lines.
 #include <string>
+#include <vector>
 
 #include "data/block.h"
 #include "data/record_codes.h"
@@ -250,12 +251,15 @@ Stage Calculator::compare() {
     if (consider(self, self, x, x, next)) return next;
   } else {
     const ParentCodes y = codes_of_y();
+    // X's lines are read once, not once for every line of Y.
+    std::vector<AncestralLine> x_lines;
+    x_lines.reserve(static_cast<size_t>(x_.lines));
+    for (int rb = 1; rb <= x_.lines; ++rb) x_lines.push_back(read_line(work_, kFirstPersonOffset + rb));
     for (int ra = 1; ra <= y_.lines; ++ra) {
       const AncestralLine a = read_line(work_, ra);
       const int ga = line_length(a);
       if (ga == 0) continue;
-      for (int rb = 1; rb <= x_.lines; ++rb) {
-        const AncestralLine b = read_line(work_, kFirstPersonOffset + rb);
+      for (const AncestralLine& b : x_lines) {
         const int gb = line_length(b);
         if (gb == 0 || a[static_cast<size_t>(ga)] != b[static_cast<size_t>(gb)]) continue;
         if (consider(a, b, x, y, next)) return next;
