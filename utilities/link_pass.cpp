@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/record_manager.h"
 #include "utilities/direct_records.h"
+#include "utilities/upkeep.h"
 
 using platform::number_text;
 using platform::print_at;
@@ -98,6 +99,28 @@ Rewrite rewrite_links(LinkKind kind, int label_row, const std::vector<std::strin
   return r;
 }
 
+bool deletion_confirmed(const PassResult& pass, int first_word) {
+  if (!pass.complete()) {
+    print_at(18, 2, word(442));
+    platform::pause_seconds(2);
+    return false;
+  }
+  print_at(18, 2, word(first_word));
+  print_at(19, 2, word(first_word + 1));
+  if (is_yes(line_at(19, 70))) return true;
+  platform::print(word(442));
+  platform::pause_seconds(2);
+  return false;
+}
+
+bool delete_read_record(int file) {
+  delete_last_read(file);
+  if (sb.STAT == platform::kStatusOk) return true;
+  platform::print("DELETE ERROR ");
+  platform::pause_seconds(2);
+  return false;
+}
+
 void purge_unlinked(const Purge& purge) {
   const int32_t last = sb.NEXTREC[purge.file];
   std::vector<bool> linked(static_cast<size_t>(last > 0 ? last + 1 : 1), false);
@@ -124,12 +147,7 @@ void purge_unlinked(const Purge& purge) {
         return;
       }
       const std::string name = purge.deleted_name ? purge.deleted_name() : std::string();
-      delete_last_read(purge.file);
-      if (sb.STAT != platform::kStatusOk) {
-        platform::print("DELETE ERROR ");
-        platform::pause_seconds(2);
-        return;
-      }
+      if (!delete_read_record(purge.file)) return;
       if (purge.deleted_name) platform::print_line(name);
     }
   }

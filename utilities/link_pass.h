@@ -42,6 +42,18 @@ struct Rewrite {
 Rewrite rewrite_links(LinkKind kind, int label_row, const std::vector<std::string>& old_codes,
                       const std::string& new_code);
 
+// After the rewrite of a merge or a replacement: may the records whose links
+// were rewritten be deleted? A pass that did not rewrite every link says no
+// at once (a link may still name them), with word 442 at row 18 column 2;
+// else words first_word and first_word + 1 ask at rows 18 and 19 column 2,
+// the answer read at row 19 column 70, and any answer but yes shows word 442
+// at the cursor. Word 442 stays 2 seconds.
+bool deletion_confirmed(const PassResult& pass, int first_word);
+
+// Deletes the record that the last read of file `file` fetched. A refused
+// delete shows "DELETE ERROR " at the cursor for 2 seconds: false.
+bool delete_read_record(int file);
+
 // The purge of file `file` (3 locations, 4 sources): word 459 at row 17
 // column 2, the pass that marks every record number a link names, an empty
 // line, then every number from 1 to the file's NEXTREC (the next free one

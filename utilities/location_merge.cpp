@@ -182,12 +182,7 @@ void delete_merged(const MergeData& m) {
     sb.XCODE = record_number(code.data());
     GETLOC();
     if (sb.STAT != 0) return;
-    delete_last_read(kLocationFile);
-    if (sb.STAT != 0) {
-      platform::print("DELETE ERROR ");
-      platform::pause_seconds(2);
-      return;
-    }
+    if (!delete_read_record(kLocationFile)) return;
   }
 }
 
@@ -220,21 +215,9 @@ bool merge(MergeData& m, const std::vector<std::string>& kept_at_first) {
   const Rewrite rewrite = rewrite_links(LinkKind::kPlaces, 19, kept, m.survivor_code);
   for (int row = 13; row <= 20; ++row) print_at(row, 1, blanks(80));
   print_at(25, 1, blanks(80));
-  if (!rewrite.pass.complete()) {
-    // A link that was not rewritten still names a merged location: none of
-    // them may go.
-    print_at(18, 2, word(442));
-    platform::pause_seconds(2);
-    return true;
-  }
-  print_at(18, 2, word(440));
-  print_at(19, 2, word(441));
-  if (!is_yes(line_at(19, 70))) {
-    platform::print(word(442));
-    platform::pause_seconds(2);
-    return true;
-  }
-  delete_merged(m);
+  // A link that was not rewritten still names a merged location: none of
+  // them may go.
+  if (deletion_confirmed(rewrite.pass, 440)) delete_merged(m);
   return true;
 }
 

@@ -5,8 +5,7 @@
 // person of the line (field 1 the person, field 2 a parent of it, ...) as
 // digits, left-justified and blank-filled, blank after the last ancestor;
 // then the line end in 2 characters (blank-filled when it is one). The
-// second person's lines are records 1-750, the first person's 751-1500, so
-// that memory holds only the two lines being compared.
+// second person's lines are records 1-750, the first person's 751-1500.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -10,6 +10,7 @@
 // may start again, or replace one of the two persons and keep the other's
 // lines.
 #include <string>
+#include <vector>
 
 #include "data/block.h"
 #include "data/record_codes.h"
@@ -24,7 +25,7 @@
 #include "shared/low_level.h"
 #include "shared/names.h"
 #include "shared/output_device.h"
-#include "shared/person_choice.h"
+#include "utilities/person_answer.h"
 #include "utilities/pieces.h"
 #include "utilities/relation_lines.h"
 #include "utilities/relation_naming.h"
@@ -198,25 +199,10 @@ bool Calculator::choose(Person& p, bool first) {
     blank_row(9);
     print_at(9, 1, word(295) + blanks(40));
   }
-  double number = 0;
-  for (;;) {
-    const std::string typed = rtrim(ask_field(row, 31, blanks(40)));
-    if (typed.empty()) return false;
-    number = platform::round_half_even(platform::parse_number(text::left(typed, 5)));
-    if (number != 0 || typed.size() <= 1) break;
-    sb.NAMETEXT = typed;
-    SHOWMATCH();
-    if (sb.RECNO != 0) {
-      number = static_cast<double>(sb.RECNO);
-      break;
-    }
-  }
-  if (number < 1 || number > static_cast<double>(sb.NEXTREC[1] - 1)) {
-    platform::beep();
-    return false;
-  }
+  const int32_t number = typed_person(row, 31);
+  if (number == 0) return false;
   p = Person{};
-  p.number = static_cast<int32_t>(number);
+  p.number = number;
   sb.XCODE = p.number;
   BREADCODE();
   if (sb.STAT != 0) {
@@ -265,12 +251,15 @@ Stage Calculator::compare() {
     if (consider(self, self, x, x, next)) return next;
   } else {
     const ParentCodes y = codes_of_y();
+    // X's lines are read once, not once for every line of Y.
+    std::vector<AncestralLine> x_lines;
+    x_lines.reserve(static_cast<size_t>(x_.lines));
+    for (int rb = 1; rb <= x_.lines; ++rb) x_lines.push_back(read_line(work_, kFirstPersonOffset + rb));
     for (int ra = 1; ra <= y_.lines; ++ra) {
       const AncestralLine a = read_line(work_, ra);
       const int ga = line_length(a);
       if (ga == 0) continue;
-      for (int rb = 1; rb <= x_.lines; ++rb) {
-        const AncestralLine b = read_line(work_, kFirstPersonOffset + rb);
+      for (const AncestralLine& b : x_lines) {
         const int gb = line_length(b);
         if (gb == 0 || a[static_cast<size_t>(ga)] != b[static_cast<size_t>(gb)]) continue;
         if (consider(a, b, x, y, next)) return next;

@@ -75,10 +75,7 @@ bool SourceEditor::search() {
   auto begins_alike = [&] {
     return sb.STAT == 0 && upper(std::string(sb.SOURCE.text, n)) == upper(typed.substr(0, n));
   };
-  sb.KEYBUF[kSourceFile] = typed.substr(0, kKeyLength);
-  sb.OPGETEQUAL = 9;  // the first source at or after the typed text
-  FINDSOURCE();
-  sb.OPGETEQUAL = 5;
+  get_first_by_name(kSourceFile, typed.substr(0, kKeyLength));
   while (begins_alike()) {
     const std::string offered(sb.SOURCE.text, kSourceText);
     for (int line = 0; line < 3; ++line) show_line(offered, line);

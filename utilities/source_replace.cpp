@@ -121,27 +121,11 @@ void replace_source() {
   for (int row = 18; row <= 22; ++row) print_at(row, 1, blanks(80));
   platform::print_line(blanks(20));
   print_at(25, 1, blanks(80));
-  if (!rewrite.pass.complete()) {
-    // A citation that was not rewritten still cites the old source: it stays.
-    print_at(18, 2, word(442));
-    platform::pause_seconds(2);
-    return close();
-  }
-  print_at(18, 2, word(457));
-  print_at(19, 2, word(458));
-  if (!is_yes(line_at(19, 70))) {
-    platform::print(word(442));
-    platform::pause_seconds(2);
-    return close();
-  }
-  sb.XCODE = record_number(old_code.data());
-  GETSOURCE();
-  if (sb.STAT == 0) {
-    delete_last_read(kSourceFile);
-    if (sb.STAT != 0) {
-      platform::print("DELETE ERROR ");
-      platform::pause_seconds(2);
-    }
+  // A citation that was not rewritten still cites the old source: it stays.
+  if (deletion_confirmed(rewrite.pass, 457)) {
+    sb.XCODE = record_number(old_code.data());
+    GETSOURCE();
+    if (sb.STAT == 0) delete_read_record(kSourceFile);
   }
   close();
 }

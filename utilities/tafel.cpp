@@ -14,9 +14,8 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
-#include "shared/field_editor.h"
 #include "shared/output_device.h"
-#include "shared/person_choice.h"
+#include "utilities/person_answer.h"
 #include "utilities/pieces.h"
 #include "utilities/tafel_ancestors.h"
 #include "utilities/tafel_file.h"
@@ -51,24 +50,7 @@ int32_t start_person() {
   print_at(8, 1, word(269));
   print_at(9, 1, word(270));
   print_at(5, 4, word(271) + blanks(40));
-  double number = 0;
-  for (;;) {
-    const std::string typed = text::rtrim(ask_field(5, 23, blanks(40)));
-    if (typed.empty()) return 0;
-    number = platform::round_half_even(platform::parse_number(text::left(typed, 5)));
-    if (number != 0 || typed.size() < 2) break;
-    sb.NAMETEXT = typed;
-    SHOWMATCH();
-    if (sb.RECNO != 0) {
-      number = static_cast<double>(sb.RECNO);
-      break;
-    }
-  }
-  if (number < 1 || number >= static_cast<double>(sb.NEXTREC[1])) {
-    platform::beep();
-    return 0;
-  }
-  return static_cast<int32_t>(number);
+  return typed_person(5, 23);
 }
 
 void show_entries(const std::vector<TafelEntry>& entries, int words_after, double seconds) {
