@@ -35,7 +35,7 @@ struct SharedBlock {
   int16_t RECLEN[6] = {};      // record lengths (also every call's data length)
   std::string KEYBUF[6];       // key buffers
   int16_t KEYNO[5] = {};       // key numbers 0-3 at KEYNO[1]..KEYNO[4]
-  int16_t OPGETEQUAL = 0;      // 5; a caller may set 9 around FINDSOURCE
+  int16_t OPGETEQUAL = 0;      // 5
   int16_t OPGETNEXT = 0;       // 6
   int16_t OPENMODE = 0;        // 0 normal, -1 accelerated
   std::string EMPTYKEY;        // four NUL bytes

@@ -27,6 +27,7 @@
 using platform::print_at;
 using text::all_blank;
 using text::blanks;
+using text::field;
 using text::upper;
 using text::word;
 
@@ -45,7 +46,6 @@ struct MergeData {
   bool survivor_new = false;
 };
 
-std::string stored_name() { return std::string(sb.LOC.name, kWidth); }
 std::string stored_code() { return std::string(sb.LOC.code, 4); }
 
 void paint_screen() {
@@ -149,7 +149,7 @@ Step take_letter_case(MergeData& m) {
       platform::pause_seconds(2);
       return Step::kClose;
     }
-    if (stored_name() == m.survivor || upper(stored_name()) != upper(m.survivor)) {
+    if (field(sb.LOC.name) == m.survivor || upper(field(sb.LOC.name)) != upper(m.survivor)) {
       platform::print(" ERROR on match");
       return Step::kClose;
     }

@@ -29,7 +29,7 @@ constexpr int kNameWidth = 40;
 // The two-column page: 55 lines, the second column from character 46.
 constexpr int kColumnLines = 55, kPageLineWidth = 85, kSecondColumn = 45;
 
-std::string stored_name() { return std::string(sb.LOC.name, kNameWidth); }
+std::string stored_name() { return text::field(sb.LOC.name); }
 
 void one_column() {
   PRINTMODE(1);

@@ -19,6 +19,7 @@
 using platform::extended_key;
 using platform::print_at;
 using text::blanks;
+using text::field;
 using text::upper;
 using text::word;
 namespace keycode = platform::keycode;
@@ -29,8 +30,6 @@ namespace {
 
 constexpr int kTop = 13, kLeft = 38, kFirstRow = 14, kLastRow = 23, kNameCol = 40, kWidth = 40;
 constexpr int kMouseX = 150, kMouseY = 100;
-
-std::string stored_name() { return std::string(sb.LOC.name, kWidth); }
 
 // The 40 characters on the screen at the bar's row: what Enter takes.
 std::string text_at(int row) {
@@ -108,7 +107,7 @@ void PLACEPICK() {
   sb.KEYCODE = 2;
   const std::string prefix = upper(text::rtrim(sb.FIELDTEXT));
   if (prefix.empty()) return;
-  auto begins_alike = [&] { return upper(stored_name().substr(0, prefix.size())) == prefix; };
+  auto begins_alike = [&] { return upper(field(sb.LOC.name).substr(0, prefix.size())) == prefix; };
   sb.KEYBUF[kLocationFile] = upper(sb.FIELDTEXT);
   FIRSTLOC();
   if (sb.STAT != 0 || !begins_alike()) {
@@ -122,11 +121,11 @@ void PLACEPICK() {
   platform::color(sb.FORMB, sb.FORMF);
   print_at(25, 2, word(404));
   platform::color(0, 7);
-  print_at(kFirstRow, kNameCol, stored_name());
+  print_at(kFirstRow, kNameCol, field(sb.LOC.name));
   for (int row = kFirstRow + 1; row <= kLastRow; ++row) {
     NEXTLOC();
     if (sb.STAT != 0 || !begins_alike()) break;
-    print_at(row, kNameCol, stored_name());
+    print_at(row, kNameCol, field(sb.LOC.name));
   }
 
   if (choose() == Pick::kCancelled) cancel();
