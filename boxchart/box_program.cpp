@@ -91,8 +91,7 @@ void menu_loop() {
     if (k == hot_key(5) || k == '9') start::return_to_main_menu(params(), prog.STARTDEV);
     if (sb.OUTDEV == "P") printer_check();
     if (k == hot_key(1)) {
-      const int n = sb.PRTSETUPNO;
-      if (sb.OUTDEV == "P" && ((n >= 1 && n <= 13) || n == 20)) PRINTERSETUP(n);
+      if (sb.OUTDEV == "P") PRINTERSETUP(sb.PRTSETUPNO);
       BOXCHART();
     } else if (k == hot_key(2)) {
       printer_setup_screen();
