@@ -110,7 +110,7 @@ void build_menu_texts() {
   const int words[6] = {187, 188, 293, 294, 295, 0};
   for (int i = 1; i <= 8; ++i) prog.MENUTEXT[i].clear();
   for (int i = 1; i <= 6; ++i) {
-    std::string t = words[i - 1] ? word(static_cast<size_t>(words[i - 1])) : blanks(24);
+    std::string t = words[i - 1] ? word(words[i - 1]) : blanks(24);
     t.resize(25, ' ');
     prog.MENUTEXT[i] = t;
   }
