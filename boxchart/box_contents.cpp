@@ -198,7 +198,6 @@ void BoxWriter::families(const PERSONREC& person, int name_width) {
       const Events se = events_of(spouse, false);
       put_centred(B_ + 5, date_line(c_, se.birth, se.christening, se.death));
     } else if (mc > 2) {
-      if (k > 4) continue;
       if (not_married) put(B_ + 3 + k, shown, name_pad);
       else put(B_ + 3 + k, t.marriage_prefix + shown, name_pad - 1);
     } else {

@@ -91,8 +91,7 @@ void menu_loop() {
     if (k == hot_key(5) || k == '9') start::return_to_main_menu(params(), prog.STARTDEV);
     if (sb.OUTDEV == "P") printer_check();
     if (k == hot_key(1)) {
-      const int n = sb.PRTSETUPNO;
-      if (sb.OUTDEV == "P" && ((n >= 1 && n <= 13) || n == 20)) PRINTERSETUP(n);
+      if (sb.OUTDEV == "P") PRINTERSETUP(sb.PRTSETUPNO);
       BOXCHART();
     } else if (k == hot_key(2)) {
       printer_setup_screen();
@@ -111,7 +110,7 @@ void build_menu_texts() {
   const int words[6] = {187, 188, 293, 294, 295, 0};
   for (int i = 1; i <= 8; ++i) prog.MENUTEXT[i].clear();
   for (int i = 1; i <= 6; ++i) {
-    std::string t = words[i - 1] ? word(static_cast<size_t>(words[i - 1])) : blanks(24);
+    std::string t = words[i - 1] ? word(words[i - 1]) : blanks(24);
     t.resize(25, ' ');
     prog.MENUTEXT[i] = t;
   }

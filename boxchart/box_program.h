@@ -30,7 +30,8 @@ void printer_setup_screen();
 
 // Sends printer set-up n (1-3 the user strings of the options, 4-13 and 20
 // fixed sequences) to the printer "LPT" + PRTPORT + ":" on the report
-// output channel, which it closes again.
+// output channel, which it closes again; any other n sends nothing and opens
+// no channel.
 void PRINTERSETUP(int n);
 
 }  // namespace box

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "boxchart/shadow_marks.h"
+
 namespace box {
 namespace {
 
@@ -56,12 +58,12 @@ int glyph_of(uint8_t ch, bool graphics_l) {
     case 180: return 146;  // ┤
     case 193: return 147;  // ┴
     // The shadow marks put into the canvas while printing sideways.
-    case 244: return 148;
-    case 245: return graphics_l ? 149 : 154;
-    case 246: return 150;
-    case 248: return graphics_l ? 152 : 156;
-    case 249: return graphics_l ? 153 : 155;
-    case 250: return 157;
+    case shadow_mark::kBottomLeft: return 148;
+    case shadow_mark::kBottom: return graphics_l ? 149 : 154;
+    case shadow_mark::kRightSide: return 150;
+    case shadow_mark::kBottomSecond: return graphics_l ? 152 : 156;
+    case shadow_mark::kBottomRight: return graphics_l ? 153 : 155;
+    case shadow_mark::kBottomStroke: return 157;
     case 225: return 159;  // ß
     default: return kBlankGlyph;
   }

@@ -103,7 +103,7 @@ void printer_setup_screen() {
   platform::print_line(word(301));
   platform::print_line(word(315));
   platform::print_line();
-  for (int w = 302; w <= 310; ++w) platform::print_line(word(static_cast<size_t>(w)));
+  for (int w = 302; w <= 310; ++w) platform::print_line(word(w));
   platform::print(word(311));
   for (;;) {
     print_at(4, 2, blanks(42));

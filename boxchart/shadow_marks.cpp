@@ -1,23 +1,10 @@
 #include "boxchart/shadow_marks.h"
 
-#include <cstdint>
-
 #include "boxchart/chart.h"
 
 namespace box {
-namespace {
 
-constexpr uint8_t kTopLeft = 218;  // ┌
-
-// The marks and the shadow glyphs they print as.
-constexpr uint8_t kBottomLeft = 244;    // where the shadow starts under the box
-constexpr uint8_t kBottom = 245;        // under the box
-constexpr uint8_t kRightSide = 246;     // down the right side
-constexpr uint8_t kBottomSecond = 248;  // second cell of the bottom line
-constexpr uint8_t kBottomRight = 249;   // the bottom right corner
-constexpr uint8_t kBottomStroke = 250;  // under the box where a line leaves it
-
-}  // namespace
+using namespace shadow_mark;
 
 void put_shadow_marks(Chart& chart, int x, int last_row, int graphcmd) {
   CellGrid& canvas = chart.CANVAS;
@@ -26,7 +13,7 @@ void put_shadow_marks(Chart& chart, int x, int last_row, int graphcmd) {
   const int sides = bottom - 1;                   // the middle lines
   const int middle = x + w / 2 - 1;               // the box column's middle column
   for (int t = 1; t <= last_row; t += 10) {
-    if (canvas.at(t, x) != kTopLeft) continue;
+    if (canvas.at(t, x) != cp437::kDownRight) continue;
     const int b = t + bottom;
     for (int c = x + 2; c <= x + w - 3; ++c) canvas.set(b, c, kBottom);
     for (int r = t + 1; r <= t + sides; ++r) canvas.set(r, x + w - 2, kRightSide);

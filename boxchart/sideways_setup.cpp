@@ -47,16 +47,10 @@ bool load_glyphs(GlyphTable& glyphs) {
   const int channel = platform::free_channel();
   std::string bytes;
   try {
-    platform::file_open(name, platform::FileMode::kRandom, channel, 1);
-    if (platform::file_length(channel) >= kShortestGlyphFile) {
-      bytes.resize(kGlyphFileBytes);
-      // Records of one byte; a file of fewer than 1628 gives NULs past its end.
-      std::string record;
-      for (int i = 1; i <= kGlyphFileBytes; ++i) {
-        platform::file_get(channel, i, record);
-        bytes[static_cast<size_t>(i - 1)] = record.empty() ? '\0' : record[0];
-      }
-    }
+    // The whole table is one record: a file of fewer than 1628 bytes gives
+    // NULs past its end.
+    platform::file_open(name, platform::FileMode::kRandom, channel, kGlyphFileBytes);
+    if (platform::file_length(channel) >= kShortestGlyphFile) platform::file_get(channel, 1, bytes);
     platform::file_close(channel);
   } catch (const platform::RuntimeError& e) {
     // A name that is there but cannot be read (a directory of that name, a

@@ -30,7 +30,7 @@ void ascii_canvas(Chart& c) {
   for (int r = 1; r <= c.CANVASROWS; ++r) lines_as_ascii(c.CANVAS.row(r));
 }
 
-void page_end(Chart& c) {
+void page_end() {
   output::write_form_feed();
   if (!output::printer_page_pause(ReportKind::kBoxChart)) stop_chart();
 }
@@ -66,10 +66,10 @@ void strips(Chart& c, int width) {
       output::report_line(line);
       if (esc_waiting()) interrupt_chart(c);
       // A page ends after every PAGELINES rows of a strip.
-      if (c.PAGELINES > 0 && r % c.PAGELINES == 0) page_end(c);
+      if (c.PAGELINES > 0 && r % c.PAGELINES == 0) page_end();
     }
     platform::print_line();
-    page_end(c);
+    page_end();
     if (s + c.PAGEWIDTH >= width) return;
     ++c.page_counter;
   }

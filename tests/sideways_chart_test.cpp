@@ -53,10 +53,7 @@ int glyph(uint8_t ch) {
 // glyph, then three spacing columns (column 11 again for a line glyph).
 std::string counted_cell(uint8_t ch) {
   const int g = glyph(ch);
-  std::string s;
-  for (int k = 1; k <= 11; ++k) s += byte((11 * g + k - 1) % 256);
-  s += std::string(3, g >= 137 && g <= 158 ? byte((11 * g + 10) % 256)[0] : '\0');
-  return s;
+  return test_support::counted_columns(g) + test_support::counted_spacing(g, g >= 137 && g <= 158);
 }
 
 // The answers from the root to the sideways choice: root `root`, box style

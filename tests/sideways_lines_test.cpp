@@ -21,6 +21,8 @@ using box::CellGrid;
 using box::GlyphTable;
 using box::PassRows;
 using box::SidewaysSettings;
+using test_support::counted_columns;
+using test_support::counted_spacing;
 
 const std::string kCrLf = "\r\n";
 
@@ -35,15 +37,6 @@ GlyphTable counting_glyphs() {
   t.fill(test_support::counting_glyph_file());
   return t;
 }
-
-// Columns 1-11 of counting glyph g, and its spacing: three times column 11
-// for a line glyph, else three zeros.
-std::string counted(int g) {
-  std::string s;
-  for (int k = 1; k <= 11; ++k) s += static_cast<char>((11 * g + k - 1) % 256);
-  return s;
-}
-std::string counted_spacing(int g, bool line) { return std::string(3, line ? static_cast<char>((11 * g + 10) % 256) : '\0'); }
 
 // A glyph file with a few glyphs of one byte value in all 11 columns.
 GlyphTable glyphs_of(std::initializer_list<std::pair<int, int>> glyph_values) {
@@ -82,8 +75,8 @@ TEST(SidewaysLines, ModeOneRowsFromLastToFirstWithLineGlyphSpacing) {
   s.SIDEPAD = "  ";
   const PassRows pass{1, 3, 18};
   // 3 rows of 14 dot columns: 42.
-  const std::string image = counted(0) + counted_spacing(0, false) + counted(138) + counted_spacing(138, true) +
-                            counted(33) + counted_spacing(33, false);
+  const std::string image = counted_columns(0) + counted_spacing(0, false) + counted_columns(138) +
+                            counted_spacing(138, true) + counted_columns(33) + counted_spacing(33, false);
   const std::string header = "  " + bytes({27, 'L', 42, 0});
   EXPECT_EQ(box::dot_line(canvas, 5, pass, s, glyphs, kCrLf), header + image + bytes({27, '3', 18}) + kCrLf);
 
@@ -142,9 +135,9 @@ TEST(SidewaysLines, ModeFourThreeColumnsOnTwentyFourPins) {
   SidewaysSettings s = mode(4);
   std::string image;
   for (int k = 0; k < 11; ++k) {
-    image += counted(33)[static_cast<size_t>(k)];
-    image += counted(0)[static_cast<size_t>(k)];
-    image += counted(137)[static_cast<size_t>(k)];
+    image += counted_columns(33)[static_cast<size_t>(k)];
+    image += counted_columns(0)[static_cast<size_t>(k)];
+    image += counted_columns(137)[static_cast<size_t>(k)];
   }
   for (int j = 0; j < 3; ++j) image += bytes({0, 0, (11 * 137 + 10) % 256});
   EXPECT_EQ(box::dot_line(canvas, 1, PassRows{2, 2, 18}, s, glyphs, kCrLf),

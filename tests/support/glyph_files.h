@@ -14,4 +14,17 @@ inline std::string counting_glyph_file(size_t size = 1628) {
   return bytes;
 }
 
+// Dot columns 1-11 of glyph g as the counting glyph file gives them.
+inline std::string counted_columns(int g) {
+  std::string s;
+  for (int k = 1; k <= 11; ++k) s += static_cast<char>((11 * g + k - 1) % 256);
+  return s;
+}
+
+// The three spacing columns printed after counting glyph g: its column 11
+// again for a line glyph, else three zeros.
+inline std::string counted_spacing(int g, bool line_glyph) {
+  return std::string(3, line_glyph ? static_cast<char>((11 * g + 10) % 256) : '\0');
+}
+
 }  // namespace test_support
