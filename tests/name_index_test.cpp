@@ -200,6 +200,18 @@ TEST_F(NameIndex, FailedSortPrintsNoOldIndex) {
   EXPECT_EQ(run.screen.find("W213"), std::string::npos);
 }
 
+TEST_F(NameIndex, AFailedWriteWhilePrintingLeavesNoWorkFileOpen) {
+  sorted_file({"Berg, Anna  . . . . . . . . . . . 3"});
+  const int free_before = platform::free_channel();
+  // The first write of the printed index fails: the disk is full.
+  platform::host_io::fail(platform::host_io::Op::kWrite, 1, ENOSPC);
+  const RoutineRun run = print_only("Y{ENTER}{ENTER}{ENTER}");
+  EXPECT_EQ(run.status, platform::kExitRuntimeError) << run.error;
+  output::close_report_output();
+  // RLINDEX2.DTA was closed on the way out.
+  EXPECT_EQ(platform::free_channel(), free_before);
+}
+
 TEST_F(NameIndex, PagesOfTwoColumns) {
   // 111 lines at 55 lines a page: page 2 holds line 111 alone.
   std::vector<std::string> lines;
