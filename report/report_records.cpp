@@ -65,6 +65,12 @@ std::string fitted_name(const std::string& stored) {
   return out;
 }
 
+std::string roman_numeral(int n) {
+  static const char* const tens[] = {"", "X", "XX", "XXX"};
+  static const char* const units[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
+  return std::string(tens[n / 10]) + units[n % 10];
+}
+
 std::string surname_first(const std::string& name) {
   sb.NAMETEXT = pad(name, 40);
   std::string out;

@@ -32,6 +32,10 @@ int32_t whole_number(const std::string& text);
 // A stored name fitted to 40 characters (FITNAME): the surname marks removed.
 std::string fitted_name(const std::string& stored);
 
+// The roman numeral of n (1-39) in capitals: the outline book's labels and,
+// in small letters, the register report's children lines.
+std::string roman_numeral(int n);
+
 // One read transaction of the record manager around a report's reads:
 // every record comes from the same state of the files, and the record
 // manager takes its locks once instead of once per read. Without it (a
