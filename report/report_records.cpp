@@ -34,6 +34,20 @@ int32_t whole_number(const std::string& text) {
   return static_cast<int32_t>(v);
 }
 
+void show_out_of_range() {
+  platform::print_line();
+  platform::print_line();
+  platform::locate(0, 35);
+  platform::print(word(66));
+  platform::pause_seconds(2);
+}
+
+void show_without_family() {
+  platform::print_line();
+  platform::print(word(77));
+  platform::pause_seconds(4);
+}
+
 namespace {
 
 int16_t transaction(int op) {

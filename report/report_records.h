@@ -36,6 +36,12 @@ std::string fitted_name(const std::string& stored);
 // in small letters, the register report's children lines.
 std::string roman_numeral(int n);
 
+// The refusals of a person number typed for a report: two empty lines and
+// word 66 at column 35 for 2 seconds (a number outside the person file);
+// an empty line and word 77 for 4 seconds (a person without a first family).
+void show_out_of_range();
+void show_without_family();
+
 // One read transaction of the record manager around a report's reads:
 // every record comes from the same state of the files, and the record
 // manager takes its locks once instead of once per read. Without it (a
