@@ -101,9 +101,7 @@ std::string cut_to_room(const std::string& name, int room) {
 // The surname-first form of a name without the opening surname mark, fitted
 // into `width` first.
 std::string fitted_surname_first(const std::string& name, int width) {
-  std::string copy = name, fitted;
-  FITNAME(copy, fitted, width);
-  return surname_first(fitted);
+  return surname_first(fitted_name(name, width));
 }
 
 // The name as it stands on an index line with `room` characters for it.

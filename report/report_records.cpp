@@ -9,8 +9,6 @@
 #include "platform/record_manager.h"
 #include "shared/names.h"
 
-using text::blanks;
-using text::left;
 using text::pad;
 using text::rtrim;
 using text::upper;
@@ -73,9 +71,9 @@ void ReadTransaction::end() {
   sb.STAT = stat;
 }
 
-std::string fitted_name(const std::string& stored) {
+std::string fitted_name(const std::string& stored, int width) {
   std::string copy = stored, out;
-  FITNAME(copy, out, 40);
+  FITNAME(copy, out, width);
   return out;
 }
 

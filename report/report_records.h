@@ -29,8 +29,9 @@ bool is_word(const std::string& answer, int n);
 // The rounded value of a typed number (half to even), kept within 32 bits.
 int32_t whole_number(const std::string& text);
 
-// A stored name fitted to 40 characters (FITNAME): the surname marks removed.
-std::string fitted_name(const std::string& stored);
+// A stored name fitted to `width` characters (FITNAME): the surname marks
+// removed, and the name shortened when it is longer.
+std::string fitted_name(const std::string& stored, int width = 40);
 
 // The roman numeral of n (1-39) in capitals: the outline book's labels and,
 // in small letters, the register report's children lines.
