@@ -189,10 +189,9 @@ bool sort_lines() {
     std::string line = bytes.substr(at, kRecordLength);
     lines.push_back({upper(left(line, kKeyLength)), std::move(line)});
   }
-  std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-    return std::lexicographical_compare(a.key.begin(), a.key.end(), b.key.begin(), b.key.end(),
-                                        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
-  });
+  // std::string compares its characters as unsigned: code page 437 letters
+  // sort after the ASCII ones.
+  std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.key < b.key; });
   std::string sorted;
   sorted.reserve(bytes.size());
   for (const Line& l : lines) sorted += l.bytes;
