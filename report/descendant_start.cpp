@@ -51,19 +51,13 @@ int32_t choose_start_person(output::ReportKind kind) {
   const int32_t start = typed_person(kind);
   if (start == 0) return 0;
   if (start < 1 || start > sb.NEXTREC[1] - 1) {
-    platform::print_line();
-    platform::print_line();
-    platform::locate(0, 35);
-    platform::print(word(66));
-    platform::pause_seconds(2);
+    show_out_of_range();
     return 0;
   }
   const bool readable = read_linked_person(start);
   print_at(2, 25, field(sb.PERSON.name));
   if (!readable || record_number(sb.PERSON.families[0]) == 0) {
-    platform::print_line();
-    platform::print(word(77));
-    platform::pause_seconds(4);
+    show_without_family();
     return 0;
   }
   return start;

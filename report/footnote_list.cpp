@@ -16,15 +16,6 @@ namespace {
 
 constexpr int kSourceLine = 78;
 
-// The cut of a text longer than the width: the last blank among characters
-// 22 to width + 1 ends the line before it; without one, the line holds the
-// first width characters.
-size_t cut_at(const std::string& text, int width) {
-  for (int i = width; i >= 21; --i)
-    if (static_cast<size_t>(i) < text.size() && text[static_cast<size_t>(i)] == ' ') return static_cast<size_t>(i);
-  return static_cast<size_t>(width);
-}
-
 }  // namespace
 
 std::string footnote_text(FootnoteFile& footnotes, int n) {
@@ -56,7 +47,9 @@ void print_footnote_list(FootnoteFile& footnotes, ReportPages& pages, std::optio
     if (pages.with_codes() && sb.SUPCODE[8] != 0) lead += superscript_codes(false);
     std::string text = footnote_text(footnotes, n);
     while (static_cast<int>(text.size()) > width) {
-      const size_t cut = cut_at(text, width);
+      // The last blank among characters 22 to width + 1 ends the line
+      // before it, and the next line starts with that blank.
+      const size_t cut = next_break(text, 0, width, 21).take;
       pages.line(lead + text.substr(0, cut));
       pages.count();
       text.erase(0, cut);

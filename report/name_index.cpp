@@ -27,6 +27,7 @@
 #include "platform/sound.h"
 #include "report/report_records.h"
 #include "report/reports.h"
+#include "report/work_channel.h"
 #include "shared/field_editor.h"
 #include "shared/names.h"
 #include "shared/output_device.h"
@@ -75,13 +76,6 @@ std::string sort_command() {
   return "SORTF  " + work_file("RLINDEX1.DTA") + "  " + work_file("RLINDEX2.DTA") + "  /C /+1,30";
 }
 
-void close_quietly(int channel) {
-  try {
-    platform::file_close(channel);
-  } catch (const platform::RuntimeError&) {
-  }
-}
-
 // A work file that cannot be written or read stops the index with the
 // system's reason, so that nothing is printed from a file left over.
 void show_file_failure(const std::string& name, const platform::RuntimeError& e) {
@@ -107,9 +101,7 @@ std::string cut_to_room(const std::string& name, int room) {
 // The surname-first form of a name without the opening surname mark, fitted
 // into `width` first.
 std::string fitted_surname_first(const std::string& name, int width) {
-  std::string copy = name, fitted;
-  FITNAME(copy, fitted, width);
-  return surname_first(fitted);
+  return surname_first(fitted_name(name, width));
 }
 
 // The name as it stands on an index line with `room` characters for it.
@@ -143,12 +135,12 @@ std::string index_line(const std::string& name, int16_t first, int16_t second) {
 // current row.
 bool write_unsorted() {
   const std::string name = work_file("RLINDEX1.DTA");
-  const int ch = platform::free_channel();
+  WorkChannel ch;
   try {
-    platform::file_open(name, platform::FileMode::kRandom, ch, kRecordLength);
-    platform::file_close(ch);
+    ch.open(name, platform::FileMode::kRandom, kRecordLength);
+    ch.close();
     platform::file_delete(name);
-    platform::file_open(name, platform::FileMode::kRandom, ch, kRecordLength);
+    ch.open(name, platform::FileMode::kRandom, kRecordLength);
     int64_t record = 0;
     for (int32_t i = 1; i <= sb.NEXTREC[1] - 1; ++i) {
       platform::locate(0, 1);
@@ -162,12 +154,11 @@ bool write_unsorted() {
       const std::string line = index_line(person, first, page_of(i, 2));
       platform::locate(0, 9);
       platform::print(line);
-      platform::file_put(ch, ++record, line + "\r\n");
+      platform::file_put(ch.number(), ++record, line + "\r\n");
     }
-    platform::file_close(ch);
+    ch.close();
     return true;
   } catch (const platform::RuntimeError& e) {
-    close_quietly(ch);
     show_file_failure(name, e);
     return false;
   }
@@ -178,15 +169,14 @@ bool write_unsorted() {
 bool sort_lines() {
   const std::string from = work_file("RLINDEX1.DTA");
   const std::string to = work_file("RLINDEX2.DTA");
-  const int ch = platform::free_channel();
+  WorkChannel ch;
   std::string bytes;
   try {
-    platform::file_open(from, platform::FileMode::kBinary, ch);
-    bytes.resize(static_cast<size_t>(platform::file_length(ch)));
-    if (!bytes.empty()) platform::file_get(ch, 1, bytes);
-    platform::file_close(ch);
+    ch.open(from, platform::FileMode::kBinary);
+    bytes.resize(static_cast<size_t>(platform::file_length(ch.number())));
+    if (!bytes.empty()) platform::file_get(ch.number(), 1, bytes);
+    ch.close();
   } catch (const platform::RuntimeError& e) {
-    close_quietly(ch);
     show_file_failure(from, e);
     return false;
   }
@@ -199,22 +189,21 @@ bool sort_lines() {
     std::string line = bytes.substr(at, kRecordLength);
     lines.push_back({upper(left(line, kKeyLength)), std::move(line)});
   }
-  std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-    return std::lexicographical_compare(a.key.begin(), a.key.end(), b.key.begin(), b.key.end(),
-                                        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
-  });
+  // std::string compares its characters as unsigned: code page 437 letters
+  // sort after the ASCII ones.
+  std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.key < b.key; });
   std::string sorted;
   sorted.reserve(bytes.size());
   for (const Line& l : lines) sorted += l.bytes;
 
   try {
-    platform::file_open(to, platform::FileMode::kOutput, ch);
-    platform::file_print(ch, sorted);
-    platform::file_close(ch);
+    ch.open(to, platform::FileMode::kOutput);
+    platform::file_print(ch.number(), sorted);
+    ch.close();
     return true;
   } catch (const platform::RuntimeError& e) {
     // A half-written index must not be printed later as a whole one.
-    close_quietly(ch);
+    ch.close_quietly();
     try {
       platform::file_delete(to);
     } catch (const platform::RuntimeError&) {
@@ -335,13 +324,13 @@ Printed print_pages(int channel, int64_t count) {
 
 void print_index() {
   const std::string name = work_file("RLINDEX2.DTA");
-  const int ch = platform::free_channel();
+  WorkChannel ch;
   int64_t count = 0;
   try {
-    platform::file_open(name, platform::FileMode::kRandom, ch, kRecordLength);
-    count = static_cast<int64_t>(platform::round_half_even(static_cast<double>(platform::file_length(ch)) / kRecordLength));
+    ch.open(name, platform::FileMode::kRandom, kRecordLength);
+    count = static_cast<int64_t>(
+        platform::round_half_even(static_cast<double>(platform::file_length(ch.number())) / kRecordLength));
   } catch (const platform::RuntimeError& e) {
-    close_quietly(ch);
     show_file_failure(name, e);
     return;
   }
@@ -349,9 +338,9 @@ void print_index() {
   platform::print_line();
   platform::print_line();
   platform::poll_key();
-  const Printed printed = print_pages(ch, count);
+  const Printed printed = print_pages(ch.number(), count);
   if (printed == Printed::kStopped) output::show_stopped_message();
-  platform::file_close(ch);
+  ch.close();
 }
 
 }  // namespace

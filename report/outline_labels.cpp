@@ -7,16 +7,11 @@
 
 #include "data/text.h"
 #include "report/outline_state.h"
+#include "report/report_records.h"
 
 namespace rep::outline {
 
 namespace {
-
-std::string roman(int n) {
-  static const char* const tens[] = {"", "X", "XX", "XXX"};
-  static const char* const units[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
-  return std::string(tens[n / 10]) + units[n % 10];
-}
 
 // The n-th letter: a to z, then aa, bb, cc, dd.
 std::string letter(int n) {
@@ -36,7 +31,7 @@ std::string outline_label(int row, int column) {
   const std::string lower = letter(column), upper = text::upper(letter(column));
   std::string label;
   switch (row) {
-    case 1: label = numeral_with_stop(roman(column)); break;
+    case 1: label = numeral_with_stop(roman_numeral(column)); break;
     case 2: label = upper + "."; break;
     case 3: label = number + "."; break;
     case 4: label = lower + "."; break;
@@ -44,7 +39,7 @@ std::string outline_label(int row, int column) {
     case 6: label = "(" + lower + ")"; break;
     case 7: label = "[" + number + "]"; break;
     case 8: label = "(" + upper + ")"; break;
-    case 9: label = numeral_with_stop(text::lower(roman(column))); break;
+    case 9: label = numeral_with_stop(text::lower(roman_numeral(column))); break;
     case 10: label = "[" + lower + "]"; break;
     case 11: label = "<" + number + ">"; break;
     default: label = "[" + upper + "]"; break;

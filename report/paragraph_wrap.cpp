@@ -54,21 +54,15 @@ long ParagraphPrinter::piece(std::string_view p, bool last) {
   return -1;
 }
 
-// The start of the next line: its length and how far the printed count
-// moves (past the blank that ends it).
-void next_break(const std::string& text, size_t printed, int width, int shortest, size_t& take, size_t& advance) {
-  for (int i = width; i >= shortest; --i) {
-    const size_t next = printed + static_cast<size_t>(i);
-    if (next < text.size() && text[next] == ' ') {
-      take = static_cast<size_t>(i);
-      advance = take + 1;
-      return;
-    }
-  }
-  take = advance = static_cast<size_t>(width);
-}
-
 }  // namespace
+
+LineBreak next_break(std::string_view text, size_t from, int width, int shortest) {
+  for (int i = width; i >= shortest; --i) {
+    const size_t next = from + static_cast<size_t>(i);
+    if (next < text.size() && text[next] == ' ') return {static_cast<size_t>(i), static_cast<size_t>(i) + 1};
+  }
+  return {static_cast<size_t>(width), static_cast<size_t>(width)};
+}
 
 std::string superscript_codes(bool on) {
   std::string bytes;
@@ -110,8 +104,7 @@ void print_paragraph(std::string text, const ParagraphLayout& layout, ReportPage
   size_t printed = 0;
   auto fits = [&] { return printed >= text.size() || text.size() - printed <= width; };
   for (;;) {
-    size_t take = 0, advance = 0;
-    next_break(text, printed, static_cast<int>(width), layout.shortest_break, take, advance);
+    const auto [take, advance] = next_break(text, printed, static_cast<int>(width), layout.shortest_break);
     const long used = printer.piece(std::string_view(text).substr(printed, take), false);
     printed += used >= 0 ? static_cast<size_t>(used) : advance;
     // What is left fits one line: spilled text is read back onto it first.

@@ -13,6 +13,7 @@
 // break). In the last line the text after the mark is printed the same way.
 // Each wrapped line counts as one line even when a mark splits it.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,15 @@
 #include "report/spill_file.h"
 
 namespace rep {
+
+// The next line of a text from `from` on: the longest start of what is left,
+// of at most `width` and at least `shortest` characters, that a blank
+// follows; without one, the next `width` characters. `advance` passes the
+// blank.
+struct LineBreak {
+  size_t take = 0, advance = 0;
+};
+LineBreak next_break(std::string_view text, size_t from, int width, int shortest);
 
 struct ParagraphLayout {
   int wrap_width = 80;

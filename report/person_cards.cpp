@@ -114,7 +114,6 @@ class CardReport {
   // name (longer than one character, no number) chosen with the person
   // choice (0 when cancelled).
   int32_t person_from(const std::string& typed, bool& by_name);
-  void out_of_range();
   void show_progress(int32_t number);
   bool stopped_between_cards();
 
@@ -187,14 +186,6 @@ int32_t CardReport::person_from(const std::string& typed, bool& by_name) {
   return sb.RECNO;
 }
 
-void CardReport::out_of_range() {
-  platform::print_line();
-  platform::print_line();
-  platform::locate(0, 35);
-  platform::print(word(66));
-  platform::pause_seconds(2);
-}
-
 void CardReport::show_progress(int32_t number) {
   if (!on_display()) print_at(19, 9, platform::number_text(number) + field(sb.PERSON.name));
 }
@@ -216,7 +207,7 @@ CardReport::Go CardReport::one_person(const std::string& typed) {
   const int32_t n = person_from(typed, by_name);
   if (by_name && n == 0) return Go::kOn;
   if (n < 1 || n > highest_person()) {
-    out_of_range();
+    show_out_of_range();
     return Go::kEnd;
   }
   if (!read_linked_person(n)) return Go::kOn;
@@ -340,13 +331,11 @@ CardReport::Go CardReport::descendants() {
     return Go::kOn;
   }
   if (start < 1 || start > highest_person()) {
-    out_of_range();
+    show_out_of_range();
     return Go::kEnd;
   }
   if (!read_linked_person(start) || record_number(sb.PERSON.families[0]) == 0) {
-    platform::print_line();
-    platform::print(word(77));
-    platform::pause_seconds(4);
+    show_without_family();
     return Go::kEnd;
   }
   const std::array<int32_t, 8> families = families_in_buffer();

@@ -36,11 +36,6 @@ namespace rep::reg {
 
 namespace {
 
-const char* const kRoman[kChildColumns + 1] = {
-    "",     "i",   "ii",   "iii",   "iv",   "v",   "vi",    "vii",   "viii",  "ix",  "x",
-    "xi",   "xii", "xiii", "xiv",   "xv",   "xvi", "xvii",  "xviii", "xix",   "xx",  "xxi",
-    "xxii", "xxiii", "xxiv", "xxv", "xxvi", "xxvii", "xxviii", "xxix", "xxx"};
-
 bool plain_file() { return sb.OUTDEV == "B"; }
 
 // The 6-character number field of a children line.
@@ -50,7 +45,8 @@ std::string number_field(int16_t n, bool plus) {
   return f;
 }
 
-std::string roman(int column) { return rset(kRoman[column], 6); }
+// The numeral of a children line: the column in small roman numerals.
+std::string roman(int column) { return rset(text::lower(roman_numeral(column)), 6); }
 
 void print_numbered(Report& r, const Paragraph& p) {
   end_sentence(r.work, {.footnote_rule = true, .bracket_rule = true});

@@ -9,8 +9,6 @@
 #include "platform/record_manager.h"
 #include "shared/names.h"
 
-using text::blanks;
-using text::left;
 using text::pad;
 using text::rtrim;
 using text::upper;
@@ -32,6 +30,20 @@ int32_t whole_number(const std::string& text) {
   double v = platform::round_half_even(platform::parse_number(text));
   v = std::clamp(v, -2147483648.0, 2147483647.0);
   return static_cast<int32_t>(v);
+}
+
+void show_out_of_range() {
+  platform::print_line();
+  platform::print_line();
+  platform::locate(0, 35);
+  platform::print(word(66));
+  platform::pause_seconds(2);
+}
+
+void show_without_family() {
+  platform::print_line();
+  platform::print(word(77));
+  platform::pause_seconds(4);
 }
 
 namespace {
@@ -59,10 +71,16 @@ void ReadTransaction::end() {
   sb.STAT = stat;
 }
 
-std::string fitted_name(const std::string& stored) {
+std::string fitted_name(const std::string& stored, int width) {
   std::string copy = stored, out;
-  FITNAME(copy, out, 40);
+  FITNAME(copy, out, width);
   return out;
+}
+
+std::string roman_numeral(int n) {
+  static const char* const tens[] = {"", "X", "XX", "XXX"};
+  static const char* const units[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
+  return std::string(tens[n / 10]) + units[n % 10];
 }
 
 std::string surname_first(const std::string& name) {

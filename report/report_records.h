@@ -1,7 +1,8 @@
 // What the reports of the report program share beside the record layer's
 // linked reads (a read that does not return status 0 counts as absent): the
-// name tests, the answers, fitted and surname-first names, and the read
-// transaction around a report.
+// name tests, the answers, fitted and surname-first names, roman numerals,
+// the refusals of a typed person number, and the read transaction around a
+// report.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +30,19 @@ bool is_word(const std::string& answer, int n);
 // The rounded value of a typed number (half to even), kept within 32 bits.
 int32_t whole_number(const std::string& text);
 
-// A stored name fitted to 40 characters (FITNAME): the surname marks removed.
-std::string fitted_name(const std::string& stored);
+// A stored name fitted to `width` characters (FITNAME): the surname marks
+// removed, and the name shortened when it is longer.
+std::string fitted_name(const std::string& stored, int width = 40);
+
+// The roman numeral of n (1-39) in capitals: the outline book's labels and,
+// in small letters, the register report's children lines.
+std::string roman_numeral(int n);
+
+// The refusals of a person number typed for a report: two empty lines and
+// word 66 at column 35 for 2 seconds (a number outside the person file);
+// an empty line and word 77 for 4 seconds (a person without a first family).
+void show_out_of_range();
+void show_without_family();
 
 // One read transaction of the record manager around a report's reads:
 // every record comes from the same state of the files, and the record

@@ -2,7 +2,9 @@
 
 namespace rep {
 
-WorkChannel::~WorkChannel() {
+WorkChannel::~WorkChannel() { close_quietly(); }
+
+void WorkChannel::close_quietly() {
   try {
     close();
   } catch (...) {

@@ -19,6 +19,8 @@ class WorkChannel {
   // Closes what is open, then opens `name` on a free channel.
   void open(const std::string& name, platform::FileMode mode, int record_length = 128);
   void close();
+  // Closes the channel where a failure to close is of no use to anyone.
+  void close_quietly();
   bool is_open() const { return number_ != 0; }
   int number() const { return number_; }
 

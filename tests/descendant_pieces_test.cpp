@@ -13,6 +13,7 @@
 #include "report/footnote_list.h"
 #include "report/paragraph_wrap.h"
 #include "report/report_pages.h"
+#include "report/report_records.h"
 #include "report/spill_file.h"
 #include "report/work_text.h"
 #include "shared/output_device.h"
@@ -154,6 +155,14 @@ TEST_F(Wrapping, ClosingLines) {
   words();
   rep::ReportPages(output::ReportKind::kOutline).closing_line();
   EXPECT_EQ(printed(), kCrLf + "Stopped");
+}
+
+TEST(RomanNumerals, OneToThirty) {
+  const char* const numerals[] = {"I",     "II",   "III",   "IV",     "V",    "VI",   "VII",   "VIII",
+                                  "IX",    "X",    "XI",    "XII",    "XIII", "XIV",  "XV",    "XVI",
+                                  "XVII",  "XVIII", "XIX",  "XX",     "XXI",  "XXII", "XXIII", "XXIV",
+                                  "XXV",   "XXVI", "XXVII", "XXVIII", "XXIX", "XXX"};
+  for (int n = 1; n <= 30; ++n) EXPECT_EQ(rep::roman_numeral(n), numerals[n - 1]) << n;
 }
 
 TEST(RaisedFootnotes, AllFourteenCodesEvenWhenTheFirstIsZero) {

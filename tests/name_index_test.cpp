@@ -150,23 +150,26 @@ TEST_F(NameIndex, SortedByThirtyColumnsWithoutCase) {
       {.number = 4, .name = "ANNA BERG"},
       {.number = 5, .name = "anna berg"},
       {.number = 6, .name = "Per Dahl"},
+      {.number = 7, .name = "Karl \x8E" "berg"},
   });
-  const int16_t pages[] = {0, 1, 1, 3, 1, 2, 1};
-  for (int32_t i = 1; i <= 6; ++i) rep::record_page(i, pages[i]);
+  const int16_t pages[] = {0, 1, 1, 3, 1, 2, 1, 1};
+  for (int32_t i = 1; i <= 7; ++i) rep::record_page(i, pages[i]);
 
   // Yes, yes; F7 at the page-length question stops the printing.
   const RoutineRun run = at_report_end("YY{F7}");
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(run.events_left, 0u);
   // The three Bergs have equal first 30 columns: they keep their order
-  // (pages 3, 1, 2); a small letter sorts as its capital.
+  // (pages 3, 1, 2); a small letter sorts as its capital; a letter of code
+  // page 437 above 127 (the capital A with diaeresis) after the ASCII ones.
   const std::string expected =
       "Berg, Anna  . . . . . . . . . . . 3" + kCrLf +
       "BERG, ANNA  . . . . . . . . . . . 1" + kCrLf +
       "berg, anna  . . . . . . . . . . . 2" + kCrLf +
       "Dahl, Per . . . . . . . . . . . . 1" + kCrLf +
       "ekdahl, anna  . . . . . . . . . . 1" + kCrLf +
-      "Fors, Olof  . . . . . . . . . . . 1" + kCrLf;
+      "Fors, Olof  . . . . . . . . . . . 1" + kCrLf +
+      "\x8E" "berg, Karl . . . . . . . . . . . 1" + kCrLf;
   EXPECT_EQ(read("RLINDEX2.DTA"), expected);
   EXPECT_NE(run.screen.find("W191SORTF  Q:\\RLINDEX1.DTA  Q:\\RLINDEX2.DTA  /C /+1,30"), std::string::npos)
       << run.screen;
@@ -198,6 +201,18 @@ TEST_F(NameIndex, FailedSortPrintsNoOldIndex) {
   EXPECT_EQ(read("REPORT.TXT"), "");
   EXPECT_NE(run.screen.find("Q:\\RLINDEX2.DTA: "), std::string::npos) << run.screen;
   EXPECT_EQ(run.screen.find("W213"), std::string::npos);
+}
+
+TEST_F(NameIndex, AFailedWriteWhilePrintingLeavesNoWorkFileOpen) {
+  sorted_file({"Berg, Anna  . . . . . . . . . . . 3"});
+  const int free_before = platform::free_channel();
+  // The first write of the printed index fails: the disk is full.
+  platform::host_io::fail(platform::host_io::Op::kWrite, 1, ENOSPC);
+  const RoutineRun run = print_only("Y{ENTER}{ENTER}{ENTER}");
+  EXPECT_EQ(run.status, platform::kExitRuntimeError) << run.error;
+  output::close_report_output();
+  // RLINDEX2.DTA was closed on the way out.
+  EXPECT_EQ(platform::free_channel(), free_before);
 }
 
 TEST_F(NameIndex, PagesOfTwoColumns) {

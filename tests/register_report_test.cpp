@@ -544,6 +544,22 @@ TEST_F(RegisterReport, ShownOnTheDisplay) {
   EXPECT_EQ(rep::page_of(1, 1), 0);
 }
 
+TEST_F(RegisterReport, StartPersonsRefused) {
+  weber_family();
+  sb.OUTDEV = "B";
+  // A number past the person file: word 66; Lisa (5), who has no family:
+  // her name and word 77. Nothing is asked and nothing written.
+  for (const auto& [start, shown] : {std::pair{13, "W66"}, std::pair{5, "W77"}}) {
+    SCOPED_TRACE(start);
+    const RoutineRun run = run_report(descendant_reports::start_keys(start));
+    ASSERT_EQ(run.status, 0) << run.error << run.screen;
+    EXPECT_EQ(run.events_left, 0u);
+    EXPECT_NE(run.screen.find(shown), std::string::npos) << run.screen;
+    EXPECT_EQ(written(), "");
+  }
+  EXPECT_EQ(test_support::cell_text(2, 25, 10), "Lisa Weber");
+}
+
 TEST_F(RegisterReport, NameIndexOnlyAfterAPageEnded) {
   const struct {
     const char* what;
