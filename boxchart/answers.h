@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/console.h"
+
 namespace box {
 
 // FIELDINPUT on a field at row, col holding `text`; KEYCODE 6 ends the
 // chart (ChartStopped).
 std::string ask_chart_field(int row, int col, const std::string& text);
 
-// The answer read as a number and rounded half to even (0 when it does not
-// begin with a number), within the range of a 32-bit number.
-int32_t answer_number(const std::string& answer);
+// A typed answer as a whole number (0 when it does not begin with one).
+using platform::whole_number;
 
 }  // namespace box

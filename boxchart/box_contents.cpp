@@ -158,14 +158,13 @@ void BoxWriter::families(const PERSONREC& person, int name_width) {
   int mc = 0;
   for (const auto& link : person.families)
     if (!empty_link(link)) ++mc;
-  const std::string sex(1, person.sex[0]);
-  const bool male = sex == word(48) || sex == "1";
+  const bool man = male(person);
   int k = 0;
   for (int i = 0; i < (style1 ? 3 : 4); ++i) {
     const char* link = person.families[i];
     if (empty_link(link) || !read_linked_marriage(record_number(link))) continue;
     const MARRREC family = sb.MARR;
-    const int32_t spouse_number = record_number(male ? family.wife : family.husband);
+    const int32_t spouse_number = record_number(man ? family.wife : family.husband);
     if (!read_linked_person(spouse_number)) continue;
     const PERSONREC spouse = sb.PERSON;
     std::string spouse_name = field(spouse.name);

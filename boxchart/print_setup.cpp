@@ -42,7 +42,7 @@ void laser_setup(Chart& c) {
   print_at(4, 1, word(226));
   print_at(5, 1, word(227));
   print_at(6, 1, word(228));
-  int paper = answer_number(ask_chart_field(6, 60, "2"));
+  int paper = whole_number(ask_chart_field(6, 60, "2"));
   if (paper < 1 || paper > 4) paper = 2;
   report_write(kEsc + "&l1O");  // landscape
   print_at(9, 1, word(229));
@@ -78,7 +78,7 @@ void regular_setup(Chart& c) {
   if (choice == "S" || choice == "4") {
     platform::print_line();
     platform::print_line(word(233) + platform::number_text(w) + word(234));
-    int boxes = answer_number(platform::input_line(word(235)));
+    int boxes = whole_number(platform::input_line(word(235)));
     if (boxes < 1) {
       platform::beep();
       stop_chart();
@@ -128,7 +128,7 @@ void ask_print_setup(Chart& c) {
   if (c.CANVASROWS > 58) {
     print_at(12, 1, word(83));
     // Left with F7 the field still gives its text as the answer.
-    const int n = answer_number(ask_field(12, 40, text::pad(std::to_string(c.PAGELINES), 4)));
+    const int n = whole_number(ask_field(12, 40, text::pad(std::to_string(c.PAGELINES), 4)));
     c.PAGELINES = static_cast<int16_t>(n < 10 ? 58 : std::min(n, 32767));
   }
 }

@@ -61,7 +61,7 @@ bool choose_root(Chart& c) {
     if (sb.RECNO == 0) return false;
     n = sb.RECNO;
   } else {
-    n = answer_number(answer);
+    n = whole_number(answer);
   }
   // A number that names no person, and a person that cannot be read, are
   // refused alike: there is nobody to chart.
@@ -88,13 +88,13 @@ bool choose_root(Chart& c) {
 void ask_box_style(Chart& c) {
   print_at(3, 1, word(196));
   show_style_previews();
-  c.BOXSTYLE = answer_number(ask_chart_field(3, 30, "1")) == 2 ? 2 : 1;
+  c.BOXSTYLE = whole_number(ask_chart_field(3, 30, "1")) == 2 ? 2 : 1;
   blank_rows(4, 24);
 }
 
 void ask_box_width(Chart& c) {
   print_at(5, 1, trim(word(198)) + " 18 - 60 ");
-  int w = answer_number(ask_chart_field(5, 57, c.BOXSTYLE == 2 ? "58" : "30"));
+  int w = whole_number(ask_chart_field(5, 57, c.BOXSTYLE == 2 ? "58" : "30"));
   if (w < 18) w = 30;
   else if (w > 60) w = 60;
   w -= w % 2;
@@ -133,7 +133,7 @@ void ask_generations(Chart& c) {
   const std::string answer = ask_chart_field(14, 50, "7 ");
   const bool limits = sb.KEYCODE == 4;  // F5
   print_at(17, 1, blanks(80));
-  int g = answer_number(answer);
+  int g = whole_number(answer);
   if (g < 2 || g > kMaxGenerations) {
     platform::beep();
     g = kMaxGenerations;
@@ -207,13 +207,13 @@ void limits_screen(Chart& c) {
   for (;;) {
     print_at(2, 1, blanks(80));
     print_at(2, 1, "Limit which generation?   (2-11)  ");
-    const int g = answer_number(platform::input_line());
+    const int g = whole_number(platform::input_line());
     if (g < 2 || g > 11) {
       platform::cls();
       return;
     }
     print_at(3, 1, "Include descendants of person number:");
-    const int32_t n = answer_number(platform::input_line());
+    const int32_t n = whole_number(platform::input_line());
     int entry = 1;
     while (entry <= kPicksPerGeneration && c.PICK[g][entry] != 0) ++entry;
     if (entry > kPicksPerGeneration) {

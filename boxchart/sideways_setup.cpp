@@ -108,7 +108,7 @@ void sideways_setup(Chart& chart, SidewaysSettings& s, GlyphTable& glyphs) {
 
   print_at(7, 1, word(250));
   print_at(8, 1, word(251));
-  const int32_t mode = answer_number(ask_chart_field(8, 50, "2"));
+  const int32_t mode = whole_number(ask_chart_field(8, 50, "2"));
   s.SIDEMODE = static_cast<int16_t>(mode >= 2 && mode <= 4 ? mode : 1);
   if (s.SIDEMODE == 2 || s.SIDEMODE == 3) {
     // The second column on the low 4 pins, or one pin higher in mode 3.
@@ -117,7 +117,7 @@ void sideways_setup(Chart& chart, SidewaysSettings& s, GlyphTable& glyphs) {
     std::copy_n(s.SIDEMODE == 2 ? kLowPins : kOneCloser, 4, s.weights);
   } else {
     print_at(9, 1, word(252));
-    s.STRIKES = static_cast<int16_t>(answer_number(ask_chart_field(9, 75, "1")) == 2 ? 2 : 1);
+    s.STRIKES = static_cast<int16_t>(whole_number(ask_chart_field(9, 75, "1")) == 2 ? 2 : 1);
   }
 
   s.GRAPHCMD = 'L';

@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -308,6 +309,11 @@ double round_half_even(double value) {
   if (diff > 0.5) return lower + 1;
   if (diff < 0.5) return lower;
   return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+int32_t whole_number(std::string_view text) {
+  const double v = round_half_even(parse_number(text));
+  return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
 double parse_number(std::string_view text) {

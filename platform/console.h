@@ -85,6 +85,9 @@ double round_half_even(double value);
 // an exponent (E or D); &H hexadecimal and &O octal; stops at the first other
 // character; 0 when nothing numeric leads.
 double parse_number(std::string_view text);
+// A typed answer as a whole number: parse_number rounded half to even, held
+// within the range of a 32-bit number.
+int32_t whole_number(std::string_view text);
 
 // Back to the start state: colours 7 on 0, cursor hidden at 1,1, video reset.
 // Also makes "SCRN:" output of the file channels (files.h) go to print().

@@ -1,6 +1,5 @@
 #include "report/report_records.h"
 
-#include <algorithm>
 
 #include "data/block.h"
 #include "data/record_codes.h"
@@ -19,18 +18,7 @@ namespace rep {
 
 bool usable_name(const std::string& name) { return !deleted(name) && !text::all_blank(name); }
 
-bool male(const PERSONREC& p) {
-  const std::string sex(1, p.sex[0]);
-  return sex == word(48) || sex == "1";
-}
-
 bool is_word(const std::string& answer, int n) { return upper(answer) == word(n); }
-
-int32_t whole_number(const std::string& text) {
-  double v = platform::round_half_even(platform::parse_number(text));
-  v = std::clamp(v, -2147483648.0, 2147483647.0);
-  return static_cast<int32_t>(v);
-}
 
 void show_out_of_range() {
   platform::print_line();

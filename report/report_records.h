@@ -10,6 +10,7 @@
 
 #include "data/records.h"
 #include "data/text.h"
+#include "platform/console.h"
 #include "shared/names.h"
 
 namespace rep {
@@ -22,13 +23,11 @@ using text::field;
 using ::deleted;
 // A person who is there for a report: not deleted and not nameless.
 bool usable_name(const std::string& name);
-// Sex word 48 or "1".
-bool male(const PERSONREC& p);
+using ::male;
 
 // A one-letter answer equal to word n (the answer upper-cased).
 bool is_word(const std::string& answer, int n);
-// The rounded value of a typed number (half to even), kept within 32 bits.
-int32_t whole_number(const std::string& text);
+using platform::whole_number;
 
 // A stored name fitted to `width` characters (FITNAME): the surname marks
 // removed, and the name shortened when it is longer.

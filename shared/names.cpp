@@ -268,3 +268,8 @@ void TODAYDATE() {
 }
 
 bool deleted(const std::string& name) { return text::upper(text::left(name, 10)) == text::word(65); }
+
+bool male(const PERSONREC& p) {
+  const std::string sex(1, p.sex[0]);
+  return sex == text::word(48) || sex == "1";
+}

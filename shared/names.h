@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "data/records.h"
+
 // Reads sb.PERSON.name and the surname marks; writes sb.NAMEKEY.
 void NAMECODE();
 // The same without the surname-mark rule (the GEDCOM program's own).
@@ -21,3 +23,5 @@ void TODAYDATE();
 // A person who counts as deleted: the first 10 characters of the name,
 // upper-cased, are word 65.
 bool deleted(const std::string& name);
+// A man: sex word 48 or "1".
+bool male(const PERSONREC& p);
