@@ -134,6 +134,7 @@ TEST(GedImport, GeddateLinesUpDaysAndShortensDoubleYears) {
       {"2 DATE 12 JAN 1750/1751", "12 JAN 1750/51"},
       {"2 DATE 1 JAN 1750/1751", " 1 JAN 1750/51"},
       {"2 DATE 1 JAN 1750/51", " 1 JAN 1750/51"},
+      {"2 DATE 1 JAN 19", " 1 JAN 19"},
       {"2 DATE 1-jan-1900", " 1-jan-1900"},
       {"2 DATE ABT 1900", "ABT 1900"},
       {"2 DATE 1 XYZ 1900", "1 XYZ 1900"},
