@@ -50,14 +50,6 @@ struct Family {
   size_t conc_len = 0;   // its length so far
 };
 
-void line_error(const char* message) {
-  platform::print_line();
-  platform::print_line(message);
-  platform::print_line(sb.GEDLINE.substr(0, 200));
-  platform::print_line();
-  platform::pause_seconds(2);
-}
-
 // The person a HUSB, WIFE or CHIL line names, as a link; false (after the
 // message) when the line has no "@".
 bool person_link(ImportSession& s, const char* message, std::string& code) {
