@@ -363,6 +363,19 @@ TEST(GedImport, MalformedFilesEndCleanly) {
   EXPECT_EQ(field(sb.PERSON.dates[0], 15), padded(" 1 JAN 1900", 15));
 }
 
+// A pointer line without its "@" is shown with the line and passed over, in
+// both passes.
+TEST(GedImport, PointerLinesWithoutAtAreShownAndPassedOver) {
+  TempDir dir;
+  GedImportResult r = ged_import_text(
+      dir, "0 HEAD\n0 @I1@ INDI\n1 NAME A /A/\n1 FAMS F1\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB I1\n0 TRLR\n");
+  ASSERT_TRUE(r.committed) << r.run.screen;
+  EXPECT_NE(r.run.screen.find("ERROR IN   1 FAMS    LINE"), std::string::npos) << r.run.screen;
+  EXPECT_NE(r.run.screen.find("1 FAMS F1"), std::string::npos) << r.run.screen;
+  EXPECT_NE(r.run.screen.find("ERROR IN   1 HUSB   LINE"), std::string::npos) << r.run.screen;
+  EXPECT_NE(r.run.screen.find("1 HUSB I1"), std::string::npos) << r.run.screen;
+}
+
 // The words of a text, in order.
 std::vector<std::string> words_of(const std::string& text) {
   std::vector<std::string> words;
