@@ -390,6 +390,16 @@ std::vector<std::string> words_of(const std::string& text) {
 const char kLogHeader[] =
     "GEDCOM file name: in.ged\r\nThe following GEDCOM lines were modified when inported into RL5\r\n \r\n";
 
+// A family line whose identifier lacks its closing "@" is logged under the
+// family, as the family pass's other entries are.
+TEST(GedImport, FamilyIdentifierWithoutClosingAtIsLoggedUnderTheFamily) {
+  TempDir dir;
+  GedImportResult r =
+      ged_import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1\n0 TRLR\n");
+  ASSERT_TRUE(r.committed) << r.run.screen;
+  EXPECT_EQ(r.log, std::string(kLogHeader) + "Family 1\r\nIdentifier without its closing @: 1 HUSB @I1\r\n \r\n");
+}
+
 // Texts the import joins, cuts, replaces and passes over, each shown by a
 // small file: the records and GED.LST as the rules give them.
 TEST(GedImport, TextsJoinedCutReplacedAndPassedOver) {
