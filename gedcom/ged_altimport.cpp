@@ -148,7 +148,7 @@ void note_line(ImportSession& s) {
   ++p.note_counter;
   int c = p.note_counter;
   std::string text = mid(sb.GEDLINE, 8, 80);
-  for (size_t p; rtrim(text).size() > 78 && (p = text.find(' ')) != std::string::npos;) text.erase(p, 1);
+  for (size_t at; rtrim(text).size() > 78 && (at = text.find(' ')) != std::string::npos;) text.erase(at, 1);
   text = rtrim(text);
   if (c <= 5) {
     // A stored note line that began with "$$" would be read as the name of a

@@ -132,7 +132,7 @@ void GEDDATE() {
         // A day of one digit puts the double year one column to the left;
         // it is shortened the same way, so that the blank in front does not
         // cut its second year to the century ("1750/17").
-        if (d.compare(10, 2, "/1") == 0 && d.size() >= 15 &&
+        if (d.size() >= 15 && d.compare(10, 2, "/1") == 0 &&
             std::all_of(d.begin() + 11, d.begin() + 15, [](char c) { return c >= '0' && c <= '9'; }))
           d.erase(11, 2);
         d = (" " + d).substr(0, 14);

@@ -50,24 +50,16 @@ struct Family {
   size_t conc_len = 0;   // its length so far
 };
 
-void line_error(const char* message) {
-  platform::print_line();
-  platform::print_line(message);
-  platform::print_line(sb.GEDLINE.substr(0, 200));
-  platform::print_line();
-  platform::pause_seconds(2);
-}
-
 // The person a HUSB, WIFE or CHIL line names, as a link; false (after the
 // message) when the line has no "@".
-bool person_link(ImportSession& s, const char* message, std::string& code) {
+bool person_link(ImportSession& s, const Family& f, const char* message, std::string& code) {
   if (sb.GEDLINE.find('@') == std::string::npos) {
     line_error(message);
     return false;
   }
   // An identifier that no individual record had keeps the number 0, whose
   // code is the empty link.
-  code = RECCODE(read_identifier(s, IdKind::kPerson));
+  code = RECCODE(read_identifier(s, IdKind::kPerson, {s, true, f.id_text}));
   return true;
 }
 
@@ -107,7 +99,7 @@ void family_record(ImportSession& s) {
   // This pass leaves the four bytes at offset 165, which belong to no
   // field, blank.
   std::memset(sb.MARR.unbound165, ' ', sizeof sb.MARR.unbound165);
-  f.number = read_identifier(s, IdKind::kFamily, &f.id_text);
+  f.number = read_identifier(s, IdKind::kFamily, {s, true, f.id_text}, &f.id_text);
   record_row(f.id_text.substr(0, 49) + std::string(30, ' '), 10, f.number);
 
   if (f.number < 1) {
@@ -130,9 +122,9 @@ void family_record(ImportSession& s) {
     if (begins(line, "1 CHEC") || line[0] == '0') break;
     std::string code;
     if (begins(line, "1 HUSB") || begins(line, "1HUSB")) {
-      if (person_link(s, "ERROR IN   1 HUSB   LINE", code)) set_code(sb.MARR.husband, code);
+      if (person_link(s, f, "ERROR IN   1 HUSB   LINE", code)) set_code(sb.MARR.husband, code);
     } else if (begins(line, "1 WIFE") || begins(line, "1WIFE")) {
-      if (person_link(s, "ERROR IN   1 WIFE   LINE", code)) set_code(sb.MARR.wife, code);
+      if (person_link(s, f, "ERROR IN   1 WIFE   LINE", code)) set_code(sb.MARR.wife, code);
     } else if (begins(line, "1 CHIL") || begins(line, "1CHIL")) {
       if (line.find('@') == std::string::npos) {
         line_error("ERROR IN   1 CHIL   LINE");
@@ -140,7 +132,7 @@ void family_record(ImportSession& s) {
         platform::beep();
         platform::print_line(word(226));
         platform::pause_seconds(7);
-      } else if (person_link(s, "ERROR IN   1 CHIL   LINE", code)) {
+      } else if (person_link(s, f, "ERROR IN   1 CHIL   LINE", code)) {
         set_code(marriage_child(sb.MARR, f.child_counter), code);
         ++f.child_counter;
       }

@@ -44,7 +44,7 @@ namespace {
 
 // The map index of the identifier after the first "@" of sb.GEDLINE (see
 // read_identifier).
-int64_t identifier_index(ImportSession& s, IdKind kind, std::string* text) {
+int64_t identifier_index(ImportSession& s, IdKind kind, const RecordLog& log, std::string* text) {
   const std::string& line = sb.GEDLINE;
   size_t at = line.find('@');
   size_t start = at == std::string::npos ? line.size() : at + 1;
@@ -53,7 +53,7 @@ int64_t identifier_index(ImportSession& s, IdKind kind, std::string* text) {
     // Without its closing "@" the identifier ends at the next blank.
     close = line.find(' ', start);
     if (close == std::string::npos) close = line.size();
-    person_log(s).text("Identifier without its closing @: " + line.substr(0, 200));
+    log.line("Identifier without its closing @: ");
   }
   std::string id = line.substr(start, close - start);
   auto refuse = [&](const char* why) { import_fail(s, std::string(why) + line.substr(0, 60)); };
@@ -86,13 +86,13 @@ IdMap& map_of(ImportSession& s, IdKind kind) {
 
 }  // namespace
 
-int32_t read_identifier(ImportSession& s, IdKind kind, std::string* text) {
-  const int64_t index = identifier_index(s, kind, text);
+int32_t read_identifier(ImportSession& s, IdKind kind, const RecordLog& log, std::string* text) {
+  const int64_t index = identifier_index(s, kind, log, text);
   return map_of(s, kind).number(index);
 }
 
 int32_t numbered_identifier(ImportSession& s, IdKind kind, std::string* text) {
-  const int64_t index = identifier_index(s, kind, text);
+  const int64_t index = identifier_index(s, kind, person_log(s), text);
   const int file = kind == IdKind::kPerson ? 1 : 2;
   const int32_t number = give_number(map_of(s, kind).entry(index), sb.NEXTREC[file]);
   if (number == 0) import_past_largest_number(s, file);

@@ -37,13 +37,8 @@ using text::trim;
 using text::word;
 
 void family_link(ImportSession& s, bool own) {
-  const std::string& line = sb.GEDLINE;
-  if (line.find('@') == std::string::npos) {
-    platform::print_line();
-    platform::print_line(own ? "ERROR IN   1 FAMS    LINE" : "ERROR IN   1 FAMC   LINE");
-    platform::print_line(line.substr(0, 200));
-    platform::print_line();
-    platform::pause_seconds(2);
+  if (sb.GEDLINE.find('@') == std::string::npos) {
+    line_error(own ? "ERROR IN   1 FAMS    LINE" : "ERROR IN   1 FAMC   LINE");
     return;
   }
   const int32_t number = numbered_identifier(s, IdKind::kFamily);

@@ -1,5 +1,6 @@
 #include "gedcom/ged_screen.h"
 
+#include "data/block.h"
 #include "data/text.h"
 #include "platform/console.h"
 
@@ -19,6 +20,14 @@ void record_row(const std::string& shown, int col, int32_t number) {
   platform::print(shown);
   platform::locate(row, col);
   platform::print(rtrim(word(236)) + platform::number_text(number));
+}
+
+void line_error(const std::string& message) {
+  platform::print_line();
+  platform::print_line(message);
+  platform::print_line(sb.GEDLINE.substr(0, 200));
+  platform::print_line();
+  platform::pause_seconds(2);
 }
 
 void families_read() {

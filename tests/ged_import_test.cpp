@@ -134,6 +134,7 @@ TEST(GedImport, GeddateLinesUpDaysAndShortensDoubleYears) {
       {"2 DATE 12 JAN 1750/1751", "12 JAN 1750/51"},
       {"2 DATE 1 JAN 1750/1751", " 1 JAN 1750/51"},
       {"2 DATE 1 JAN 1750/51", " 1 JAN 1750/51"},
+      {"2 DATE 1 JAN 19", " 1 JAN 19"},
       {"2 DATE 1-jan-1900", " 1-jan-1900"},
       {"2 DATE ABT 1900", "ABT 1900"},
       {"2 DATE 1 XYZ 1900", "1 XYZ 1900"},
@@ -362,6 +363,19 @@ TEST(GedImport, MalformedFilesEndCleanly) {
   EXPECT_EQ(field(sb.PERSON.dates[0], 15), padded(" 1 JAN 1900", 15));
 }
 
+// A pointer line without its "@" is shown with the line and passed over, in
+// both passes.
+TEST(GedImport, PointerLinesWithoutAtAreShownAndPassedOver) {
+  TempDir dir;
+  GedImportResult r = ged_import_text(
+      dir, "0 HEAD\n0 @I1@ INDI\n1 NAME A /A/\n1 FAMS F1\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB I1\n0 TRLR\n");
+  ASSERT_TRUE(r.committed) << r.run.screen;
+  EXPECT_NE(r.run.screen.find("ERROR IN   1 FAMS    LINE"), std::string::npos) << r.run.screen;
+  EXPECT_NE(r.run.screen.find("1 FAMS F1"), std::string::npos) << r.run.screen;
+  EXPECT_NE(r.run.screen.find("ERROR IN   1 HUSB   LINE"), std::string::npos) << r.run.screen;
+  EXPECT_NE(r.run.screen.find("1 HUSB I1"), std::string::npos) << r.run.screen;
+}
+
 // The words of a text, in order.
 std::vector<std::string> words_of(const std::string& text) {
   std::vector<std::string> words;
@@ -375,6 +389,16 @@ std::vector<std::string> words_of(const std::string& text) {
 
 const char kLogHeader[] =
     "GEDCOM file name: in.ged\r\nThe following GEDCOM lines were modified when inported into RL5\r\n \r\n";
+
+// A family line whose identifier lacks its closing "@" is logged under the
+// family, as the family pass's other entries are.
+TEST(GedImport, FamilyIdentifierWithoutClosingAtIsLoggedUnderTheFamily) {
+  TempDir dir;
+  GedImportResult r =
+      ged_import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1\n0 TRLR\n");
+  ASSERT_TRUE(r.committed) << r.run.screen;
+  EXPECT_EQ(r.log, std::string(kLogHeader) + "Family 1\r\nIdentifier without its closing @: 1 HUSB @I1\r\n \r\n");
+}
 
 // Texts the import joins, cuts, replaces and passes over, each shown by a
 // small file: the records and GED.LST as the rules give them.
