@@ -43,6 +43,7 @@
 #include "platform/record_manager.h"
 #include "platform/sound.h"
 #include "shared/dos_file.h"
+#include "shared/names.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ bool name_is_exported(const char* name) {
   if (blank(name, 40)) return false;
   std::string first = upper(text(name, 10));
   if (first.compare(0, 9, "NOT USED ") == 0) return false;
-  if (first == word(65)) return false;
+  if (deleted(first)) return false;
   return true;
 }
 

@@ -1,6 +1,5 @@
 #include "report/report_records.h"
 
-
 #include "data/block.h"
 #include "data/record_codes.h"
 #include "data/text.h"
