@@ -18,12 +18,13 @@ struct EventLines {
   std::string& source_text;       // 234 characters: three lines of 78
   std::string& citation;          // 20 characters: 1-18 page, 19 quality
   int& source_line_state;         // 2-3: the next CONT fills that source line
-  int& conc_line;                 // source line (1-3) that a "3 CONC" continues; 0 none
-  size_t& conc_len;               // its length so far
   const std::string& place_number;  // place_step's number text ("" for a marriage)
   bool logged;                    // ged_next_line's `logged`
   RecordLog log;
 };
+// A SOUR or CONT line with the CONC lines after it is one text, broken at
+// blanks over the source lines from its own on; only what the three lines
+// cannot hold is cut (and logged).
 // Returns with the line that ended the event in hand.
 void ged_event_lines(ImportSession& s, const EventLines& ev);
 
