@@ -96,7 +96,7 @@ void ged_event_lines(ImportSession& s, const EventLines& ev) {
     pending = false;
     const std::string& line = sb.GEDLINE;
     if (begins(line, "2 DATE")) {
-      GEDDATE();
+      if (GEDDATE()) ev.log.line("Date cut to fit 15 characters: ");
       set_field(ev.date, 15, sb.FIELDTEXT);
     } else if (begins(line, "2 PLAC")) {
       if (is_pointer_value(line, 8)) {
@@ -158,14 +158,18 @@ void ged_event_lines(ImportSession& s, const EventLines& ev) {
   }
 }
 
-void GEDDATE() {
+bool GEDDATE() {
   const std::string& line = sb.GEDLINE;
   // A four-digit second year ("12 JAN 1750/1751") is shortened to two
   // digits; one already shortened ("12 JAN 1815/16") is kept as it is.
   const std::string second_year = mid(line, 20, 4);
   const bool four_digits = second_year.size() == 4 && std::all_of(second_year.begin(), second_year.end(),
                                                                    [](char c) { return c >= '0' && c <= '9'; });
-  std::string d = mid(line, 19, 2) == "/1" && four_digits ? mid(line, 8, 12) + mid(line, 22, 3) : mid(line, 8, 15);
+  const bool double_year = mid(line, 19, 2) == "/1" && four_digits;
+  std::string d = double_year ? mid(line, 8, 12) + mid(line, 22, 3) : mid(line, 8, 15);
+  // The date takes columns 8 to 22 (to 24 with a double year): what stands
+  // after them is cut.
+  bool cut = !all_blank(value_from(line, double_year ? 25 : 23));
   static const char* const kMonths = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
   if (d.size() >= 6 && (d[1] == ' ' || d[1] == '-') && (d[5] == ' ' || d[5] == '-')) {
     std::string m = upper(d.substr(2, 3));
@@ -177,9 +181,13 @@ void GEDDATE() {
         if (d.size() >= 15 && d.compare(10, 2, "/1") == 0 &&
             std::all_of(d.begin() + 11, d.begin() + 15, [](char c) { return c >= '0' && c <= '9'; }))
           d.erase(11, 2);
+        // With the blank in front the date keeps 14 characters: the rest
+        // of it is cut.
+        if (d.size() > 13 && !all_blank(d.substr(13))) cut = true;
         d = (" " + d).substr(0, 14);
         break;
       }
   }
   sb.FIELDTEXT = pad(d, 15);
+  return cut;
 }

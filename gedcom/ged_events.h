@@ -24,12 +24,15 @@ struct EventLines {
 };
 // A SOUR or CONT line with the CONC lines after it is one text, broken at
 // blanks over the source lines from its own on; only what the three lines
-// cannot hold is cut (and logged).
+// cannot hold is cut (and logged). A date that GEDDATE cuts is logged.
 // Returns with the line that ended the event in hand.
 void ged_event_lines(ImportSession& s, const EventLines& ev);
 
 // The "2 DATE" line in sb.GEDLINE -> the 15-character date in sb.FIELDTEXT.
-void GEDDATE();
+// True when characters of the date were cut to make it fit (the second year
+// of a double year shortened to two digits, and the blank that lines up a
+// one-digit day, are no cut).
+bool GEDDATE();
 
 // A CONC line in sb.GEDLINE joins its value to the text line it continues
 // (the line of `width` characters at `line_start` of `text`, which has

@@ -148,8 +148,47 @@ TEST(GedImport, GeddateLinesUpDaysAndShortensDoubleYears) {
   }
 }
 
+// A date longer than its 15 characters: GEDDATE stores what the rules take
+// and tells of every character it cut; the second year of a double year
+// shortened to two digits and the blank in front of a one-digit day are no
+// cut.
+TEST(GedImport, GeddateTellsWhatItCuts) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"2 DATE BET MAY 1979 AND AUG 1979", "BET MAY 1979 AN", true},
+      {"2 DATE 1 JAN 1900 to 1901", " 1 JAN 1900 to", true},  // the blank in front leaves 14
+      {"2 DATE 12 JAN 1750/1751 bur", "12 JAN 1750/51", true},
+      {"2 DATE ABT 12 JAN 1900", "ABT 12 JAN 1900", false},
+      {"2 DATE 12 JAN 1750/1751", "12 JAN 1750/51", false},
+      {"2 DATE 1 JAN 1750/1751", " 1 JAN 1750/51", false},
+      {"2 DATE 1 JAN 1900      ", " 1 JAN 1900", false},
+  };
+  for (const auto& [line, stored, cut] : cases) {
+    sb.GEDLINE = line;
+    EXPECT_EQ(GEDDATE(), cut) << line;
+    EXPECT_EQ(sb.FIELDTEXT, padded(stored, 15)) << line;
+  }
+}
+
 const char kLogHeader[] =
     "GEDCOM file name: in.ged\r\nThe following GEDCOM lines were modified when inported into RL5\r\n \r\n";
+
+// A date cut to fit is logged under the person or the family, with its line.
+TEST(GedImport, DateCutToFitIsLogged) {
+  TempDir dir;
+  GedImportResult r = ged_import_text(
+      dir,
+      "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n1 BIRT\n2 DATE BET MAY 1979 AND AUG 1979\n"
+      "1 DEAT\n2 DATE 1 JAN 2000\n0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 DATE FROM 1 JUN 1999 TO 2001\n0 TRLR\n");
+  ASSERT_TRUE(r.committed) << r.run.screen;
+  EXPECT_EQ(r.log, std::string(kLogHeader) +
+                       "RL num: 1     \r\nDate cut to fit 15 characters: 2 DATE BET MAY 1979 AND AUG 1979\r\n \r\n"
+                       "Family 1\r\nDate cut to fit 15 characters: 2 DATE FROM 1 JUN 1999 TO 2001\r\n \r\n");
+  ged_read_record(dir, 1, 1);
+  EXPECT_EQ(field(sb.PERSON.dates[0], 15), "BET MAY 1979 AN");
+  EXPECT_EQ(field(sb.PERSON.dates[2], 15), padded(" 1 JAN 2000", 15));
+  ged_read_record(dir, 2, 1);
+  EXPECT_EQ(field(sb.MARR.date, 15), "FROM 1 JUN 1999");
+}
 
 TEST(GedImport, TitleModes) {
   const std::tuple<int, const char*, const char*> cases[] = {
