@@ -31,6 +31,35 @@ void source_line(std::string& text, int line, const RecordLog& log) {
   log_cut(log, value_from(sb.GEDLINE, 86));
 }
 
+// A source line with the CONC lines that continue it. It begins with the
+// SOUR or CONT line that stands at the start of source line `line`; once
+// CONC lines join it, the joined text is laid out again over that line and
+// the ones after it, broken at blanks as a note text that CONC lines joined
+// is, so that no word is split between two lines of the source.
+struct SourceRun {
+  int line = 0;         // 1-3; 0: no line to continue
+  std::string text;     // the text of the line and its CONC values
+  bool joined = false;  // CONC lines were joined to it
+  std::string cut;      // what the source text cannot hold
+};
+
+// Lays out a joined run over source lines run.line to 3 of `text`, each
+// line blanked first (only the run has text in them); `cut` receives what
+// the third line cannot hold. Returns the last line that holds the text.
+int lay_out(std::string& text, SourceRun& run) {
+  std::string rest = run.text;
+  int last = run.line;
+  for (int l = run.line; l <= 3; ++l) {
+    const std::string piece = wrap_piece(rest, 78);
+    const size_t at = static_cast<size_t>(l - 1) * 78;
+    text.replace(at, 78, 78, ' ');
+    write_over(text, at, piece);
+    if (!piece.empty()) last = l;
+  }
+  run.cut = rest;
+  return last;
+}
+
 }  // namespace
 
 void conc_join(std::string& text, size_t line_start, size_t width, int conc_line, size_t& conc_len,
@@ -48,13 +77,26 @@ void conc_join(std::string& text, size_t line_start, size_t width, int conc_line
 }
 
 void ged_event_lines(ImportSession& s, const EventLines& ev) {
+  SourceRun run;
+  // The end of a run: what its joined text could not fit is logged.
+  auto end_run = [&] {
+    if (run.joined) log_cut(ev.log, run.cut);
+    run = SourceRun{};
+  };
+  // A SOUR or CONT line begins a run in source line `line`: what the line
+  // stores (its first 78 characters, trailing blanks included) is where a
+  // CONC line goes on.
+  auto begin_run = [&](int line) {
+    run.line = line;
+    run.text = value_from(sb.GEDLINE, 8).substr(0, 78);
+  };
   bool pending = false;
   for (;;) {
     if (!pending) ged_next_line(s, ev.logged);
     pending = false;
     const std::string& line = sb.GEDLINE;
     if (begins(line, "2 DATE")) {
-      GEDDATE();
+      if (GEDDATE()) ev.log.line("Date cut to fit 15 characters: ");
       set_field(ev.date, 15, sb.FIELDTEXT);
     } else if (begins(line, "2 PLAC")) {
       if (is_pointer_value(line, 8)) {
@@ -77,53 +119,57 @@ void ged_event_lines(ImportSession& s, const EventLines& ev) {
         pending = true;
         continue;
       }
+      end_run();
       // A further source of the event replaces the earlier one whole.
       ev.source_text.assign(234, ' ');
       source_line(ev.source_text, 1, ev.log);
       ev.source_line_state = 2;
-      ev.conc_line = 1;
-      ev.conc_len = std::min<size_t>(78, value_from(line, 8).size());
+      begin_run(1);
     } else if (begins(line, "3 CONT")) {
+      end_run();
       if (ev.source_line_state == 2 || ev.source_line_state == 3) {
         source_line(ev.source_text, ev.source_line_state, ev.log);
-        ev.conc_line = ev.source_line_state;
-        ev.conc_len = std::min<size_t>(78, value_from(line, 8).size());
+        begin_run(ev.source_line_state);
       } else {
         // A fourth line finds the three lines of the source text taken.
         log_cut(ev.log, value_from(line, 8));
-        ev.conc_line = 0;
       }
       ++ev.source_line_state;
     } else if (begins(line, "3 CONC")) {
-      // The text goes on where the line it continues ends, into the next
-      // lines of the source text; what lies beyond its 234 characters is cut.
-      size_t at = static_cast<size_t>(std::max(ev.conc_line, 1) - 1) * 78 + ev.conc_len;
-      conc_join(ev.source_text, 0, 234, ev.conc_line, at, ev.log);
-      if (ev.conc_line != 0 && at > 0) {
-        ev.conc_line = static_cast<int>((at - 1) / 78) + 1;
-        ev.conc_len = at - static_cast<size_t>(ev.conc_line - 1) * 78;
-        // A CONT after it starts the line after the one the text ends in.
-        ev.source_line_state = ev.conc_line + 1;
+      if (run.line == 0) {
+        ev.log.line("CONC line with nothing to continue, passed over: ");
+        continue;
       }
+      // The text goes on where the line it continues ends, laid out again
+      // from that line on; a CONT after it starts the line after the one
+      // the text ends in.
+      run.text += value_from(line, 8);
+      run.joined = true;
+      ev.source_line_state = lay_out(ev.source_text, run) + 1;
     } else if (begins(line, "3 PAGE")) {
       ev.citation.replace(0, 18, 18, ' ');
       write_over(ev.citation, 0, rtrim(mid(line, 8, 18)));
     } else if (begins(line, "2 QUAY")) {
       ev.citation[18] = line.size() >= 8 ? line[7] : ' ';
     } else {
+      end_run();
       return;
     }
   }
 }
 
-void GEDDATE() {
+bool GEDDATE() {
   const std::string& line = sb.GEDLINE;
   // A four-digit second year ("12 JAN 1750/1751") is shortened to two
   // digits; one already shortened ("12 JAN 1815/16") is kept as it is.
   const std::string second_year = mid(line, 20, 4);
   const bool four_digits = second_year.size() == 4 && std::all_of(second_year.begin(), second_year.end(),
                                                                    [](char c) { return c >= '0' && c <= '9'; });
-  std::string d = mid(line, 19, 2) == "/1" && four_digits ? mid(line, 8, 12) + mid(line, 22, 3) : mid(line, 8, 15);
+  const bool double_year = mid(line, 19, 2) == "/1" && four_digits;
+  std::string d = double_year ? mid(line, 8, 12) + mid(line, 22, 3) : mid(line, 8, 15);
+  // The date takes columns 8 to 22 (to 24 with a double year): what stands
+  // after them is cut.
+  bool cut = !all_blank(value_from(line, double_year ? 25 : 23));
   static const char* const kMonths = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
   if (d.size() >= 6 && (d[1] == ' ' || d[1] == '-') && (d[5] == ' ' || d[5] == '-')) {
     std::string m = upper(d.substr(2, 3));
@@ -135,9 +181,13 @@ void GEDDATE() {
         if (d.size() >= 15 && d.compare(10, 2, "/1") == 0 &&
             std::all_of(d.begin() + 11, d.begin() + 15, [](char c) { return c >= '0' && c <= '9'; }))
           d.erase(11, 2);
+        // With the blank in front the date keeps 14 characters: the rest
+        // of it is cut.
+        if (d.size() > 13 && !all_blank(d.substr(13))) cut = true;
         d = (" " + d).substr(0, 14);
         break;
       }
   }
   sb.FIELDTEXT = pad(d, 15);
+  return cut;
 }

@@ -18,17 +18,21 @@ struct EventLines {
   std::string& source_text;       // 234 characters: three lines of 78
   std::string& citation;          // 20 characters: 1-18 page, 19 quality
   int& source_line_state;         // 2-3: the next CONT fills that source line
-  int& conc_line;                 // source line (1-3) that a "3 CONC" continues; 0 none
-  size_t& conc_len;               // its length so far
   const std::string& place_number;  // place_step's number text ("" for a marriage)
   bool logged;                    // ged_next_line's `logged`
   RecordLog log;
 };
+// A SOUR or CONT line with the CONC lines after it is one text, broken at
+// blanks over the source lines from its own on; only what the three lines
+// cannot hold is cut (and logged). A date that GEDDATE cuts is logged.
 // Returns with the line that ended the event in hand.
 void ged_event_lines(ImportSession& s, const EventLines& ev);
 
 // The "2 DATE" line in sb.GEDLINE -> the 15-character date in sb.FIELDTEXT.
-void GEDDATE();
+// True when characters of the date were cut to make it fit (the second year
+// of a double year shortened to two digits, and the blank that lines up a
+// one-digit day, are no cut).
+bool GEDDATE();
 
 // A CONC line in sb.GEDLINE joins its value to the text line it continues
 // (the line of `width` characters at `line_start` of `text`, which has

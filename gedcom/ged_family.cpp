@@ -46,8 +46,6 @@ struct Family {
   std::string citation[4];     // 1-3: 20 characters
   int child_counter = 1;
   int source_line_state = 1;
-  int conc_line = 0;     // source line (1-3) that a "3 CONC" continues
-  size_t conc_len = 0;   // its length so far
 };
 
 // The person a HUSB, WIFE or CHIL line names, as a link; false (after the
@@ -65,16 +63,11 @@ bool person_link(ImportSession& s, const Family& f, const char* message, std::st
 
 // The lines of the marriage event; returns with the line that ended it in hand.
 void marriage_event(ImportSession& s, Family& f) {
-  // A CONC continues only a source line of this event, not one of an
-  // earlier MARR event of the family.
-  f.conc_line = 0;
   ged_event_lines(s, {.date = sb.MARR.date,
                       .place = sb.MARR.places[0],
                       .source_text = f.source_text[1],
                       .citation = f.citation[1],
                       .source_line_state = f.source_line_state,
-                      .conc_line = f.conc_line,
-                      .conc_len = f.conc_len,
                       .place_number = std::string(),
                       .logged = false,
                       .log = {s, true, f.id_text}});

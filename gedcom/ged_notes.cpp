@@ -46,30 +46,6 @@ struct NoteLine {
   bool joined = false;       // CONC lines were joined to it
 };
 
-// The next piece of a text that CONC lines joined, for a line of `width`
-// characters: it ends at the last blank that leaves it at most `width`
-// long, so no word is cut (a text without such a blank is cut at `width`);
-// `rest` keeps what follows, without the blanks at the cut.
-std::string wrap_piece(std::string& rest, size_t width) {
-  std::string piece;
-  if (rtrim(rest).size() <= width) {
-    piece = rtrim(rest);
-    rest.clear();
-    return piece;
-  }
-  size_t cut = rest.find_last_of(' ', width);
-  if (cut != std::string::npos && !all_blank(rest.substr(0, cut))) {
-    piece = rtrim(rest.substr(0, cut));
-    rest.erase(0, cut);
-  } else {
-    piece = rest.substr(0, width);
-    rest.erase(0, width);
-  }
-  size_t next = rest.find_first_not_of(' ');
-  rest.erase(0, next == std::string::npos ? rest.size() : next);
-  return piece;
-}
-
 // A line that the note collector takes as the next line of a note.
 bool is_collected_line(const std::string& line) {
   return (begins(line, "1 NOTE") && !is_pointer_value(line, 8)) || begins(line, "2 CONT");

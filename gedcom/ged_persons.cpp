@@ -66,15 +66,11 @@ void name_rules() {
 // The lines of event e; returns with the line that ended the event in hand.
 void event_lines(ImportSession& s, int e) {
   PersonInHand& p = s.person;
-  // A CONC continues only a source line of this event (not an address line).
-  p.conc_line = 0;
   ged_event_lines(s, {.date = sb.PERSON.dates[e - 1],
                       .place = sb.PERSON.places[e - 1],
                       .source_text = p.source_text[e],
                       .citation = p.citation[e],
                       .source_line_state = p.source_line_state,
-                      .conc_line = p.conc_line,
-                      .conc_len = p.conc_len,
                       .place_number = p.number_text,
                       .logged = true,
                       .log = person_log(s)});

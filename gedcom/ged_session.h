@@ -34,7 +34,7 @@ struct PersonInHand {
   // TITL values of title modes 1 and 2, joined to the name at the end of
   // the record, so that a NAME line after the TITL line does not drop them.
   std::vector<std::string> held_titles;
-  int conc_line = 0;    // source line (1-3) or mail line (1-6) a CONC continues
+  int conc_line = 0;    // mail line (1-6) a "2 CONC" continues
   size_t conc_len = 0;  // its length so far
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/text.h"
+
 int line_level(const std::string& line) {
   int level = 0;
   for (size_t i = 0; i < line.size() && i < 3 && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
@@ -38,4 +40,24 @@ void write_over(std::string& text, size_t at, const std::string& value) {
   if (at >= text.size()) return;
   size_t n = std::min(value.size(), text.size() - at);
   text.replace(at, n, value, 0, n);
+}
+
+std::string wrap_piece(std::string& rest, size_t width) {
+  std::string piece;
+  if (text::rtrim(rest).size() <= width) {
+    piece = text::rtrim(rest);
+    rest.clear();
+    return piece;
+  }
+  size_t cut = rest.find_last_of(' ', width);
+  if (cut != std::string::npos && !text::all_blank(rest.substr(0, cut))) {
+    piece = text::rtrim(rest.substr(0, cut));
+    rest.erase(0, cut);
+  } else {
+    piece = rest.substr(0, width);
+    rest.erase(0, width);
+  }
+  size_t next = rest.find_first_not_of(' ');
+  rest.erase(0, next == std::string::npos ? rest.size() : next);
+  return piece;
 }

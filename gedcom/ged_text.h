@@ -20,3 +20,8 @@ bool begins_tag(const std::string& line, const std::string& tag);
 // Writes a value over a text from position `at` (0-based): only as many
 // characters as the value has, never past the text's end.
 void write_over(std::string& text, size_t at, const std::string& value);
+// The next piece of a text that CONC lines joined, for a line of `width`
+// characters: it ends at the last blank that leaves it at most `width`
+// long, so no word is cut (a text without such a blank is cut at `width`);
+// `rest` keeps what follows, without the blanks at the cut.
+std::string wrap_piece(std::string& rest, size_t width);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -145,6 +146,48 @@ TEST(GedImport, GeddateLinesUpDaysAndShortensDoubleYears) {
     GEDDATE();
     EXPECT_EQ(sb.FIELDTEXT, padded(expect, 15)) << line;
   }
+}
+
+// A date longer than its 15 characters: GEDDATE stores what the rules take
+// and tells of every character it cut; the second year of a double year
+// shortened to two digits and the blank in front of a one-digit day are no
+// cut.
+TEST(GedImport, GeddateTellsWhatItCuts) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"2 DATE BET MAY 1979 AND AUG 1979", "BET MAY 1979 AN", true},
+      {"2 DATE 1 JAN 1900 to 1901", " 1 JAN 1900 to", true},  // the blank in front leaves 14
+      {"2 DATE 12 JAN 1750/1751 bur", "12 JAN 1750/51", true},
+      {"2 DATE ABT 12 JAN 1900", "ABT 12 JAN 1900", false},
+      {"2 DATE 12 JAN 1750/1751", "12 JAN 1750/51", false},
+      {"2 DATE 1 JAN 1750/1751", " 1 JAN 1750/51", false},
+      {"2 DATE 1 JAN 1900      ", " 1 JAN 1900", false},
+  };
+  for (const auto& [line, stored, cut] : cases) {
+    sb.GEDLINE = line;
+    EXPECT_EQ(GEDDATE(), cut) << line;
+    EXPECT_EQ(sb.FIELDTEXT, padded(stored, 15)) << line;
+  }
+}
+
+const char kLogHeader[] =
+    "GEDCOM file name: in.ged\r\nThe following GEDCOM lines were modified when inported into RL5\r\n \r\n";
+
+// A date cut to fit is logged under the person or the family, with its line.
+TEST(GedImport, DateCutToFitIsLogged) {
+  TempDir dir;
+  GedImportResult r = ged_import_text(
+      dir,
+      "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n1 BIRT\n2 DATE BET MAY 1979 AND AUG 1979\n"
+      "1 DEAT\n2 DATE 1 JAN 2000\n0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 DATE FROM 1 JUN 1999 TO 2001\n0 TRLR\n");
+  ASSERT_TRUE(r.committed) << r.run.screen;
+  EXPECT_EQ(r.log, std::string(kLogHeader) +
+                       "RL num: 1     \r\nDate cut to fit 15 characters: 2 DATE BET MAY 1979 AND AUG 1979\r\n \r\n"
+                       "Family 1\r\nDate cut to fit 15 characters: 2 DATE FROM 1 JUN 1999 TO 2001\r\n \r\n");
+  ged_read_record(dir, 1, 1);
+  EXPECT_EQ(field(sb.PERSON.dates[0], 15), "BET MAY 1979 AN");
+  EXPECT_EQ(field(sb.PERSON.dates[2], 15), padded(" 1 JAN 2000", 15));
+  ged_read_record(dir, 2, 1);
+  EXPECT_EQ(field(sb.MARR.date, 15), "FROM 1 JUN 1999");
 }
 
 TEST(GedImport, TitleModes) {
@@ -387,8 +430,12 @@ std::vector<std::string> words_of(const std::string& text) {
   return words;
 }
 
-const char kLogHeader[] =
-    "GEDCOM file name: in.ged\r\nThe following GEDCOM lines were modified when inported into RL5\r\n \r\n";
+// The 234 characters of a source text from its lines of 78.
+std::string source_lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& l : lines) text += padded(l, 78);
+  return padded(text, 234);
+}
 
 // A family line whose identifier lacks its closing "@" is logged under the
 // family, as the family pass's other entries are.
@@ -442,15 +489,23 @@ TEST(GedImport, TextsJoinedCutReplacedAndPassedOver) {
            all += field(p.notes[k], 78) + " ";
          }
          EXPECT_EQ(words_of(all), words_of(note));
-         // 200 characters fill the three lines of the source text; 300 lose
-         // what lies beyond 234, and the cut is logged.
+         // A source text that CONC lines joined is broken at blanks over
+         // its three lines of 78: 200 characters fit them; of 300, what the
+         // third line cannot hold is cut, and the cut is logged once.
          ged_read_record(dir, 4, record_number(p.sources[0]));
-         EXPECT_EQ(field(sb.SOURCE.text, 234), padded(short_source, 234));
+         EXPECT_EQ(field(sb.SOURCE.text, 234),
+                   source_lines({"Register of the parish of Saint Mary the Virgin in Springfield, baptisms,",
+                                 "marriages and burials from 1850 to 1899, kept at the county archive, second",
+                                 "volume, the entries of the eastern townships 1 - 6"}));
+         EXPECT_EQ(words_of(field(sb.SOURCE.text, 234)), words_of(short_source));
          ged_read_record(dir, 4, record_number(p.sources[2]));
-         EXPECT_EQ(field(sb.SOURCE.text, 234), long_source.substr(0, 234));
+         EXPECT_EQ(field(sb.SOURCE.text, 234),
+                   source_lines({"Census of the whole county taken in the year 1881 by the enumerators of each",
+                                 "township, with the names, ages, places of birth and occupations of every",
+                                 "person living there, the farms and their acreage, the mills, the schools and"}));
          EXPECT_EQ(r.log, std::string(kLogHeader) +
-                              "RL num: 1     \r\nText cut to fit: rches, bound in four volumes at the state libr\r\n \r\n"
-                              "RL num: 1     \r\nText cut to fit: ary, shelf 12, row B\r\n \r\n");
+                              "RL num: 1     \r\nText cut to fit: the churches, bound in four volumes at the "
+                              "state library, shelf 12, row B\r\n \r\n");
        }},
       {"address_twice.ged",  // the second address alone, the first one logged
        [](const TempDir& dir, const GedImportResult& r) {
@@ -494,6 +549,80 @@ TEST(GedImport, TextsJoinedCutReplacedAndPassedOver) {
   EXPECT_EQ(files.read("F1.TXT"), note.substr(0, 172) + "\r\n" + note.substr(173) + "\r\n");
 }
 
+// The GEDCOM export of the database in `dir`, without a submitter.
+std::string exported(const TempDir& dir) {
+  test_support::run_routine("", [&] {
+    test_support::ged_open_database(dir);
+    platform::file_open(dir.file("out.ged"), platform::FileMode::kOutput, kGedFileChannel);
+    write_gedcom_file(GedSubmitter{}, "out.ged");
+    CLOSEFILES();
+  });
+  return dir.read("out.ged");
+}
+
+// A source text that CONC lines continue, split inside words as GEDCOM
+// writers split their lines, keeps its words whole: the import breaks it at
+// blanks, the export writes those lines as SOUR and CONT lines, and a second
+// import of the export stores the same lines. A CONT line after a joined
+// text takes the line after the one the text ends in.
+TEST(GedImport, SourceTextJoinedByConcKeepsItsWordsThroughExportAndImport) {
+  const std::string baptisms =
+      "Parish register of St Mary the Virgin, Springfield, christenings and burials from 1750 to 1812, kept at "
+      "the county archive in the old town hall, second volume";
+  const std::string marriages =
+      "Marriage register of the parish of Saint Mary the Virgin, Springfield, the marriages of 1780 to 1820";
+  // The events have dates: the export writes an event with a date or a place only.
+  const std::string ged = "0 HEAD\n1 CHAR IBMPC\n0 @I1@ INDI\n1 NAME John /Smith/\n1 FAMS @F1@\n"
+                          "1 BIRT\n2 DATE 3 MAR 1760\n2 SOUR " + baptisms.substr(0, 60) + "\n3 CONC " + baptisms.substr(60, 60) +
+                          "\n3 CONC " + baptisms.substr(120) + "\n3 PAGE f. 3\n"
+                          "0 @I2@ INDI\n1 NAME Mary /Jones/\n1 FAMS @F1@\n"
+                          "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+                          "1 MARR\n2 DATE 12 JUN 1790\n2 SOUR " + marriages.substr(0, 50) + "\n3 CONC " + marriages.substr(50) +
+                          "\n3 CONT Copied 1901\n0 TRLR\n";
+  // Broken at the last blank within each 78 characters (a cut at column 78
+  // would give "... burials f" / "rom 1750 ...").
+  const std::string baptisms_text =
+      source_lines({"Parish register of St Mary the Virgin, Springfield, christenings and burials",
+                    "from 1750 to 1812, kept at the county archive in the old town hall, second", "volume"});
+  const std::string marriages_text =
+      source_lines({"Marriage register of the parish of Saint Mary the Virgin, Springfield, the",
+                    "marriages of 1780 to 1820", "Copied 1901"});
+  auto sources_of = [](const TempDir& dir) {
+    ged_read_record(dir, 1, 1);
+    const int32_t birth = record_number(sb.PERSON.sources[0]);
+    ged_read_record(dir, 2, 1);
+    const int32_t marriage = record_number(sb.MARR.sources[0]);
+    ged_read_record(dir, 4, birth);
+    std::vector<std::string> texts{field(sb.SOURCE.text, 234)};
+    ged_read_record(dir, 4, marriage);
+    texts.push_back(field(sb.SOURCE.text, 234));
+    return texts;
+  };
+  TempDir first, second;
+  GedImportResult r = ged_import_text(first, ged);
+  ASSERT_TRUE(r.committed) << r.run.screen;
+  EXPECT_EQ(r.log, kLogHeader);  // nothing was cut
+  const std::vector<std::string> once = sources_of(first);
+  ASSERT_EQ(once.size(), 2u);
+  EXPECT_EQ(once[0], baptisms_text);
+  EXPECT_EQ(once[1], marriages_text);
+  EXPECT_EQ(words_of(once[0]), words_of(baptisms));
+  EXPECT_EQ(words_of(once[1]), words_of(marriages + " Copied 1901"));
+
+  const std::string out = exported(first);
+  EXPECT_NE(out.find("2 SOUR Parish register of St Mary the Virgin, Springfield, christenings and burials\r\n"
+                     "3 CONT from 1750 to 1812, kept at the county archive in the old town hall, second\r\n"
+                     "3 CONT volume\r\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("2 SOUR Marriage register of the parish of Saint Mary the Virgin, Springfield, the\r\n"
+                     "3 CONT marriages of 1780 to 1820\r\n3 CONT Copied 1901\r\n"),
+            std::string::npos)
+      << out;
+  ASSERT_TRUE(ged_import_text(second, out).committed);
+  EXPECT_EQ(sources_of(second), once);
+}
+
 // Double years as the import stores them, through export and import twice:
 // what the first import stored comes back unchanged (a second year of two
 // digits is not shortened again).
@@ -507,15 +636,6 @@ TEST(GedImport, DoubleYearsRoundTripUnchanged) {
       got.push_back(field(sb.PERSON.dates[event], 15));
     }
     return got;
-  };
-  auto exported = [](const TempDir& dir) {
-    test_support::run_routine("", [&] {
-      test_support::ged_open_database(dir);
-      platform::file_open(dir.file("out.ged"), platform::FileMode::kOutput, kGedFileChannel);
-      write_gedcom_file(GedSubmitter{}, "out.ged");
-      CLOSEFILES();
-    });
-    return dir.read("out.ged");
   };
   TempDir first, second, third;
   ASSERT_TRUE(test_support::ged_import_file(first, test_support::gedcom_fixture("double_years.ged")).committed);

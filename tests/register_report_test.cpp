@@ -532,6 +532,48 @@ TEST_F(RegisterReport, Questions) {
   EXPECT_FALSE(asked);
 }
 
+// Rows that two questions use in turn (18: the fifth event's label, then
+// divorces; 20: the title's label, then the numbering; 21: spouse headings,
+// then footnotes) show the last prompt alone, with the words of the shipped
+// word file, the longer ones first: no tail of an earlier prompt stays.
+TEST_F(RegisterReport, QuestionRowsKeepNoTailOfAnEarlierPrompt) {
+  const std::pair<int, const char*> words[] = {
+      {229, "Print"}, {231, "Label for "}, {232, "(Y/N)?"}, {382, "divorced/annulled/separated:"},
+      {260, "Children under a heading for each spouse? (Y/N)"},
+      {296, "Use the Register or the Modified register numbering (R/M)?"},
+      {293, "Footnotes for the sources? (Y/N)"}};
+  for (const auto& [n, w] : words) sb.WORD[n] = w;
+  sb.OTHERTEXT[3] = "Residence";  // the fifth event is asked for
+  sb.OUTDEV = "A";
+  sb.NEXTREC[1] = 13;
+  rep::reg::Report r;
+  // Generations to the index's first page and record numbers (Enter each),
+  // christening (Enter), the fifth event (Y) with its label, divorces and
+  // reference (Enter), the title (Y) with its label, spouse headings,
+  // numbering, footnotes, page title and top lines (Enter each).
+  const std::string keys = std::string() + "{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}" +
+                           "{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}" + "{ENTER}" +
+                           "YLived{ENTER}" + "{ENTER}{ENTER}" + "YJob{ENTER}" +
+                           "{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}";
+  const RoutineRun run = test_support::run_routine(keys, [&] {
+    output::open_report_channel("NUL", platform::FileMode::kOutput);
+    EXPECT_TRUE(rep::reg::ask_questions(r));
+    output::close_report_output();
+  });
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_EQ(run.events_left, 0u);
+  EXPECT_EQ(r.set.fifth_label, "Lived");
+  EXPECT_EQ(r.set.title_label, "Job");
+  // Each row: the prompt, blanks, the answer in its field, blanks.
+  auto row = [](const std::string& prompt, int col, const std::string& answer) {
+    return padded(padded(prompt, static_cast<size_t>(col - 1)) + answer, 80);
+  };
+  EXPECT_EQ(test_support::cell_text(18, 1, 80), row("Print divorced/annulled/separated:", 50, "N"));
+  EXPECT_EQ(test_support::cell_text(20, 1, 80),
+            row("Use the Register or the Modified register numbering (R/M)?", 78, "R"));
+  EXPECT_EQ(test_support::cell_text(21, 1, 80), row("Footnotes for the sources? (Y/N)", 78, "N"));
+}
+
 TEST_F(RegisterReport, ShownOnTheDisplay) {
   weber_family();
   sb.OUTDEV = "D";

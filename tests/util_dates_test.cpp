@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/block.h"
 #include "data/open_files.h"
@@ -110,6 +112,47 @@ TEST(DateConvert, CaseTable) {
         util::DATECONVERT(input, c.old_format, c.new_format, kCapitals, *c.write_months, c.daypad);
     EXPECT_EQ(got, c.expected ? padded(c.expected, 15) : input);
   }
+}
+
+// Dates without a day or without a month: one date in the formats that can
+// hold it, each form the rules of reading and writing give. Formats 10 and
+// 11 write a missing day or month as "00" (ten characters, which they read
+// back as the missing part), so every form converts into every other one,
+// and a date sent through formats 10 or 11 comes back as it was, its month
+// as the write table spells it. A month-name format writes a missing month
+// as "___", which reads back as the marker "__".
+TEST(DateConvert, DatesWithoutDayOrMonthRoundTripThroughTheYearFirstFormats) {
+  test_support::reset_platform();
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, const char*>> forms;
+    const std::string* write_months = &kCapitals;
+  } dates[] = {
+      {"no day",
+       {{1, "  -NOV-1936"}, {2, "   NOV 1936"}, {3, "11/  /1936"}, {4, "11-  -1936"}, {5, "NOV-  -1936"},
+        {6, "NOV    1936"}, {9, "  -11-1936"}, {10, "1936.11.00"}, {11, "1936-11-00"}}},
+      {"no day, month names as spelled",
+       {{1, "  -Nov-1936"}, {2, "   Nov 1936"}, {3, "11/  /1936"}, {5, "Nov-  -1936"}, {6, "Nov    1936"},
+        {10, "1936.11.00"}, {11, "1936-11-00"}},
+       &kSpelled},
+      {"no day, a year of two digits", {{2, "   NOV 36"}, {3, "11/  /36"}, {10, "36  .11.00"}, {11, "36  -11-00"}}},
+      {"no month",
+       {{3, "  /15/1936"}, {4, "  -15-1936"}, {9, "15-  -1936"}, {10, "1936.00.15"}, {11, "1936-00-15"}}},
+      {"month marker",
+       {{1, "15-___-1936"}, {2, "15 ___ 1936"}, {3, "__/15/1936"}, {5, "___-15-1936"}, {6, "___ 15 1936"},
+        {9, "15-__-1936"}, {10, "1936.__.15"}, {11, "1936-__-15"}}},
+      {"neither day nor month",
+       {{3, "  /  /1936"}, {4, "  -  -1936"}, {9, "  -  -1936"}, {10, "1936.00.00"}, {11, "1936-00-00"}}},
+      {"no day, month marker", {{2, "   ___ 1936"}, {3, "__/  /1936"}, {10, "1936.__.00"}, {11, "1936-__-00"}}},
+  };
+  for (const auto& d : dates)
+    for (const auto& [from, date] : d.forms)
+      for (const auto& [to, expected] : d.forms) {
+        SCOPED_TRACE(std::string(d.what) + ": " + date + " from " + std::to_string(from) + " to " +
+                     std::to_string(to));
+        EXPECT_EQ(util::DATECONVERT(padded(date, 15), from, to, kCapitals, *d.write_months, "0"),
+                  padded(expected, 15));
+      }
 }
 
 TEST(DateConvert, WorkingLineShowsTheInputAndTheResult) {

@@ -57,6 +57,24 @@ std::optional<std::string> read_up_to(const Chars& d, size_t last, const std::st
   return normal;
 }
 
+// A missing day or month in the year-first formats 10 and 11. The other
+// formats keep a missing part as the blanks it was read as ("   NOV 1936",
+// "11/  /1936"). Formats 10 and 11 end with the day and read only a date of
+// exactly 10 characters before its trailing blanks, with "." or "-" at
+// positions 5 and 8, whose normal form then holds only digits, blanks, "-",
+// "_" and "?": blanks there would give "1936.11.  ", which no format reads
+// again. So a missing day or month is written "00" ("1936-11-00",
+// "1936-00-15", "1936-00-00"), and formats 10 and 11 read "00" back as the
+// blanks, so that converting the date back gives the date it came from (its
+// month as the write table spells it). "00" is no day or month of a real
+// date; "__", "--" and "??" would pass the checks too, but they are markers
+// of their own that read back as themselves ("__ NOV 1936"). A day or month
+// "00" typed in formats 10 or 11 is read as missing likewise.
+constexpr char kMissingPart[] = "00";
+
+std::string missing_part(const std::string& part) { return part == kMissingPart ? "  " : part; }
+std::string written_part(const std::string& part) { return part == "  " ? kMissingPart : part; }
+
 // The rules of reading, in their order; nothing when the date is left as it is.
 std::optional<std::string> read_normal(Chars d, int old_format, const std::string& read_months,
                                        const std::string& daypad) {
@@ -76,7 +94,7 @@ std::optional<std::string> read_normal(Chars d, int old_format, const std::strin
 
   if (old_format == 10 || old_format == 11) {
     if (rtrim(d.s).size() == 10 && dot_or_dash(d.c(5)) && dot_or_dash(d.c(8)))
-      return d.span(6, 7) + d.span(9, 10) + d.span(1, 4);
+      return missing_part(d.span(6, 7)) + missing_part(d.span(9, 10)) + d.span(1, 4);
     return std::nullopt;
   }
   if (month_first_numeric) return std::nullopt;
@@ -145,6 +163,8 @@ std::optional<std::string> write_date(const std::string& n, int new_format, int 
     case 9: return dd + "-" + mm + "-" + yyyy;
     case 10:
     case 11: {
+      mm = written_part(mm);
+      dd = written_part(dd);
       if (mm[0] == ' ') mm[0] = '0';
       if (dd[0] == ' ') dd[0] = '0';
       const std::string sep = new_format == 10 ? "." : "-";

@@ -6,6 +6,8 @@
 //    5 Mon-dd-yyyy    6 Mon dd yyyy    7 as 1          8 as 2
 //    9 dd-mm-yyyy    10 yyyy.mm.dd    11 yyyy-mm-dd
 //   20 "Jan 15, 1990" (a month word of 3 to 5 letters; only read, never written)
+// Formats 10 and 11 write a missing day or month as "00" and read "00" as
+// missing ("1936-11-00" is "   NOV 1936" in format 2).
 // A date that does not have the layout of the old format comes back as it
 // was, byte for byte.
 #pragma once
