@@ -83,12 +83,14 @@ class BoxCanvas : public ::testing::Test {
         const int x = 7 * (L - 1) + 1;
         if (chart.OUTLINE.blank(r, x) || chart.OUTLINE.blank(r, x + 7)) continue;
         for (int p = 1; p <= r - 2; ++p)
-          if (walked.text(p, x, 4) == chart.OUTLINE.text(r, x, 4) && walked.text(p, x + 7, 4) == chart.OUTLINE.text(r, x + 7, 4))
+          if (walked.text(p, x, 4) == chart.OUTLINE.text(r, x, 4) &&
+              walked.text(p, x + 7, 4) == chart.OUTLINE.text(r, x + 7, 4))
             return true;
       }
     }
     return false;
   }
+
   record_db::Database db;
   box::Chart chart;
   box::CellGrid walked{box::kOutlineRows, box::kOutlineWidth};  // the outline as the walk left it
@@ -218,7 +220,7 @@ TEST_F(BoxCanvas, AParentInOneBoxColumnWithItsFirstChild) {
 
 // The walk stops at the 501-row limit: A over its only child B (2), B over
 // 24 C (3), each C over 24 D (4). B moves to outline row 251, the middle of
-// rows 1 to 501, and the root to row 250 (500 / 2 rounded to even): the
+// rows 1 to 501, and the root to row 250 (501 / 2 rounded to even): the
 // root's line turns down from its box and right to B's box column, └, and
 // comes to B from the left, ┐ (at width 20 in section 10, box columns 7 and
 // 8). Every junction of the 500 box columns has exactly its lines; only the

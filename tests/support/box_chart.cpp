@@ -201,7 +201,8 @@ std::vector<std::string> junction_faults(box::Chart& c) {
         for (int side : {kUp, kDown, kLeft, kRight}) {
           if (!(a & side)) continue;
           if (side == kLeft && x == 1) {
-            if (n == 1 || !left_before[static_cast<size_t>(r)]) faults.push_back(fault(n, r, x, ch, "comes in from no line"));
+            if (n == 1 || !left_before[static_cast<size_t>(r)])
+              faults.push_back(fault(n, r, x, ch, "comes in from no line"));
             continue;
           }
           if (side == kRight && x == last) {
