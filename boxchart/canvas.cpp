@@ -33,6 +33,9 @@ std::string line_piece(uint8_t cell, int w) {
     case kVerticalRight: return run(kDownHorizontal) + run(kHorizontal, w - 1);
     case kCross: return run(kCross) + run(kHorizontal, w - 1);
     case kUpRight: return run(kDownLeft);
+    // A parent above all its children (the root over its only child): the
+    // stroke from its box turns right towards them.
+    case kDownLeft: return run(kUpRight) + run(kHorizontal, w - 1);
     case kDownRight: return run(kDownRight) + run(kHorizontal, w - 1);
     case kVerticalLeft: return run(kUpHorizontal) + run(kHorizontal, w - 1);
     case kUpHorizontal: return run(kVerticalLeft);

@@ -71,15 +71,18 @@ int centre_root(CellGrid& o, int R) {
 }
 
 // Pass 3: the bottom end of each run of │ becomes └ where a child joins it.
+// A run that ends in the root's ┴ has its end there: it is climbed over
+// as a whole, so that none of the children above the root is taken for an
+// end.
 void bottom_ends(CellGrid& o, int R, int M) {
   for (int v = 6; v <= 7 * M - 1; v += 7) {
     int r = R - 1;
     while (r >= 1) {
-      if (o.at(r, v) != kVertical || o.at(r + 1, v) == kUpHorizontal) {
+      if (o.at(r, v) != kVertical) {
         --r;
         continue;
       }
-      if (!o.blank(r, v + 1)) o.set(r, v, kUpRight);
+      if (o.at(r + 1, v) != kUpHorizontal && !o.blank(r, v + 1)) o.set(r, v, kUpRight);
       // Up the rest of this run: on above a ┌ that starts it, or at the
       // first row where the run is broken.
       for (;;) {
@@ -125,13 +128,18 @@ void trim_bare_tops(CellGrid& o, int R, int M) {
   }
 }
 
-// Pass 5: a crossing at the top of a column has nothing above it: ┬.
+// Pass 5: the tops of the structures of a column. A parent that moved down
+// together with its first child (or the root, above its only child) got its
+// junction in pass 1 or 2 while the line carried down to that child still
+// stood above it; pass 4 has removed that line, so nothing comes from above
+// any more: a crossing there is ┬, and ┤ (the parent above all its
+// children) is ┐.
 void top_crossings(CellGrid& o, int R, int M) {
   for (int v = 7 * M - 8; v >= 6; v -= 7) {
     for (int r = 1; r < R; ++r) {
-      if (o.blank(r, v)) continue;
+      if (!o.blank(r - 1, v)) continue;
       if (o.at(r, v) == kCross) o.set(r, v, kDownHorizontal);
-      break;
+      else if (o.at(r, v) == kVerticalLeft) o.set(r, v, kDownLeft);
     }
   }
 }

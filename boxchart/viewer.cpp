@@ -106,10 +106,14 @@ void Viewer::other_section(int word_number) {
 }
 
 void Viewer::right() {
-  // The view stops once it shows the canvas's last column.
-  if (x_ + kViewWidth > kCanvasWidth) return;
+  // The view stops at the canvas edge, but only once it has gone past the
+  // section's last box columns: a section that fills the canvas (up to
+  // BOXWIDTH 36) shows the canvas's last column before that, and the hint
+  // that more boxes follow would never be reached.
+  const int last_columns = c_.BOXWIDTH * (box_columns() - 2);
+  if (x_ + kViewWidth > kCanvasWidth && x_ > last_columns) return;
   x_ = (x_ == 1 ? 0 : x_) + c_.BOXWIDTH;
-  if (x_ > c_.BOXWIDTH * (box_columns() - 2) && c_.more_than_one_section()) hint_ = true;
+  if (x_ > last_columns && c_.more_than_one_section()) hint_ = true;
   redraw();
 }
 

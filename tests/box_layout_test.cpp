@@ -1,7 +1,9 @@
 // The outline layout on outlines as the descendants walk leaves them (written
 // by hand from the walk's rules), against results worked out by hand from
 // the seven passes: the worked example, parents of two, three and four
-// children, a single child that moved, and where the root goes.
+// children, a single child that moved, a parent that moved to its first
+// child's row, the root above its only child or on its last child's row,
+// and where the root goes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,6 +95,50 @@ TEST(BoxLayout, OutlinesAfterTheSevenPasses) {
        {"                   ┌─D...",
         "A...───B...───C...─┼─E...",
         "                   └─F..."}},
+      {"a parent that moves down to the row its first child moved to joins it from above: ┬, not a crossing",
+       4,
+       {"A...───B...───E...",
+        "     │      │─F...",
+        "     │─C...───G...───I...",
+        "            │      │─J...",
+        "            │      │─K...",
+        "            │      │─L...",
+        "            │      │─M...",
+        "            │─H..."},
+       {"     ┌─B...─┬─E...",
+        "     │      └─F...",
+        "     │             ┌─I...",
+        "A...─┤             ├─J...",
+        "     └─C...─┬─G...─┼─K...",
+        "            │      ├─L...",
+        "            │      └─M...",
+        "            └─H..."}},
+      {"the root above its only child, which moved further down: ┐ over └",
+       3,
+       {"A...───B...───C...",
+        "            │─D...",
+        "            │─E...",
+        "            │─F...",
+        "            │─G..."},
+       {"            ┌─C...",
+        "A...─┐      ├─D...",
+        "     └─B...─┼─E...",
+        "            ├─F...",
+        "            └─G..."}},
+      {"the root on the row of its last child: the first child's line starts with ┌",
+       4,
+       {"A...───B...",
+        "     │─C...───D...",
+        "            │─E...───F...",
+        "                   │─G...",
+        "                   │─H...",
+        "                   │─I..."},
+       {"     ┌─B...",
+        "     │      ┌─D...",
+        "A...─┴─C...─┤      ┌─F...",
+        "            └─E...─┼─G...",
+        "                   ├─H...",
+        "                   └─I..."}},
       {"a root without children", 2, {"A..."}, {"A..."}},
   };
   for (const auto& c : cases) {

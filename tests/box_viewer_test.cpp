@@ -1,8 +1,8 @@
 // The screen viewer through the scripted backend: the view of a canvas
 // whose rows carry their own numbers (moved with Right, Left, Home, End,
-// Down and Up, the right arrow stopping at the canvas edge, the hint), a
-// canvas that is empty at the top, and the sections of a real chart with S
-// and F.
+// Down and Up, the right arrow stopping at the canvas edge, the hint), the
+// hint at the right end of a section at every box width, a canvas that is
+// empty at the top, and the sections of a real chart with S and F.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,7 +25,7 @@ using test_support::cell_text;
 using test_support::RoutineRun;
 
 std::string number3(int n) {
-  char b[8];
+  char b[16];
   std::snprintf(b, sizeof b, "%03d", n);
   return b;
 }
@@ -119,6 +119,38 @@ TEST_F(BoxViewer, MovesOverTheCanvas) {
   r = view(c, "MMMMMMMM");
   EXPECT_EQ(cell_text(14, 61, 4), "W245");
   EXPECT_EQ(cell_text(15, 61, 4), "W246");
+}
+
+// A section that fills the canvas, followed by another: n = 540 \ w box
+// columns (27 of 20, 18 of 30, 12 of 44), and the view column after k
+// right steps is k x w, labelled on canvas row 1. The hint shows on the
+// step that takes the view past w x (n - 2), the (n - 1)th, even where the
+// view already shows the canvas's last column before it; one step more
+// leaves the view where it is.
+TEST_F(BoxViewer, TheHintAtTheRightEndOfASection) {
+  for (const int w : {20, 30, 44}) {
+    SCOPED_TRACE(w);
+    box::Chart c;
+    c.BOXWIDTH = static_cast<int16_t>(w);
+    c.BOXSTYLE = 1;
+    c.CANVASROWS = 27;
+    c.SECTIONBOXES = static_cast<int16_t>(540 / w);
+    c.SECTIONNO = 1;
+    c.SECTIONSTART = 1;
+    c.SECTIONEND = c.SECTIONBOXES;
+    c.CHARTROWS = static_cast<int16_t>(c.SECTIONBOXES + 5);
+    for (int x = w; x <= 540; x += w) c.CANVAS.write(1, x, number3(x));
+    const int steps = 540 / w - 1;
+    view(c, std::string(static_cast<size_t>(steps - 1), 'M'));
+    EXPECT_EQ(cell_text(1, 1, 3), number3((steps - 1) * w));
+    EXPECT_EQ(cell_text(14, 61, 4), "    ");
+    view(c, std::string(static_cast<size_t>(steps), 'M'));
+    EXPECT_EQ(cell_text(1, 1, 3), number3(steps * w));
+    EXPECT_EQ(cell_text(14, 61, 4), "W245");
+    EXPECT_EQ(cell_text(15, 61, 4), "W246");
+    view(c, std::string(static_cast<size_t>(steps + 1), 'M'));
+    EXPECT_EQ(cell_text(1, 1, 3), number3(steps * w));
+  }
 }
 
 // Nothing in the first 80 columns of rows 1 to 23: the view starts at row
