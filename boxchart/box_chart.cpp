@@ -1,6 +1,9 @@
 // One box chart, from the questions to the chart end: the questions, the
 // walk, the layout, then section by section the canvas and its output on
-// the device (the viewer, sideways printing, or text).
+// the device (the viewer, sideways printing, or text). A chart that cannot
+// be written (a full disk, a printer sink that refuses) ends with the reason
+// on the screen and the menu again; its file is left as it was before the
+// chart, or removed when the chart made it.
 #include "boxchart/box_chart.h"
 
 #include <algorithm>
@@ -20,13 +23,35 @@
 #include "data/block.h"
 #include "data/text.h"
 #include "platform/console.h"
+#include "platform/dos_names.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "platform/sound.h"
 #include "shared/output_device.h"
+#include "shared/printer_codes.h"
 
 namespace box {
 namespace {
 
-void draw_and_output(Chart& c) {
+// The file a chart on device A or B is appended to, and its length before
+// the chart; no name for the printer, the display or a device name.
+struct ChartFile {
+  std::string name;
+  int64_t length_before = 0;
+};
+
+ChartFile chart_file() {
+  ChartFile f;
+  const std::string name = text::rtrim(sb.OUTFILE);
+  if ((sb.OUTDEV != "A" && sb.OUTDEV != "B") || !platform::dos_device_name(name).empty()) return f;
+  f.name = name;
+  f.length_before = platform::file_length(kReportChannel);
+  return f;
+}
+
+void draw_and_output(Chart& c, ChartFile& file) {
   ask_chart_questions(c);
+  file = chart_file();
   make_content_texts(c);
   walk_descendants(c);
   LAYOUTOUTLINE(c);
@@ -54,16 +79,40 @@ void end_chart(const Chart& c) {
   output::close_report_output();
 }
 
+// A write of the chart failed: nothing more is written. The file gets back
+// the length it had (a file the chart made goes), and the screen says why.
+void chart_not_written(const ChartFile& file, const platform::RuntimeError& e) {
+  try {
+    if (!file.name.empty() && file.length_before > 0) platform::file_truncate(kReportChannel, file.length_before);
+  } catch (const platform::RuntimeError&) {
+    // What cannot be cut back stays; the reason below is the first failure.
+  }
+  try {
+    output::close_report_output();
+    if (!file.name.empty() && file.length_before == 0) platform::file_delete(file.name);
+  } catch (const platform::RuntimeError&) {
+  }
+  platform::beep();
+  platform::print_line();
+  platform::print(e.message);
+  platform::pause_seconds(3);
+}
+
 }  // namespace
 
 void BOXCHART() {
   // The outline and the canvas live as long as the chart.
   auto chart = std::make_unique<Chart>();
+  ChartFile file;
   try {
-    draw_and_output(*chart);
-  } catch (const ChartStopped&) {
+    try {
+      draw_and_output(*chart, file);
+    } catch (const ChartStopped&) {
+    }
+    end_chart(*chart);
+  } catch (const platform::RuntimeError& e) {
+    chart_not_written(file, e);
   }
-  end_chart(*chart);
 }
 
 }  // namespace box

@@ -108,6 +108,10 @@ struct SharedBlock {
   // Ours: the status of the last-record read of file n (LASTPERSON...): 0 or
   // 9 when NEXTREC(n) and the count it gives are true, else the failure.
   int16_t nextrec_status[6] = {};
+  // Ours: what the last OPENFILES found for file n: the status of its open
+  // (0 when it opened) and whether this user may only read it.
+  int16_t open_status[6] = {};
+  bool open_read_only[6] = {};
   int16_t SEARCHMODE = 0;      // person search: 1 first match, 2 next match
   int16_t LASTKEY = 0;         // the key that ended the search text
   int16_t FOUNDKEY = 0;        // key of the search in progress

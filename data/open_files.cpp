@@ -11,9 +11,13 @@
 // Esc and a record manager that is not loaded end the program as fatal ends
 // (exit status 4 in a headless run): the system ends it after its own
 // message, whatever the user chose. The other four files are opened after
-// it; their failures are only reported (OPENERR 3). Every program then keeps the
+// it; their failures are only reported (OPENERR 3), and the status of each
+// open is kept, so that a piece of work that would change records can refuse
+// when a file did not open or may only be read. Every program then keeps the
 // audit file RLAUDIT.TXT of the data directory open, on channel
-// kAuditChannel, until it ends; nothing is written to it.
+// kAuditChannel, until it ends; nothing is written to it, so a directory
+// where it cannot be made or written (another user's, a read-only medium) is
+// used without it.
 #include "data/open_files.h"
 
 #include <cstdint>
@@ -24,6 +28,7 @@
 #include "data/record_codes.h"
 #include "data/text.h"
 #include "platform/console.h"
+#include "platform/dos_names.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
@@ -40,6 +45,7 @@ constexpr int kPersons = 1, kMail = 5;
 const char* const kFileName[6] = {"", "RLPERSON.DT5", "RLMARR.DT5", "RLLOCATE.DT5",
                                   "RLSOURCE.DT5", "RLMAIL.DT5"};
 constexpr int16_t kStatLength = 345;  // the stat operation's data: the start of the person buffer
+constexpr int kPermissionDenied = 70;  // the run time's error number
 
 void call(int op, int n, int16_t key_number) {
   call_manager(op, n, record_buffer(n), sb.RECLEN[n], key_number);
@@ -57,6 +63,12 @@ void bind_buffer(int n) {
     case 4: sb.NFCB5 = reinterpret_cast<char*>(&sb.SOURCE); break;
     default: sb.NFCB6 = reinterpret_cast<char*>(&sb.MAIL); break;
   }
+}
+
+// What the open of file n gave: its status, and whether it may only be read.
+void note_open(int n) {
+  sb.open_status[n] = sb.STAT;
+  sb.open_read_only[n] = sb.STAT == 0 && platform::read_only_for_user(sb.DATAPATH + kFileName[n]);
 }
 
 void clear_status_line() {
@@ -218,6 +230,7 @@ void OPENFILES() {
     }
     missing_person_file();
   }
+  note_open(kPersons);
 
   static const char* const kOpenLabel[6] = {"", "", "MARR open STAT=", "LOCATE open STAT=",
                                             "SOURCE open STAT=", "RLMAIL open STAT="};
@@ -228,6 +241,7 @@ void OPENFILES() {
     platform::print(word(36) + sb.KEYBUF[n] + (n == kMail ? "  " : ""));
     if (n == kMail) sb.MAIL.endbyte[0] = '*';
     call(platform::kOpOpen, n, sb.OPENMODE);
+    note_open(n);
     if (sb.STAT != 0) {
       leave_status_line();
       platform::print_line(kOpenLabel[n] + number_text(sb.STAT));
@@ -237,9 +251,14 @@ void OPENFILES() {
 
   // The audit file: created when missing, held open for appending. A second
   // OPENFILES (after CLOSEFILES) opens it afresh rather than failing on a
-  // channel that is still open.
+  // channel that is still open. Nothing is ever written to it: where this
+  // user may not make or write it, the program goes on without it.
   platform::file_close(kAuditChannel);
-  platform::file_open(sb.DATAPATH + "RLAUDIT.TXT", platform::FileMode::kAppend, kAuditChannel);
+  try {
+    platform::file_open(sb.DATAPATH + "RLAUDIT.TXT", platform::FileMode::kAppend, kAuditChannel);
+  } catch (const platform::RuntimeError& e) {
+    if (e.code != kPermissionDenied) throw;
+  }
 
   clear_status_line();
 }
@@ -333,4 +352,18 @@ const char* record_file_name(int n) { return n >= 1 && n <= 5 ? kFileName[n] : "
 std::string count_text(int32_t count, int16_t status, const std::string& label) {
   if (status == 0 || status == platform::kStatusEndOfFile) return number_text(count) + label;
   return rtrim(label) + " STAT=" + number_text(status) + platform::record_status_message(status);
+}
+
+std::vector<std::string> files_barring_changes(std::initializer_list<int> written) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 5; ++n) {
+    const int16_t status = sb.open_status[n];
+    if (status != 0)
+      lines.push_back(std::string(kFileName[n]) + " did not open: STAT=" + number_text(status) +
+                      platform::record_status_message(status));
+  }
+  for (int n : written)
+    if (n >= 1 && n <= 5 && sb.open_status[n] == 0 && sb.open_read_only[n])
+      lines.push_back(std::string(kFileName[n]) + " may only be read");
+  return lines;
 }

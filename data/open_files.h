@@ -1,7 +1,9 @@
 // Opening, creating and closing the five record files.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 // The channel on which OPENFILES keeps RLAUDIT.TXT open for appending, out of
 // the way of the channels the programs number from 1 upwards.
@@ -28,3 +30,13 @@ const char* record_file_name(int n);
 // "STAT=", the status and the record manager's message in its place
 // ("persons STAT= 30 damaged or not a record file"), never a number.
 std::string count_text(int32_t count, int16_t status, const std::string& label);
+
+// Why the record files do not allow a piece of work to change records: one
+// line for each of the five files that the last OPENFILES could not open
+// ("RLPERSON.DT5 did not open: STAT= 30 damaged or not a record file"), and
+// one for each of the files `written` (1-5) that this user may only read
+// ("RLMARR.DT5 may only be read"). Empty when the work may go on. A pass
+// that changes records after reading others (a purge that deletes what no
+// person names) would change the wrong ones when any file is missing, so a
+// file that did not open bars every change.
+std::vector<std::string> files_barring_changes(std::initializer_list<int> written);

@@ -47,6 +47,13 @@ bool accepted(std::initializer_list<int> statuses) {
   return false;
 }
 
+// Passes that tell a failure that will repeat themselves (LastingFailuresTold).
+int g_passes_telling = 0;
+
+// An update failed: its diagnostic is left to the pass that holds a
+// LastingFailuresTold when the failure will repeat.
+bool told_by_pass() { return g_passes_telling > 0 && platform::record_status_lasts(sb.STAT); }
+
 // The first of a diagnostic's lines; `stay` keeps the cursor on the line.
 void say(const std::string& text, bool stay = false) {
   if (stay)
@@ -199,7 +206,7 @@ void UPDATEPERSON() {
   if (sb.hooks.NAMECODE) sb.hooks.NAMECODE();
   set_field(sb.PERSON.namecode, sb.NAMEKEY);
   call(platform::kOpUpdate, kPersons, 0);
-  if (sb.STAT == 0) return;
+  if (sb.STAT == 0 || told_by_pass()) return;
   say("ERROR - PERSON UPDATE STAT=" + number_text(sb.STAT));
   say("xcode" + number_text(sb.XCODE));
   platform::pause_seconds(6);
@@ -208,7 +215,7 @@ void UPDATEPERSON() {
 void UPDATEMARR() {
   sb.KEYBUF[kMarriages] = blanks(4);
   call(platform::kOpUpdate, kMarriages, 0);
-  if (sb.STAT == 0) return;
+  if (sb.STAT == 0 || told_by_pass()) return;
   say("MARR UPDATE STAT=" + number_text(sb.STAT));
   say("$$$" + number_text(sb.XCODE));
   platform::pause_seconds(6);
@@ -222,3 +229,6 @@ void UPDATELOC() {
   say("$$$" + number_text(sb.XCODE));
   platform::pause_seconds(4);
 }
+
+LastingFailuresTold::LastingFailuresTold() { ++g_passes_telling; }
+LastingFailuresTold::~LastingFailuresTold() { --g_passes_telling; }

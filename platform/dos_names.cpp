@@ -1,5 +1,7 @@
 #include "platform/dos_names.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/cp437.h"
@@ -15,6 +17,16 @@ bool exists(const std::string& path) {
 }
 
 }  // namespace
+
+bool read_only_for_user(const std::string& host_path, const struct stat& st) {
+  return dos_read_only(st) || host_io::access(host_path.c_str(), W_OK) != 0;
+}
+
+bool read_only_for_user(std::string_view dos_name) {
+  const std::string path = dos_to_host_path(dos_name);
+  struct stat st;
+  return !path.empty() && host_io::stat(path.c_str(), &st) == 0 && read_only_for_user(path, st);
+}
 
 std::string_view without_trailing_blanks(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);

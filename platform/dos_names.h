@@ -36,4 +36,12 @@ std::string host_parent(const std::string& path);
 // let write it.
 inline bool dos_read_only(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
+// A file this user may only read: a DOS read-only file (above), or one the
+// host will not let this user write (another user's file without write
+// permission for this one, a file on a read-only medium), as access() in the
+// failure seam answers. `st` is the file's stat.
+bool read_only_for_user(const std::string& host_path, const struct stat& st);
+// The same for a file named DOS-style; false when there is no such file.
+bool read_only_for_user(std::string_view dos_name);
+
 }  // namespace platform

@@ -455,6 +455,17 @@ void file_print(int channel, std::string_view text) {
   ch.pos += static_cast<int64_t>(text.size());
 }
 
+void file_truncate(int channel, int64_t length) {
+  Channel& ch = channel_at(channel);
+  if (ch.mode != FileMode::kOutput && ch.mode != FileMode::kAppend) runtime_error(54);
+  if (ch.device != Device::kFile) return;
+  if (length < 0) runtime_error(5);
+  if (host_io::ftruncate(ch.fd, length) != 0) raise_errno(errno);
+  if (ch.pos > length) ch.pos = length;
+  // Output goes on at the new end (an append channel's writes always do).
+  if (ch.mode == FileMode::kOutput) seek_to(ch, ch.pos);
+}
+
 void file_delete(std::string_view dos_name) {
   check_name(dos_name);
   std::string path = dos_to_host_path(dos_name);

@@ -53,6 +53,11 @@ std::string file_read_bytes(int channel, int count);
 // PRINT #channel, text;  -- the bytes as they are, no line end added.
 void file_print(int channel, std::string_view text);
 
+// Cuts the file of an output or append channel back to `length` bytes (a
+// listing or chart that could not be written whole leaves the file as it
+// was before it); a device channel is left alone.
+void file_truncate(int channel, int64_t length);
+
 // KILL, NAME ... AS ...
 void file_delete(std::string_view dos_name);
 void file_rename(std::string_view from, std::string_view to);

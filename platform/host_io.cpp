@@ -18,6 +18,7 @@ namespace {
 int real_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int real_stat(const char* path, struct stat* st) { return ::stat(path, st); }
 int real_fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+int real_access(const char* path, int mode) { return ::access(path, mode); }
 
 int real_spawn_pipe(const char* command, pid_t* child) {
   int ends[2];
@@ -61,7 +62,7 @@ int real_wait_child(pid_t child) {
 constexpr Table kReal = {real_open,  ::read,      ::write,     ::close,   ::lseek,
                          real_stat,  real_fstat,  ::unlink,    ::rename,  ::opendir,
                          ::readdir,  ::closedir,  ::fsync,     ::ftruncate,
-                         real_spawn_pipe, real_wait_child};
+                         real_spawn_pipe, real_wait_child, real_access};
 
 struct Plan {
   int nth = 0;    // calls to go until the first failure; 0 = none planned
@@ -196,5 +197,10 @@ int spawn_pipe(const char* command, pid_t* child) {
 }
 
 int wait_child(pid_t child) { return g_table.wait_child(child); }
+
+int access(const char* path, int mode) {
+  if (planned_failure(Op::kAccess)) return -1;
+  return g_table.access(path, mode);
+}
 
 }  // namespace platform::host_io

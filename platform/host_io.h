@@ -39,6 +39,7 @@ enum class Op {
   kSync,      // fsync
   kTruncate,  // ftruncate
   kSpawn,     // spawn_pipe (a printer pipe)
+  kAccess,    // access (may this user write a file?)
   kDbOpen,    // a record file or its journal opened by SQLite
   kDbRead,    // a page of a record file read (or memory-mapped) by SQLite
   kDbWrite,   // a write of SQLite to a record file or its journal
@@ -68,6 +69,7 @@ struct Table {
   int (*spawn_pipe)(const char* command, pid_t* child);
   // Waits for a child started by spawn_pipe; its exit status or -1.
   int (*wait_child)(pid_t child);
+  int (*access)(const char* path, int mode);
 };
 Table& table();
 
@@ -100,5 +102,9 @@ int fsync(int fd);
 int ftruncate(int fd, off_t length);
 int spawn_pipe(const char* command, pid_t* child);
 int wait_child(pid_t child);       // not a planned-failure point
+// access(2) with the real user's rights: 0 when this user may use `path` as
+// `mode` (R_OK, W_OK...) asks; a planned failure answers -1 as a file of
+// another user or on a read-only medium would.
+int access(const char* path, int mode);
 
 }  // namespace platform::host_io

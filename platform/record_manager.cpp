@@ -42,8 +42,9 @@
 // Opening a file reads it whole once and checks every page (SQLite's quick
 // check): a damaged file is refused with status 30 at the open instead of
 // giving short answers later. A file without any write permission bit is
-// opened for reading only, as a read-only file was on DOS (also for root);
-// writes to it fail with status 2. SQLite's file I/O goes through the
+// opened for reading only, as a read-only file was on DOS (also for root),
+// and so is a file this user may not write (another user's, or one on a
+// read-only medium); writes to it fail with status 2. SQLite's file I/O goes through the
 // failure seam (record_vfs.h).
 //
 // Accelerated open (key number -1) keeps every change consistent and crash
@@ -710,7 +711,7 @@ int16_t op_open(Manager& m, std::string& pb, const std::string& key_buffer, int1
       Stmt a;
       int rc = prepare(m.db, "ATTACH DATABASE ? AS " + f->schema, a);
       if (rc == SQLITE_OK) {
-        sqlite3_bind_text(a.s, 1, file_uri(host, dos_read_only(st)).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(a.s, 1, file_uri(host, read_only_for_user(host, st)).c_str(), -1, SQLITE_TRANSIENT);
         rc = sqlite3_step(a.s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m.db);
       }
       if (rc != SQLITE_OK) {
@@ -1313,6 +1314,19 @@ void record_manager_restart() {
   Manager& m = mgr();
   release_all(m);
   m.stopped = false;
+}
+
+bool record_status_lasts(int16_t status) {
+  switch (status) {
+    case kIoError:
+    case kNotOpen:
+    case kStatusFileNotFound:
+    case kDiskFull:
+    case kStatusManagerNotLoaded:
+    case kNotRecordFile:
+    case kLocked: return true;
+    default: return false;
+  }
 }
 
 }  // namespace platform

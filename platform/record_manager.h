@@ -54,6 +54,14 @@ void record_manager(int op, int16_t& status, std::string& position_block, char* 
 // record file" for 30... at most 30 characters; status 0 gives "".
 std::string record_status_message(int16_t status);
 
+// A failure that will come again at the next write, whatever the record:
+// an I/O error or a file that may only be read (2), a file that is not open
+// (3) or not there (12), a full disk (18), a record manager that is not
+// loaded (20), a damaged file (30), a file held by another program (85). A
+// pass over many records stops at one of these; any other failure (a
+// duplicate key...) concerns the one record, and the pass goes on.
+bool record_status_lasts(int16_t status);
+
 }  // namespace platform
 
 namespace platform {

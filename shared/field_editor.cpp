@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/program_end.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "shared/low_level.h"
@@ -36,6 +37,7 @@ constexpr int kAltKeysChannel = 7;
 constexpr int kAltKeyRecordLength = 81;
 constexpr int kAltMacroLength = 78;
 constexpr int kAltKeySlots = 38;
+constexpr int kFileNotFound = 53, kPermissionDenied = 70;  // the run time's error numbers
 // A file this short cannot hold all 38 records: it is rewritten.
 constexpr int64_t kAltKeysShortFile = kAltKeySlots * kAltKeyRecordLength - 1;  // 3077
 
@@ -437,16 +439,25 @@ std::string ask_field(int row, int col, const std::string& text) {
 }
 
 void LOADALTKEYS() {
+  const std::string empty = alt_key_record("<");
   platform::file_close(kAltKeysChannel);
-  platform::file_open(alt_keys_file(), platform::FileMode::kRandom, kAltKeysChannel, kAltKeyRecordLength);
-  if (platform::file_length(kAltKeysChannel) <= kAltKeysShortFile) {
-    const std::string rec = alt_key_record("<");
-    for (int r = 1; r <= kAltKeySlots; ++r) platform::file_put(kAltKeysChannel, r, rec);
+  try {
+    platform::file_open(alt_keys_file(), platform::FileMode::kRandom, kAltKeysChannel, kAltKeyRecordLength);
+    if (platform::file_length(kAltKeysChannel) <= kAltKeysShortFile)
+      for (int r = 1; r <= kAltKeySlots; ++r) platform::file_put(kAltKeysChannel, r, empty);
+    for (int r = 1; r <= kAltKeySlots; ++r) {
+      std::string rec(kAltKeyRecordLength, '\0');
+      platform::file_get(kAltKeysChannel, r, rec);
+      ALTMACRO[r] = rec.substr(0, kAltMacroLength);
+    }
+    platform::file_close(kAltKeysChannel);
+  } catch (const platform::RuntimeError& e) {
+    // A data directory this user may only read (another user's, a read-only
+    // medium) without a whole macro file, which the random open could not
+    // make (53) or write (70): the program starts with empty macros. A
+    // directory that is not there still stops it.
+    if (e.code != kFileNotFound && e.code != kPermissionDenied) throw;
+    platform::file_close(kAltKeysChannel);
+    for (int r = 1; r <= kAltKeySlots; ++r) ALTMACRO[r] = empty.substr(0, kAltMacroLength);
   }
-  for (int r = 1; r <= kAltKeySlots; ++r) {
-    std::string rec(kAltKeyRecordLength, '\0');
-    platform::file_get(kAltKeysChannel, r, rec);
-    ALTMACRO[r] = rec.substr(0, kAltMacroLength);
-  }
-  platform::file_close(kAltKeysChannel);
 }

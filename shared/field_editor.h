@@ -11,7 +11,8 @@ void FIELDINPUT();
 // field's width); returns the edited text. sb.KEYCODE tells the key that
 // ended it.
 std::string ask_field(int row, int col, const std::string& text);
-// Loads the macros at program start; creates or repairs ALTKEYS.DT5.
+// Loads the macros at program start; creates or repairs ALTKEYS.DT5. Where
+// this user may not make or repair it, the macros are empty for the run.
 void LOADALTKEYS();
 // The macros, slot 1-38 (78 characters each); element 0 unused.
 extern std::string ALTMACRO[39];

@@ -274,9 +274,21 @@ void option_screens_item() {
 
 void write_device_byte(const std::string& letter) {
   const int ch = platform::free_channel();
-  platform::file_open(kOptionsFile, platform::FileMode::kRandom, ch, 1);
-  platform::file_put(ch, kDeviceByte, letter.empty() ? std::string(" ") : letter.substr(0, 1));
-  platform::file_close(ch);
+  try {
+    platform::file_open(kOptionsFile, platform::FileMode::kRandom, ch, 1);
+    platform::file_put(ch, kDeviceByte, letter.empty() ? std::string(" ") : letter.substr(0, 1));
+    platform::file_close(ch);
+  } catch (const platform::RuntimeError& e) {
+    // An options file this user may only read (a shared install, a
+    // read-only medium) keeps the letter it has: the program ends all the
+    // same, and the screen says why the letter was not kept.
+    try {
+      platform::file_close(ch);
+    } catch (const platform::RuntimeError&) {
+    }
+    print_at(25, 1, std::string(kOptionsFile) + " not written: " + e.message + " ");
+    platform::pause_seconds(2);
+  }
 }
 
 void return_to_main_menu(const ProgramStart& p, const std::string& startdev) {

@@ -86,7 +86,9 @@ std::string default_file_name(const std::string& months, bool upper_month);
 // the program's OPTIONSCREENS. The caller goes back to the restart point.
 void option_screens_item();
 
-// Byte 1976 of the options file (the output-device letter).
+// Byte 1976 of the options file (the output-device letter). An options file
+// that cannot be written keeps its letter: the reason is shown on row 25 for
+// 2 seconds, and the caller goes on.
 void write_device_byte(const std::string& letter);
 
 // Back to the main menu: files closed, rows 22-24 blanked, word 51 at row

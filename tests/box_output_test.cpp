@@ -6,6 +6,9 @@
 // start empty for every chart.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,10 @@
 #include "data/block.h"
 #include "data/text.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/host_io.h"
 #include "shared/output_device.h"
+#include "shared/printer_codes.h"
 #include "tests/support/box_chart.h"
 #include "tests/support/family_db.h"
 #include "tests/support/headless.h"
@@ -94,6 +100,41 @@ TEST_F(BoxOutput, PlainFileIsTheCanvasRowByRow) {
   sb.PAGEPAUSE = 1;
   chart("B", "{ENTER}" + answers(20) + "N");
   EXPECT_EQ(file(), example_rows(20, 1, 80) + kFormFeed);
+}
+
+// A chart that cannot be written (a full disk) ends with the reason on the
+// screen and comes back to the menu; its file is as it was before the
+// chart: a file the chart made is removed, a file it was appended to keeps
+// what it held. A printer whose sink is full ends the chart the same way.
+TEST_F(BoxOutput, AChartThatCannotBeWrittenComesBack) {
+  namespace host_io = platform::host_io;
+  const struct {
+    const char* what;
+    const char* device;
+    bool earlier;  // CHART.TXT holds an earlier chart
+  } cases[] = {{"a new file", "B", false}, {"a file appended to", "B", true}, {"the printer", "P", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(db.path("CHART.TXT"));
+    if (c.earlier) db.write("CHART.TXT", "An earlier chart" + kCrLf);
+    const bool printer = std::string(c.device) == "P";
+    if (printer) {
+      setenv("RL_LPT1", "/dev/full", 1);
+    } else {
+      host_io::fail(host_io::Op::kWrite, 1, ENOSPC, -1);
+    }
+    const RoutineRun r =
+        chart(c.device, printer ? answers(30) + "N" + "{ENTER}" + "{ENTER}" : "{ENTER}" + answers(20) + "N");
+    host_io::reset();
+    unsetenv("RL_LPT1");
+    EXPECT_NE(r.screen.find("Disk full"), std::string::npos) << r.screen;
+    EXPECT_EQ(r.events_left, 0u);
+    EXPECT_FALSE(platform::file_is_open(kReportChannel));
+    EXPECT_EQ(std::filesystem::exists(db.path("CHART.TXT")), c.earlier);
+    if (c.earlier) {
+      EXPECT_EQ(file(), "An earlier chart" + kCrLf);
+    }
+  }
 }
 
 // The regular 80-column set-up with width 30: the regular print codes, then

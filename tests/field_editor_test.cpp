@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "data/block.h"
 #include "platform/console.h"
+#include "platform/host_io.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
 #include "platform/video.h"
@@ -533,6 +535,36 @@ TEST_F(FieldEditor, LoadAltKeysCreatesOrRepairsAShortFile) {
   const RoutineRun run = run_routine("", [] { LOADALTKEYS(); });
   EXPECT_EQ(run.status, platform::kExitRuntimeError);
   EXPECT_FALSE(run.error.empty());
+}
+
+// A data directory this user may only read, where the macro file is
+// missing (its making refused) or too short to use (it may not be
+// repaired): the program starts with empty macros and no file changes.
+TEST_F(FieldEditor, LoadAltKeysWhereTheFileMayNotBeMadeOrRepaired) {
+  namespace host_io = platform::host_io;
+  const struct {
+    const char* what;
+    bool exists;
+  } cases[] = {{"missing, its making refused", false}, {"empty and read-only", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int s = 1; s <= 38; ++s) ALTMACRO[s] = "stale";
+    if (c.exists) {
+      dir.write("ALTKEYS.DT5", "");
+      std::filesystem::permissions(dir.file("ALTKEYS.DT5"), std::filesystem::perms::owner_read);
+    } else {
+      host_io::fail(host_io::Op::kOpen, 1, EACCES);
+    }
+    const RoutineRun run = run_routine("", [] { LOADALTKEYS(); });
+    host_io::reset();
+    ASSERT_EQ(run.status, 0) << run.error;
+    for (int r = 1; r <= 38; ++r) ASSERT_EQ(ALTMACRO[r], empty_macro()) << r;
+    EXPECT_EQ(std::filesystem::exists(dir.file("ALTKEYS.DT5")), c.exists);
+    if (c.exists) {
+      EXPECT_EQ(std::filesystem::file_size(dir.file("ALTKEYS.DT5")), 0u);
+      std::filesystem::remove(dir.file("ALTKEYS.DT5"));
+    }
+  }
 }
 
 }  // namespace

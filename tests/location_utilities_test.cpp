@@ -183,14 +183,17 @@ TEST_F(LocationUtilities, AFailedReadStopsTheMergeBeforeItDeletes) {
 }
 
 TEST_F(LocationUtilities, AFailedRewriteKeepsTheMergedLocation) {
-  // Every write of the record files fails: no link is rewritten, so the
-  // merged location must stay; the question to delete is not asked.
+  // Every write of the record files fails (an I/O error): the rewrite stops
+  // at the first person it changes, with the reason, and no other record
+  // is tried; no link is rewritten, so the merged location must stay; the
+  // question to delete is not asked.
   namespace host_io = platform::host_io;
   host_io::fail(host_io::Op::kDbWrite, 1, EIO, -1);
   const RoutineRun r = run("2{ENTER}Londn{F10}London{ENTER}Y{ENTER}");
   host_io::reset();
   ASSERT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
-  EXPECT_NE(r.screen.find("\n$$$ 1"), std::string::npos) << r.screen;  // the marriage update's diagnostic
+  EXPECT_EQ(row_text(20), " The rewrite stopped at person 1: STAT= 2 read or write failed.") << r.screen;
+  EXPECT_EQ(r.screen.find("UPDATE STAT="), std::string::npos);  // no update's own diagnostic
   EXPECT_EQ(cell_text(21, 43, 3), " 0 ");  // no link was changed in the end
   EXPECT_EQ(cell_text(18, 2, 4), "W442");
   EXPECT_EQ(upkeep_db::locations().count(2), 1u);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "data/record_io.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/host_io.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
@@ -295,6 +297,86 @@ TEST_F(OpenFiles, LabelsOfEveryOtherFailure) {
   EXPECT_EQ(create.status, platform::kExitFatal);
   EXPECT_EQ(dump_line(create.screen, 1), "W34Q:\\RLPERSON.DT5");
   EXPECT_EQ(dump_line(create.screen, 3), "W37");
+}
+
+// Record files this user may not write (the host refuses: another user's
+// files, a read-only medium) open for reading: they are read, every write
+// answers status 2, and OPENFILES keeps which they are, as it keeps a file
+// that did not open, so that a piece of work that would change records can
+// name them.
+TEST_F(OpenFiles, WhatTheOpeningKeepsForWorkThatChangesRecords) {
+  namespace host_io = platform::host_io;
+  db.create_and_open();
+  sb.XCODE = 1;
+  std::memset(&sb.LOC, ' ', sizeof sb.LOC);
+  INSERTLOC();
+  ASSERT_EQ(sb.STAT, 0);
+  CLOSEFILES();
+  const std::string locations = db.read("RLLOCATE.DT5");
+
+  host_io::fail(host_io::Op::kAccess, 1, EACCES, -1);
+  auto run = run_routine("", OPENFILES);
+  host_io::reset();
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_EQ(sb.OPENERR, 0);
+  for (int n = 1; n <= 5; ++n) EXPECT_TRUE(sb.open_read_only[n]) << n;
+  sb.XCODE = 1;
+  GETLOC();
+  EXPECT_EQ(sb.STAT, 0);
+  sb.XCODE = 2;
+  EXPECT_EQ(run_routine("", INSERTLOC).status, 0);
+  EXPECT_EQ(sb.STAT, 2);
+  EXPECT_EQ(files_barring_changes({1, 3}),
+            (std::vector<std::string>{"RLPERSON.DT5 may only be read", "RLLOCATE.DT5 may only be read"}));
+  CLOSEFILES();
+  EXPECT_TRUE(db.read("RLLOCATE.DT5") == locations);
+
+  // A file that did not open bars every change, whatever the work writes.
+  db.write("RLMAIL.DT5", std::string(3000, 'x'));  // not a record file
+  run = run_routine("", OPENFILES);
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_FALSE(sb.open_read_only[3]);
+  EXPECT_EQ(files_barring_changes({}),
+            (std::vector<std::string>{"RLMAIL.DT5 did not open: STAT= 30 damaged or not a record file"}));
+  EXPECT_EQ(files_barring_changes({1, 2, 3, 4}), files_barring_changes({}));
+  CLOSEFILES();
+
+  db.create_and_open();
+  EXPECT_TRUE(files_barring_changes({1, 2, 3, 4, 5}).empty());
+}
+
+// RLAUDIT.TXT where it cannot be made or opened for appending, for lack of
+// permission or on a read-only medium: nothing is written to it, so the
+// files are opened without it and nothing holds the audit channel.
+TEST_F(OpenFiles, AnAuditFileThatCannotBeWrittenIsDoneWithout) {
+  namespace host_io = platform::host_io;
+  const struct {
+    const char* what;
+    bool read_only_file;
+    int error;
+  } cases[] = {{"a read-only audit file", true, 0},
+               {"no permission to make it", false, EACCES},
+               {"a read-only medium", false, EROFS}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.create_and_open();
+    CLOSEFILES();
+    platform::file_close(kAuditChannel);
+    if (c.read_only_file) fs::permissions(db.path("RLAUDIT.TXT"), fs::perms::owner_read);
+    if (c.error) {
+      fs::remove(db.path("RLAUDIT.TXT"));
+      host_io::fail(host_io::Op::kOpen, 1, c.error, -1);
+    }
+    auto run = run_routine("", OPENFILES);
+    host_io::reset();
+    ASSERT_EQ(run.status, 0) << run.error << run.screen;
+    EXPECT_EQ(sb.OPENERR, 0);
+    EXPECT_FALSE(platform::file_is_open(kAuditChannel));
+    LASTPERSON();
+    EXPECT_EQ(sb.STAT, platform::kStatusEndOfFile);
+    CLOSEFILES();
+    if (c.read_only_file) fs::permissions(db.path("RLAUDIT.TXT"), fs::perms::owner_read | fs::perms::owner_write);
+  }
 }
 
 // A count is shown as a number only when it was read; otherwise the label

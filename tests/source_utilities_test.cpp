@@ -3,6 +3,7 @@
 // list, the deletion of uncited sources.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "data/record_io.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/host_io.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
@@ -80,6 +82,27 @@ TEST_F(SourceUtilities, ReplacementRewritesTheCitationsAndDeletesTheOldSource) {
   const upkeep_db::Links marriage = upkeep_db::marriage_links(1);
   EXPECT_EQ(marriage.sources, (std::vector<int32_t>{1, 0, 0}));
   EXPECT_EQ(marriage.citations[0], padded("p. 40", 20));
+}
+
+TEST_F(SourceUtilities, RewriteOnAFullDiskStopsAndDeletesNothing) {
+  // The first person's rewrite meets the full disk: the rewrite stops there
+  // with the reason (no other record is tried), and the old source stays,
+  // still cited by every record.
+  namespace host_io = platform::host_io;
+  const int before = host_io::calls(host_io::Op::kDbWrite);
+  host_io::fail(host_io::Op::kDbWrite, 1, ENOSPC, -1);
+  const RoutineRun r = run("2{ENTER}Parish regster of St Mary, Hull{F10}Parish register{F8}{F10}Y{ENTER}");
+  const int writes = host_io::calls(host_io::Op::kDbWrite) - before;
+  host_io::reset();
+  ASSERT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
+  EXPECT_EQ(cell_text(20, 2, 51), "The rewrite stopped at person 1: STAT= 18 disk full") << r.screen;
+  EXPECT_EQ(cell_text(18, 2, 4), "W442");
+  EXPECT_EQ(cell_text(24, 2, 3), "W60");
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(upkeep_db::sources().size(), 3u);
+  EXPECT_EQ(upkeep_db::person_links(1).sources, (std::vector<int32_t>{2, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(upkeep_db::person_links(2).sources[5], 2);
+  EXPECT_EQ(upkeep_db::marriage_links(1).sources[0], 2);
 }
 
 TEST_F(SourceUtilities, ANewSourceThatIsNotStoredIsInserted) {

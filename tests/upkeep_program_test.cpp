@@ -55,4 +55,40 @@ TEST(UpkeepHeadless, MergeAndReplacementFromTheMenu) {
   });
 }
 
+// RLPERSON.DT5 cut to half its length does not open. Every item that would
+// change records (the purges would take the persons' places and sources for
+// unused) refuses, naming the file, and the record files stay byte for byte.
+TEST(UpkeepHeadless, NothingChangesWhenARecordFileDidNotOpen) {
+  test_support::TempDir dir;
+  test_support::ProgramRun first;
+  const test_support::ProgramOptions o = test_support::first_headless_run(dir, "rlutil5", "LANGUAGE.RLU", first);
+  ASSERT_EQ(first.status, platform::kExitScriptExhausted) << first.err << first.screen;
+  test_support::with_record_files(dir, [] {
+    upkeep_db::insert_places();
+    upkeep_db::insert_source(1, upkeep_db::source_text("Parish register of St Mary, Hull"));
+    upkeep_db::insert_person(3, "Cat Stone", {.sources = {1}});
+  });
+  const std::string persons = dir.read("RLPERSON.DT5");
+  dir.write("RLPERSON.DT5", persons.substr(0, persons.size() / 2));
+  const char* const files[] = {"RLPERSON.DT5", "RLMARR.DT5", "RLLOCATE.DT5", "RLSOURCE.DT5", "RLMAIL.DT5"};
+  std::map<std::string, std::string> before;
+  for (const char* f : files) before[f] = dir.read(f);
+
+  const struct {
+    const char* item;
+    const char* keys;  // after the Enter that the failed open asks for
+  } cases[] = {{"location purge", "m3{ENTER}"}, {"location merge", "m2{ENTER}"}, {"source purge", "w3{ENTER}"},
+               {"source replacement", "w2{ENTER}"}, {"date conversion", "d"},       {"link check", "c"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    const auto run = test_support::run_headless("rlutil5", std::string("{ENTER}") + c.keys, o);
+    // The refusal waits for Enter.
+    ASSERT_EQ(run.status, platform::kExitScriptExhausted) << run.err << run.screen;
+    EXPECT_EQ(run.line(2), "Nothing is changed: the record files do not allow it.") << run.screen;
+    EXPECT_EQ(run.line(3).rfind("   RLPERSON.DT5 did not open: STAT=", 0), 0u) << run.screen;
+    EXPECT_EQ(run.line(4), "");
+    for (const char* f : files) EXPECT_TRUE(dir.read(f) == before[f]) << f << " changed";
+  }
+}
+
 }  // namespace

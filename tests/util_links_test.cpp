@@ -323,6 +323,30 @@ TEST_F(LinkCheck, FailedRepairSaysNotDone) {
   EXPECT_EQ(std::string(stored_person(1).title, 7), "Farmer\x1f");
 }
 
+// A repair that meets a full disk ends the check there: "not done", then
+// the reason in place of the closing line that would call the check
+// finished; the second person is not repaired, nor tried.
+TEST_F(LinkCheck, ARepairOnAFullDiskStopsTheCheck) {
+  for (int32_t n : {1, 2}) {
+    PERSONREC p = person("John Smith", 'M');
+    text::set_field(p.title, "Farmer\x1f");
+    add(n, p);
+  }
+  const int before = platform::host_io::calls(platform::host_io::Op::kDbWrite);
+  platform::host_io::fail(platform::host_io::Op::kDbWrite, 1, ENOSPC, -1);
+  const RoutineRun r = check("");
+  const int writes = platform::host_io::calls(platform::host_io::Op::kDbWrite) - before;
+  platform::host_io::reset();
+  const char* const lines[] = {"  1 W233", "", "", "The link check stopped: STAT= 18 disk full. The repairs made before stay.",
+                               "W60"};
+  const int at = 19;  // the first person's line, after the start question and word 207
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(test_support::dump_line(r.screen, at + i), lines[i]) << r.screen;
+  EXPECT_FALSE(shows(r, "W247"));
+  EXPECT_FALSE(shows(r, "UPDATE STAT="));
+  EXPECT_EQ(writes, 1);
+  for (int32_t n : {1, 2}) EXPECT_EQ(std::string(stored_person(n).title, 7), "Farmer\x1f") << n;
+}
+
 // rlutil5 with the shipped word file: item C from the menu repairs the
 // spouses the wrong way round and comes back to the menu.
 TEST(LinkCheckHeadless, FromTheMenu) {

@@ -161,6 +161,23 @@ TEST_F(UtilProgram, DeviceByteAtTheTwoEnds) {
   EXPECT_EQ(device_byte(), ' ');
 }
 
+// An options file that may only be read (a shared install) keeps its
+// device letter at both ends: the reason is shown and the program ends as
+// it would have.
+TEST_F(UtilProgram, AnOptionsFileThatMayOnlyBeReadKeepsItsDeviceByte) {
+  first_run();
+  const std::string options = dir_.file("RLOPTION.DT5");
+  ASSERT_EQ(::chmod(options.c_str(), 0444), 0);
+  for (const char* end : {"{F9}b", "{F9}e"}) {
+    SCOPED_TRACE(end);
+    const RoutineRun r = run(end);
+    EXPECT_EQ(r.status, 0) << r.error << r.screen;
+    EXPECT_EQ(test_support::row_text(25).rfind("RLOPTION.DT5 not written: Permission denied", 0), 0u) << r.screen;
+    EXPECT_EQ(device_byte(), ' ');
+  }
+  ::chmod(options.c_str(), 0644);
+}
+
 TEST_F(UtilProgram, HotKeysAndTheBar) {
   first_run();
   // Up on item 1 is item 13 (the return); down there is item 1 again.

@@ -2,7 +2,10 @@
 // two format questions, every person's five dates (birth, christening,
 // death, burial, fifth event) and every marriage's two dates are rewritten
 // from the old format into the new one, record by record. Esc between two
-// records stops it; the records rewritten before stay rewritten.
+// records stops it; the records rewritten before stay rewritten. A rewrite
+// that fails for a reason that will repeat (a full disk, a file that may
+// only be read) stops it too: the screen says why and from which record on
+// the dates are as they were, never that the conversion is finished.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -96,9 +99,22 @@ RecordStep convert_record(int32_t n, void (*read)(), std::initializer_list<char*
   return sb.STAT == 0 ? RecordStep::kDone : RecordStep::kWriteFailed;
 }
 
+// The end of a pass that a failure stopped: its reason, and the records
+// whose dates stay as they were (`persons` tells which file it was in).
+void show_stopped(const RewriteFailure& failure, bool persons) {
+  print_line();
+  print_line();
+  print_line("The date conversion stopped: " + failure_words(failure.status) + ".");
+  const std::string from = " from" + platform::number_text(failure.undone_from) + "on";
+  print_line(persons ? "Persons" + from + " and all marriages keep their dates."
+                     : "Marriages" + from + " keep their dates.");
+  platform::pause_seconds(3);
+}
+
 }  // namespace
 
 void date_conversion() {
+  if (!records_may_change({1, 2})) return;
   platform::cls();
   print_line();
   for (int w : {155, 156, 157, 158, 159, 418}) print_line(word(w));
@@ -129,12 +145,17 @@ void date_conversion() {
   print_line();
   f.read_months = upper(word(50));
 
+  const LastingFailuresTold told;
+  RewriteFailure failure;
   PERSONREC& p = sb.PERSON;
   const auto person = [&](int32_t i) {
     return convert_record(i, BREADCODE, {p.dates[0], p.dates[1], p.dates[2], p.dates[3], p.dates[4]},
                           UPDATEPERSON, f);
   };
-  if (!rewrite_in_groups(1, sb.NEXTREC[1] - 1, person)) return;
+  if (!rewrite_in_groups(1, sb.NEXTREC[1] - 1, person, &failure)) {
+    if (failure.status != 0) show_stopped(failure, true);
+    return;
+  }
   print_line();
   print_line();
   print_line(word(167));
@@ -142,7 +163,10 @@ void date_conversion() {
   const auto marriage = [&](int32_t j) {
     return convert_record(j, GETMARR, {sb.MARR.date, sb.MARR.date2}, UPDATEMARR, f);
   };
-  if (!rewrite_in_groups(1, sb.NEXTREC[2] - 1, marriage)) return;
+  if (!rewrite_in_groups(1, sb.NEXTREC[2] - 1, marriage, &failure)) {
+    if (failure.status != 0) show_stopped(failure, false);
+    return;
+  }
   print_line();
   print_line();
   print_line(word(168));

@@ -21,6 +21,19 @@ struct Run {
 bool person_pass(Run& run);
 bool marriage_pass(Run& run);
 
+// A repair that could not be written for a reason that will repeat (a full
+// disk, a file that may only be read): the check ends at once, the repairs
+// made before staying made; CHECKLINKS catches it and tells the reason.
+struct CheckStopped {
+  int16_t status;
+};
+
+// `update` (UPDATEPERSON or UPDATEMARR) on the record in its buffer; true
+// when it wrote, false after a failure that concerns the one record (the
+// update routine has said so). A failure that will repeat throws
+// CheckStopped.
+bool write_record(void (*update)());
+
 // A link field (4 bytes) set to the empty link (empty_link tests it) or to
 // the code of record n.
 void clear_link(char* code);

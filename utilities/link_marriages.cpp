@@ -66,8 +66,7 @@ class MarriageCheck {
   // read again, so that the change is not written later with another one;
   // when that read fails, the rest of the marriage's checks are left.
   bool update() {
-    UPDATEMARR();
-    if (sb.STAT == 0) return true;
+    if (write_record(UPDATEMARR)) return true;
     held_ = read_marriage(j_);
     return false;
   }

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/record_manager.h"
 #include "utilities/direct_records.h"
+#include "utilities/record_pass.h"
 #include "utilities/upkeep.h"
 
 using platform::number_text;
@@ -63,6 +64,11 @@ bool pass_over(int file, LinkKind kind, int label_row, const std::function<bool(
     if (sb.STAT != platform::kStatusOk) {
       result.update_failed = true;
       result.unwritten_links += changed;
+      if (platform::record_status_lasts(sb.STAT)) {
+        result.stopped_by = sb.STAT;
+        result.stopped_at = (file == kPersonFile ? "person" : "marriage") + platform::str_number(n);
+        return false;
+      }
     }
   }
   return true;
@@ -71,6 +77,7 @@ bool pass_over(int file, LinkKind kind, int label_row, const std::function<bool(
 }  // namespace
 
 PassResult link_pass(LinkKind kind, int label_row, const std::function<bool(char* link)>& visit) {
+  const LastingFailuresTold told;
   PassResult result;
   if (pass_over(kPersonFile, kind, label_row, visit, result))
     pass_over(kMarriageFile, kind, label_row, visit, result);
@@ -101,6 +108,8 @@ Rewrite rewrite_links(LinkKind kind, int label_row, const std::vector<std::strin
 
 bool deletion_confirmed(const PassResult& pass, int first_word) {
   if (!pass.complete()) {
+    if (pass.stopped_by != 0)
+      print_at(20, 2, "The rewrite stopped at " + pass.stopped_at + ": " + failure_words(pass.stopped_by) + ".");
     print_at(18, 2, word(442));
     platform::pause_seconds(2);
     return false;

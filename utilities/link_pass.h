@@ -17,10 +17,15 @@ struct PassResult {
   // A person or marriage could not be read for another reason than a
   // missing record: the pass stopped at it.
   bool read_failed = false;
-  // A changed person or marriage could not be rewritten (the pass went on);
-  // the links it changed in those records.
+  // A changed person or marriage could not be rewritten; the links it
+  // changed in those records.
   bool update_failed = false;
   int32_t unwritten_links = 0;
+  // The rewrite failed for a reason that will repeat (a full disk, a file
+  // that may only be read): the pass stopped at that record, and this is
+  // the record manager's status (0 when it did not), and where ("person 3").
+  int16_t stopped_by = 0;
+  std::string stopped_at;
   bool complete() const { return !read_failed && !update_failed; }
 };
 
@@ -28,7 +33,10 @@ struct PassResult {
 // NEXTREC(2) - 1, with word 207 and then word 227 at row `label_row`
 // column 2 and each record number at row 21 column 2; missing records
 // (status 4) are passed over. `visit` sees each link of `kind` (4 bytes)
-// and tells whether it changed it; a record with a change is rewritten.
+// and tells whether it changed it; a record with a change is rewritten. A
+// rewrite that fails for one record only is reported by its update routine
+// and the pass goes on; one that will repeat stops the pass at once, with
+// nothing printed by the update routine: the caller tells it.
 PassResult link_pass(LinkKind kind, int label_row, const std::function<bool(char* link)>& visit);
 
 // Every link that holds one of `old_codes` gets `new_code`: word 439 at
@@ -44,7 +52,8 @@ Rewrite rewrite_links(LinkKind kind, int label_row, const std::vector<std::strin
 
 // After the rewrite of a merge or a replacement: may the records whose links
 // were rewritten be deleted? A pass that did not rewrite every link says no
-// at once (a link may still name them), with word 442 at row 18 column 2;
+// at once (a link may still name them), with word 442 at row 18 column 2
+// (and, when a failure that will repeat stopped it, the reason at row 20);
 // else words first_word and first_word + 1 ask at rows 18 and 19 column 2,
 // the answer read at row 19 column 70, and any answer but yes shows word 442
 // at the cursor. Word 442 stays 2 seconds.

@@ -56,8 +56,7 @@ class PersonCheck {
   // UPDATEPERSON; true when it wrote. After a failed update the record is
   // read again, so that the change is not written later with another one.
   bool update() {
-    UPDATEPERSON();
-    if (sb.STAT == 0) return true;
+    if (write_record(UPDATEPERSON)) return true;
     reread();
     return false;
   }
@@ -133,8 +132,7 @@ class PersonCheck {
           std::memcpy(husband, sb.MARR.husband, 4);
           std::memcpy(sb.MARR.husband, sb.MARR.wife, 4);
           std::memcpy(sb.MARR.wife, husband, 4);
-          UPDATEMARR();
-          done = sb.STAT == 0;
+          done = write_record(UPDATEMARR);
         }
         show_result(done, 2);
       } else if (reread()) {

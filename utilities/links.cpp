@@ -1,7 +1,10 @@
 // The link check and repair: after the start question, the person pass and
 // the marriage pass test every link against the record it points to and
 // offer the repairs; Esc between two records jumps to the closing line. Each
-// repair is written at once, so a stopped run keeps the repairs made.
+// repair is written at once, so a stopped run keeps the repairs made. A
+// repair that cannot be written for a reason that will repeat (a full disk,
+// a file that may only be read) ends the check there, with the reason in
+// place of the closing line, which would call the check finished.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "shared/field_editor.h"
 #include "utilities/link_check.h"
 #include "utilities/pieces.h"
+#include "utilities/record_pass.h"
 
 using platform::print_line;
 using text::rtrim;
@@ -33,6 +37,12 @@ bool link_not_found(const char* link, void (*read)()) {
   sb.XCODE = record_number(link);
   read();
   return sb.STAT == platform::kStatusKeyNotFound;
+}
+
+bool write_record(void (*update)()) {
+  update();
+  if (sb.STAT != 0 && platform::record_status_lasts(sb.STAT)) throw CheckStopped{sb.STAT};
+  return sb.STAT == 0;
 }
 
 bool read_person(int32_t n) {
@@ -74,8 +84,7 @@ void offer_back_link(int32_t spouse, int32_t j, int line_word, int tail_word, in
     done = free_slot != nullptr;
     if (done) {
       set_link(free_slot, j);
-      UPDATEPERSON();
-      done = sb.STAT == 0;
+      done = write_record(UPDATEPERSON);
     }
   }
   show_result(done, 1);
@@ -111,16 +120,28 @@ bool start_question() {
 }  // namespace
 
 void CHECKLINKS() {
+  if (!records_may_change({1, 2})) return;
   if (!start_question()) return;
   links::Run run;
   run.last_person = sb.NEXTREC[1] - 1;
   run.last_marriage = sb.NEXTREC[2] - 1;
-  if (links::person_pass(run)) {
+  const LastingFailuresTold told;
+  try {
+    if (links::person_pass(run)) {
+      print_line();
+      print_line();
+      print_line(word(227));
+      print_line();
+      links::marriage_pass(run);
+    }
+  } catch (const links::CheckStopped& stopped) {
+    // The repair in hand is not done; nor is any after it.
+    print_line(word(233));
     print_line();
     print_line();
-    print_line(word(227));
-    print_line();
-    links::marriage_pass(run);
+    print_line("The link check stopped: " + failure_words(stopped.status) + ". The repairs made before stay.");
+    platform::input_line(word(60));
+    return;
   }
   print_line();
   print_line();

@@ -22,6 +22,7 @@
 #include "utilities/direct_records.h"
 #include "utilities/link_pass.h"
 #include "utilities/locations.h"
+#include "utilities/record_pass.h"
 #include "utilities/upkeep.h"
 
 using platform::print_at;
@@ -224,6 +225,7 @@ bool merge(MergeData& m, const std::vector<std::string>& kept_at_first) {
 }  // namespace
 
 void PLACEMERGE() {
+  if (!records_may_change({1, 2, 3})) return;
   MergeData m;
   for (std::string& name : m.names) name = blanks(kWidth);
   paint_screen();

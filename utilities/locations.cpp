@@ -14,6 +14,7 @@
 #include "utilities/direct_records.h"
 #include "utilities/link_pass.h"
 #include "utilities/pieces.h"
+#include "utilities/record_pass.h"
 #include "utilities/upkeep.h"
 
 using output::report_line;
@@ -109,6 +110,7 @@ void PLACELIST() {
 }
 
 void PLACEPURGE() {
+  if (!records_may_change({3})) return;
   purge_unlinked({LinkKind::kPlaces, kLocationFile, GETLOC, "ERROR 32QZ  ", stored_name});
 }
 

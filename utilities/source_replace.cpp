@@ -18,6 +18,7 @@
 #include "shared/system_screens.h"
 #include "utilities/direct_records.h"
 #include "utilities/link_pass.h"
+#include "utilities/record_pass.h"
 #include "utilities/sources.h"
 #include "utilities/upkeep.h"
 
@@ -61,6 +62,7 @@ std::string edit_source(std::string text, int field_row, int blank_row) {
 }  // namespace
 
 void replace_source() {
+  if (!records_may_change({1, 2, 4})) return;
   const int16_t dataf = sb.DATAF, formb = sb.FORMB;
   auto saved_colours = [&] { platform::color(dataf, formb); };
   auto close = [&] {

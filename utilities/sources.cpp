@@ -14,6 +14,7 @@
 #include "utilities/direct_records.h"
 #include "utilities/link_pass.h"
 #include "utilities/pieces.h"
+#include "utilities/record_pass.h"
 #include "utilities/upkeep.h"
 
 using output::report_line;
@@ -73,7 +74,10 @@ void list_sources() {
   output::close_report_output();
 }
 
-void delete_uncited_sources() { purge_unlinked({LinkKind::kSources, kSourceFile, GETSOURCE, "ERROR 44QZ  ", {}}); }
+void delete_uncited_sources() {
+  if (!records_may_change({4})) return;
+  purge_unlinked({LinkKind::kSources, kSourceFile, GETSOURCE, "ERROR 44QZ  ", {}});
+}
 
 std::string stored_source_code(const std::string& t) {
   const std::string key = t.substr(0, kKeyLength);
