@@ -45,7 +45,6 @@ constexpr int kPersons = 1, kMail = 5;
 const char* const kFileName[6] = {"", "RLPERSON.DT5", "RLMARR.DT5", "RLLOCATE.DT5",
                                   "RLSOURCE.DT5", "RLMAIL.DT5"};
 constexpr int16_t kStatLength = 345;  // the stat operation's data: the start of the person buffer
-constexpr int kPermissionDenied = 70;  // the run time's error number
 
 void call(int op, int n, int16_t key_number) {
   call_manager(op, n, record_buffer(n), sb.RECLEN[n], key_number);
@@ -257,7 +256,7 @@ void OPENFILES() {
   try {
     platform::file_open(sb.DATAPATH + "RLAUDIT.TXT", platform::FileMode::kAppend, kAuditChannel);
   } catch (const platform::RuntimeError& e) {
-    if (e.code != kPermissionDenied) throw;
+    if (e.code != platform::kErrorPermissionDenied) throw;
   }
 
   clear_status_line();

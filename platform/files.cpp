@@ -8,9 +8,11 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/dir_listing.h"
@@ -279,6 +281,28 @@ void file_open(std::string_view dos_name, FileMode mode, int channel, int record
   } else {
     open_file(*ch, dos_name, mode);
   }
+  g_channels[channel] = std::move(ch);
+}
+
+void file_open_temporary(int channel, int record_length) {
+  if (channel < 1 || channel > kMaxChannel) runtime_error(52);
+  if (g_channels[channel]) runtime_error(55);
+  if (record_length < 1 || record_length > 32767) runtime_error(59);
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string dir = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+  // A file without a name where the filesystem makes one; elsewhere a name
+  // that no file has, removed at once, so that only the channel holds it.
+  int fd = host_io::open(dir.c_str(), O_TMPFILE | O_RDWR, 0600);
+  for (int n = 0; fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EEXIST) && n < 100; ++n) {
+    const std::string path = dir + "/rl-work-" + std::to_string(getpid()) + "-" + std::to_string(n);
+    fd = host_io::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) host_io::unlink(path.c_str());
+  }
+  if (fd < 0) raise_errno(errno);
+  auto ch = std::make_unique<Channel>();
+  ch->mode = FileMode::kRandom;
+  ch->record_length = record_length;
+  take_file(*ch, fd, FileMode::kRandom);
   g_channels[channel] = std::move(ch);
 }
 

@@ -25,6 +25,12 @@ void file_open(std::string_view dos_name, FileMode mode, int channel, int record
 // looked up once and the file made with the lookup's answer, so that a free
 // name is found and taken in one step.
 bool file_create_new(std::string_view dos_name, int channel);
+// A random channel (record_length as file_open's) on a new file of its own
+// that no other program sees and that goes when the channel closes: a work
+// file for a piece of work whose usual place (the data directory) this user
+// may not write. It is made in the host's directory for temporary files
+// (TMPDIR, else /tmp); a failure raises as file_open does.
+void file_open_temporary(int channel, int record_length);
 // CLOSE #channel (a channel that is not open is ignored).
 void file_close(int channel);
 // CLOSE: every channel.

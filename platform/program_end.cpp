@@ -40,4 +40,6 @@ std::string runtime_error_message(int code) {
   }
 }
 
+std::string RuntimeError::reason() const { return message.empty() ? runtime_error_message(code) : message; }
+
 }  // namespace platform

@@ -45,6 +45,10 @@ struct FatalEnd : ProgramExit {
   FatalEnd() : ProgramExit(kExitFatal) {}
 };
 
+// Run-time error numbers that callers tell apart.
+constexpr int kErrorFileNotFound = 53;
+constexpr int kErrorPermissionDenied = 70;  // also a read-only medium
+
 // A run-time error: `code` is the run time's error number (53 file not found,
 // 61 disk full...), `message` its text.
 struct RuntimeError : ProgramExit {
@@ -52,6 +56,9 @@ struct RuntimeError : ProgramExit {
       : ProgramExit(kExitRuntimeError), code(code), message(std::move(message)) {}
   int code;
   std::string message;
+  // What to show the user: the message, or the run time's text for the code
+  // when there is none.
+  std::string reason() const;
 };
 
 struct ScriptExhausted : ProgramExit {

@@ -81,7 +81,7 @@ std::string sort_command() {
 void show_file_failure(const std::string& name, const platform::RuntimeError& e) {
   platform::beep();
   platform::print_line();
-  platform::print_line(name + ": " + (e.message.empty() ? platform::runtime_error_message(e.code) : e.message));
+  platform::print_line(name + ": " + e.reason());
   platform::pause_seconds(3);
 }
 

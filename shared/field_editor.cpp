@@ -37,7 +37,6 @@ constexpr int kAltKeysChannel = 7;
 constexpr int kAltKeyRecordLength = 81;
 constexpr int kAltMacroLength = 78;
 constexpr int kAltKeySlots = 38;
-constexpr int kFileNotFound = 53, kPermissionDenied = 70;  // the run time's error numbers
 // A file this short cannot hold all 38 records: it is rewritten.
 constexpr int64_t kAltKeysShortFile = kAltKeySlots * kAltKeyRecordLength - 1;  // 3077
 
@@ -110,6 +109,7 @@ class FieldEditor {
   void clear_or_undo();
   void play_macro(int slot);
   void store_macro();
+  void show_store_failure(const platform::RuntimeError& e);
   void show_help();
   void close_help();
   void finish();
@@ -390,11 +390,29 @@ void FieldEditor::store_macro() {
   else
     text = sb.FIELDTEXT.substr(0, n) + "<";
   const std::string rec = alt_key_record(text);
-  platform::file_close(kAltKeysChannel);
-  platform::file_open(alt_keys_file(), platform::FileMode::kRandom, kAltKeysChannel, kAltKeyRecordLength);
-  platform::file_put(kAltKeysChannel, slot, rec);
+  try {
+    platform::file_close(kAltKeysChannel);
+    platform::file_open(alt_keys_file(), platform::FileMode::kRandom, kAltKeysChannel, kAltKeyRecordLength);
+    platform::file_put(kAltKeysChannel, slot, rec);
+    platform::file_close(kAltKeysChannel);
+  } catch (const platform::RuntimeError& e) {
+    // A macro file that cannot be written (a full disk, a data directory
+    // this user may only read): the macro is not stored, and the field goes
+    // on as it was. The reason shows on row 25 for 2 seconds.
+    platform::file_close(kAltKeysChannel);
+    show_store_failure(e);
+    return;
+  }
   ALTMACRO[slot] = rec.substr(0, kAltMacroLength);
-  platform::file_close(kAltKeysChannel);
+}
+
+void FieldEditor::show_store_failure(const platform::RuntimeError& e) {
+  std::string screen(platform::kPageBytes, '\0');
+  SAVESCREEN(screen.data(), platform::kPageBytes);
+  platform::beep();
+  platform::print_at(25, 1, text::pad("ALTKEYS.DT5: " + e.reason(), 79));
+  platform::pause_seconds(2);
+  RESTORESCREEN(screen.data(), platform::kPageBytes);
 }
 
 void FieldEditor::show_help() {
@@ -456,7 +474,7 @@ void LOADALTKEYS() {
     // medium) without a whole macro file, which the random open could not
     // make (53) or write (70): the program starts with empty macros. A
     // directory that is not there still stops it.
-    if (e.code != kFileNotFound && e.code != kPermissionDenied) throw;
+    if (e.code != platform::kErrorFileNotFound && e.code != platform::kErrorPermissionDenied) throw;
     platform::file_close(kAltKeysChannel);
     for (int r = 1; r <= kAltKeySlots; ++r) ALTMACRO[r] = empty.substr(0, kAltMacroLength);
   }

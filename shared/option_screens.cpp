@@ -248,7 +248,7 @@ int test_page_start_field(const VariantData& v) {
           platform::file_close(kReportChannel);
         } catch (const platform::RuntimeError&) {
         }
-        failure = e.message.empty() ? platform::runtime_error_message(e.code) : e.message;
+        failure = e.reason();
         platform::beep();
         show(24, 61, pad(failure, kMessageWidth));
       }

@@ -392,6 +392,35 @@ TEST_F(FieldEditor, AltF10FollowedByAKeyThatIsNoMacroKeyBeepsAndStoresNothing) {
   }
 }
 
+// A macro file that cannot be written (one this user may only read, a full
+// disk): the macro is not stored, the reason shows for a moment with a beep,
+// and the field goes on as it was, the screen as before.
+TEST_F(FieldEditor, AltF10WhereTheMacroFileCannotBeWrittenStoresNothingAndGoesOn) {
+  namespace host_io = platform::host_io;
+  LOADALTKEYS();
+  const std::string before = dir.read("ALTKEYS.DT5");
+  const struct {
+    const char* what;
+    bool read_only;
+  } cases[] = {{"a file that may only be read", true}, {"a full disk", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.read_only)
+      std::filesystem::permissions(dir.file("ALTKEYS.DT5"), std::filesystem::perms::owner_read);
+    const RoutineRun run = edit("abc", "{ALT-F10}{ALT-W}{RIGHT}z{ENTER}", 5, 10, [&] {
+      if (!c.read_only) host_io::fail(host_io::Op::kWrite, 1, ENOSPC, -1);
+    });
+    host_io::reset();
+    std::filesystem::permissions(dir.file("ALTKEYS.DT5"), std::filesystem::perms::owner_all);
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(sb.FIELDTEXT, "azc");
+    EXPECT_EQ(beeps(run), 1);
+    EXPECT_EQ(ALTMACRO[2], empty_macro());
+    EXPECT_EQ(dir.read("ALTKEYS.DT5"), before);
+    EXPECT_EQ(cell_text(25, 1, 80), std::string(80, ' '));
+  }
+}
+
 TEST_F(FieldEditor, AltF10BlinksTheFieldWhileItWaitsForTheKey) {
   RoutineRun run = edit("abc", "{ALT-F10}");
   EXPECT_EQ(run.status, platform::kExitScriptExhausted);

@@ -11,7 +11,10 @@
 //   23 Victor Jones x 16 Gina: 18 Ivan
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -367,6 +370,36 @@ TEST_F(Relationship, FullDiskStopsTheCalculator) {
   EXPECT_EQ(row_text(24), "Disk full");
   EXPECT_EQ(test_support::beeps(r), 1);
   EXPECT_FALSE(work_file_exists());
+}
+
+// A data directory that this user may only read (RLTEMPR.DTA can be neither
+// made nor written there): the lines go to a work file of the calculator's
+// own, the cousins are found as before, and nothing is left behind.
+TEST_F(Relationship, ADataDirectoryThatMayOnlyBeReadKeepsTheLinesElsewhere) {
+  import_family();
+  const std::string tmp = dir_.file("tmp");
+  std::filesystem::create_directory(tmp);
+  ASSERT_EQ(setenv("TMPDIR", tmp.c_str(), 1), 0);
+  static auto real_open = platform::host_io::table().open;
+  platform::host_io::table().open = [](const char* path, int flags, mode_t mode) {
+    const std::string p(path);
+    if (p.ends_with("RLTEMPR.DTA") && (flags & O_ACCMODE) != O_RDONLY) {
+      errno = EACCES;
+      return -1;
+    }
+    return real_open(path, flags, mode);
+  };
+  const RoutineRun r = calculate("7{ENTER}9{ENTER}M");
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
+  EXPECT_EQ(row_text(12), "W305" + blanks(26) + padded("John Adams", 40) + " 1");
+  EXPECT_EQ(row_text(17), "  W306 W74 W132 W307");
+  EXPECT_EQ(test_support::beeps(r), 0);
+  const RoutineRun done = calculate("7{ENTER}9{ENTER}Mq");
+  platform::host_io::table().open = real_open;
+  unsetenv("TMPDIR");
+  EXPECT_EQ(done.status, 0) << done.error << done.screen;
+  EXPECT_FALSE(work_file_exists());
+  EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 
 // A RELATION.RL5 shorter than the first table is named, and still read.

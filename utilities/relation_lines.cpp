@@ -9,6 +9,7 @@
 #include "data/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/program_end.h"
 #include "platform/sound.h"
 
 using platform::print_at;
@@ -36,9 +37,21 @@ void blank_row(int row) { print_at(row, 1, blanks(80)); }
 void prepare_work_file(WorkFile& file) {
   file.name = sb.DATAPATH + "RLTEMPR.DTA";
   file.channel = kWorkChannel;
-  platform::file_open(file.name, platform::FileMode::kRandom, file.channel, kRecordLength);
   print_at(1, 1, word(479));
-  blank_lines(file, 1, kRecords);
+  try {
+    platform::file_open(file.name, platform::FileMode::kRandom, file.channel, kRecordLength);
+    blank_lines(file, 1, kRecords);
+  } catch (const platform::RuntimeError& e) {
+    // A data directory this user may only read (another user's, a read-only
+    // medium): RLTEMPR.DTA cannot be made there (53), or one that is there
+    // opens for reading only (70). The lines go to a work file of the
+    // calculator's own, which goes when it is closed.
+    if (e.code != platform::kErrorFileNotFound && e.code != platform::kErrorPermissionDenied) throw;
+    platform::file_close(file.channel);
+    file.name.clear();
+    platform::file_open_temporary(file.channel, kRecordLength);
+    blank_lines(file, 1, kRecords);
+  }
   print_at(1, 1, blanks(40));
 }
 
@@ -70,7 +83,7 @@ void remove_work_file(WorkFile& file) {
   if (file.channel == 0) return;
   platform::file_close(file.channel);
   file.channel = 0;
-  platform::file_delete(file.name);
+  if (!file.name.empty()) platform::file_delete(file.name);
 }
 
 bool read_parents_family() {

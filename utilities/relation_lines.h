@@ -20,11 +20,13 @@ constexpr int kFirstPersonOffset = 750;
 
 struct WorkFile {
   int channel = 0;  // 0 while not open
-  std::string name;
+  std::string name;  // empty for a work file of its own (below)
 };
 
 // Opens RLTEMPR.DTA in the data directory and fills it with 1500 blank
-// lines, word 479 showing at row 1 meanwhile. A file that cannot be written
+// lines, word 479 showing at row 1 meanwhile. Where this user may not write
+// it there, the lines go to a temporary file of the calculator's own
+// instead, which no other program sees. A file that cannot be written
 // throws platform::RuntimeError, as every work-file call below.
 void prepare_work_file(WorkFile& file);
 void write_line(const WorkFile& file, int record, const AncestralLine& line);

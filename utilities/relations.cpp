@@ -135,7 +135,7 @@ void Calculator::run() {
     // calculator with the system's reason, instead of the whole program.
     platform::beep();
     print_at(24, 1, blanks(80));
-    print_at(24, 1, (e.message.empty() ? platform::runtime_error_message(e.code) : e.message));
+    print_at(24, 1, e.reason());
     platform::pause_seconds(3);
   }
   finish();

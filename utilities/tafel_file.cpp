@@ -35,7 +35,7 @@ void show_failure(const platform::RuntimeError& e) {
   platform::file_close(kTafelChannel);
   platform::beep();
   platform::print_line();
-  platform::print_line(e.message.empty() ? platform::runtime_error_message(e.code) : e.message);
+  platform::print_line(e.reason());
   platform::pause_seconds(3);
 }
 
