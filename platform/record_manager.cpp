@@ -52,6 +52,55 @@
 // last commit may be lost by a crash. Any write to a normally opened file, a begin, a close, a reset or a
 // stop commits the group at once.
 //
+// Reads and the read transaction. A read that SQLite runs in its own
+// autocommit transaction takes the file's shared lock (fcntl), looks for a
+// hot journal (a stat of the journal's name), checks the file's size and
+// change counter and lets the lock go again: system calls that cost several
+// times the read itself (a link check of 45,000 persons spent three quarters
+// of its time there). So a read outside a transaction and outside a group of
+// accelerated writes (operations 5, 6, 9, 13, 15, 22, 23) begins a read
+// transaction, a deferred BEGIN that takes each file's shared lock at its
+// first read, and leaves it open: the reads after it cost the read alone.
+// It ends
+//   - before every write (insert, update, delete), a begin, an open, a close,
+//     a reset and a stop. The writes therefore run exactly as without it, each
+//     in its own commit, in the accelerated group or in the caller's
+//     transaction: their commit units and their order are unchanged, and a
+//     crash loses no more than it did. A write is not made inside the read
+//     transaction: upgrading that to a write transaction fails at once while
+//     another program holds the write lock, where a write begun on its own
+//     waits for the lock (the busy timeout, 2 s) as it always did;
+//   - when the program waits for the user or sleeps (platform/idle.h: the
+//     prompt loops' wait for input, a typed line, a key, a pause, a tone), so
+//     that no lock is held while the program sits idle: another program (a
+//     GEDCOM import in a second terminal) can write the files meanwhile, and
+//     the next read sees what it wrote;
+//   - when it has lasted kReadSpan: the next read ends it and begins a new one.
+//     Another program that wants to commit holds its pending lock while it
+//     waits, which keeps that new begin waiting until the commit is done, so a
+//     long pass that never waits for the user lets a writer in within about
+//     kReadSpan, well inside the writer's busy timeout, instead of refusing it
+//     for the whole pass;
+//   - when a read fails for another reason than a missing record or the end of
+//     the file: the next read begins afresh.
+// While it lasts, the reads see one state of each file; what another program
+// commits is seen from the next read transaction on, as it was seen from the
+// next read before. Our own writes end it first, so a read after them sees
+// them. A running get-next walk (a statement still stepping) holds a read of
+// its own: ending the read transaction, and any wait, resets the walks, which
+// go on from their positions at the next get next.
+//
+// Inside a transaction (operations 19-21) the reads run in its SQLite
+// transaction, as the writes do. When the program waits while the
+// transaction has only read so far (the read transactions of the register
+// report and the GEDCOM export around their walks; a report on the screen
+// waiting at a page end), its SQLite transaction is ended as well, which
+// loses nothing, and its next operation begins it again: its reads see one
+// state between two waits, and no lock is held while the user reads the
+// screen. A transaction that has written keeps its SQLite transaction, and
+// so its locks, until its end; so does a group of accelerated writes until
+// its commit.
+//
 // Statuses (besides 0, 4, 5, 9, 12, 20 and 23 of the contract):
 //   1  unknown operation, or an open mode other than 0 and -1
 //   2  I/O error reported by SQLite; a write to a read-only file
@@ -94,13 +143,18 @@
 
 #include "platform/dos_names.h"
 #include "platform/host_io.h"
+#include "platform/idle.h"
 #include "platform/record_vfs.h"
+
+// sqlite3_txn_state tells a transaction that has only read from one that wrote.
+static_assert(SQLITE_VERSION_NUMBER >= 3034000, "SQLite 3.34 or later is needed");
 
 namespace platform {
 namespace {
 
 constexpr int kAcceleratedBatch = 1000;
 constexpr auto kAcceleratedDelay = std::chrono::milliseconds(500);
+constexpr auto kReadSpan = std::chrono::milliseconds(100);
 constexpr int kMaxKeyLength = 100;
 constexpr int kMaxKeys = 24;
 constexpr long long kMmapSize = 1LL << 30;
@@ -257,8 +311,13 @@ struct Staged {
   std::string tmp, host;
 };
 
+void release_for_wait();
+
 struct Manager {
-  ~Manager() { release_all(*this); }  // a program that ends without closing keeps its accelerated writes
+  ~Manager() {
+    set_before_wait(nullptr);
+    release_all(*this);  // a program that ends without closing keeps its accelerated writes
+  }
   sqlite3* db = nullptr;
   bool stopped = false;
   bool in_txn = false;
@@ -268,6 +327,14 @@ struct Manager {
   bool batch_open = false;  // accelerated writes not yet committed
   int batch_count = 0;
   std::chrono::steady_clock::time_point batch_start;
+  // The read transaction of the reads outside any transaction and batch,
+  // and when it began.
+  bool read_txn = false;
+  std::chrono::steady_clock::time_point read_start;
+  // The transaction had only read when the program began to wait: its
+  // SQLite transaction was ended then, and is begun again by the next
+  // operation.
+  bool sql_paused = false;
   uint64_t epoch = 1;
   uint32_t next_handle = 1;
   int next_schema = 1;
@@ -277,6 +344,8 @@ struct Manager {
 
 Manager& mgr() {
   static Manager m;
+  static const bool waits_release = (set_before_wait(release_for_wait), true);
+  (void)waits_release;
   return m;
 }
 
@@ -370,8 +439,62 @@ int commit_batch(Manager& m) {
   return rc;
 }
 
-// Before a write: accelerated writes outside a transaction join the batch.
+// ---- Read transactions (see the top of the file).
+
+// Ends the read transaction, if there is one: its COMMIT writes nothing and
+// lets the files' locks go.
+void end_reads(Manager& m) {
+  if (!m.read_txn) return;
+  m.read_txn = false;
+  reset_walks(m);  // a running statement would keep reading on
+  if (m.db && !sqlite3_get_autocommit(m.db) && exec(m.db, "COMMIT") != SQLITE_OK) exec(m.db, "ROLLBACK");
+}
+
+// Before a read outside a transaction and a batch: the read transaction goes
+// on, or begins (again, once it has lasted kReadSpan). When the BEGIN fails
+// the read runs in a transaction of its own, as every read once did.
+void begin_reads(Manager& m) {
+  if (m.in_txn || m.batch_open || !m.db) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (m.read_txn) {
+    if (now - m.read_start < kReadSpan) return;
+    end_reads(m);
+  }
+  if (exec(m.db, "BEGIN") != SQLITE_OK) return;
+  m.read_txn = true;
+  m.read_start = now;
+}
+
+// Before the program waits (idle.h): the read transaction ends, and so does
+// the SQLite transaction of a transaction that has only read so far (it
+// holds nothing that could be lost); the transaction's next operation begins
+// it again. A transaction that wrote and a batch of accelerated writes keep
+// theirs: only their own end commits their writes.
+void release_for_wait() {
+  Manager& m = mgr();
+  if (!m.db) return;
+  end_reads(m);
+  reset_walks(m);  // a walk's statement outside any transaction holds a read of its own
+  if (m.in_txn && m.sql_txn && !m.sql_paused && !m.txn_failed && !sqlite3_get_autocommit(m.db) &&
+      sqlite3_txn_state(m.db, nullptr) != SQLITE_TXN_WRITE && exec(m.db, "COMMIT") == SQLITE_OK)
+    m.sql_paused = true;
+}
+
+// The first operation of a transaction after a wait that ended its SQLite
+// transaction begins that again.
+int16_t resume_transaction(Manager& m) {
+  if (!m.sql_paused || !m.db) return 0;
+  int rc = exec(m.db, "BEGIN");
+  if (rc != SQLITE_OK) return map_error(rc);
+  m.sql_paused = false;
+  return 0;
+}
+
+// Before a write: the read transaction ends (a write in it could not wait
+// for another program's lock, see the top of the file); accelerated writes
+// outside a transaction join the batch.
 int16_t begin_write(Manager& m, OpenFile& f) {
+  end_reads(m);
   reset_walks(m);
   ++m.epoch;
   if (m.in_txn) return 0;
@@ -596,6 +719,7 @@ int16_t install_staged(Manager& m) {
 void end_transaction_state(Manager& m) {
   m.in_txn = false;
   m.sql_txn = false;
+  m.sql_paused = false;
   m.txn_failed = 0;
   discard_staged(m);
 }
@@ -760,6 +884,7 @@ int16_t release_handle(Manager& m, uint32_t h) {
 // Aborts a transaction, commits the accelerated writes and closes every
 // file; the status of that commit.
 int16_t release_all(Manager& m) {
+  end_reads(m);
   reset_walks(m);
   if (m.in_txn) {
     if (m.sql_txn && !sqlite3_get_autocommit(m.db)) exec(m.db, "ROLLBACK");
@@ -1162,6 +1287,8 @@ int16_t finish_transaction(Manager& m, bool commit) {
   int16_t status = 0;
   if (m.txn_failed) {
     status = commit ? m.txn_failed : int16_t(0);
+  } else if (m.sql_paused) {
+    // Ended at a wait, having only read: nothing to commit or roll back.
   } else if (m.sql_txn) {
     if (sqlite3_get_autocommit(m.db)) {
       status = commit ? int16_t(kIoError) : int16_t(0);
@@ -1194,6 +1321,7 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
       if (m.in_txn) return kTransactionActive;
       // Without an open file the transaction can only hold creates.
       if (m.db) {
+        end_reads(m);
         if (commit_batch(m) != SQLITE_OK) return kIoError;
         reset_walks(m);
         int rc = exec(m.db, "BEGIN");
@@ -1212,7 +1340,10 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
   if (!is_file_op(op)) return kBadOperation;
   if (pb.size() != 128) return kStatusBadPositionBlock;
   if (op == kOpCreate) return op_create(m, data, data_length, key_buffer);
-  if (op == kOpOpen) return op_open(m, pb, key_buffer, key_number);
+  if (op == kOpOpen) {
+    end_reads(m);  // a file is attached outside any transaction
+    return op_open(m, pb, key_buffer, key_number);
+  }
   Position p;
   if (!read_position(pb, p)) return kNotOpen;
   auto it = m.handles.find(p.handle);
@@ -1220,6 +1351,7 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
   OpenFile& f = *it->second;
   if (op == kOpClose) {
     if (m.in_txn) return kNotAllowedInTransaction;
+    end_reads(m);
     int16_t status = release_handle(m, p.handle);
     pb.assign(128, ' ');
     return status;
@@ -1232,6 +1364,8 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
   bool record_sized = op != kOpStat && op != kOpGetPosition;
   if (record_sized && data_length < f.def.reclen) return kDataShort;
   Call c{m, f, p, data, data_length, key_buffer, k};
+  const bool read = op != kOpInsert && op != kOpUpdate && op != kOpDelete;
+  if (read) begin_reads(m);
   int16_t status;
   switch (op) {
     case kOpInsert: status = op_insert(c); break;
@@ -1246,6 +1380,10 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
     case kOpGetDirect: status = op_get_direct(c); break;
     default: status = kBadOperation; break;
   }
+  // A read that failed for another reason than a missing record or the end
+  // of the file ends the read transaction: the next read starts afresh.
+  if (read && status != 0 && status != kStatusKeyNotFound && status != kStatusEndOfFile) end_reads(m);
+  if (m.read_txn && m.db && sqlite3_get_autocommit(m.db)) m.read_txn = false;  // SQLite ended it itself
   if (status == 0) write_position(pb, p);
   return status;
 }
@@ -1258,8 +1396,10 @@ int16_t dispatch(int op, std::string& pb, char* data, int16_t& data_length, std:
                  int16_t key_number) {
   Manager& m = mgr();
   if (!m.stopped && m.in_txn && m.txn_failed && is_file_op(op)) return m.txn_failed;
+  if (!m.stopped && m.in_txn && is_file_op(op))
+    if (int16_t e = resume_transaction(m)) return e;
   int16_t status = dispatch_op(op, pb, data, data_length, key_buffer, key_number);
-  if (m.in_txn && m.sql_txn && !m.txn_failed && m.db && sqlite3_get_autocommit(m.db)) {
+  if (m.in_txn && m.sql_txn && !m.sql_paused && !m.txn_failed && m.db && sqlite3_get_autocommit(m.db)) {
     reset_walks(m);
     m.txn_failed = status != 0 ? status : int16_t(kIoError);
     return m.txn_failed;
