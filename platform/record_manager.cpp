@@ -90,6 +90,25 @@
 // its own: ending the read transaction, and any wait, resets the walks, which
 // go on from their positions at the next get next.
 //
+// The record cache. Inside one SQLite transaction and up to our next write,
+// a view of the files, no file can change: another program cannot commit
+// to a file we hold the shared lock of, and we take that lock at the first
+// read of the file in the transaction. So a get equal on a key without
+// duplicates (every file's key 0, the record number, that the record layer
+// reads by) gives the same answer each time within a view, and the answer is
+// kept: kCacheSlots answers (found with the record and its position, or not
+// found; some 20 MB when all hold persons), each slot taken by the hash of
+// file, key and value, a later answer replacing an earlier one. A slot counts
+// only when it was filled in the current view; every SQLite transaction
+// begins a new view (begin_sql) and so does every write (begin_write), so
+// nothing kept is ever given again after the files may have changed. The
+// passes read the same records over and over (a register report of 23,000
+// descendants makes 360,000 reads of 67,000 records, among them the same 700
+// places and 300 sources), and each read in SQLite costs some 7,000
+// instructions of its own; a kept answer costs a copy of the record. With
+// 16,384 slots nearly three reads in four of that report are answered so.
+// Outside any transaction (when a BEGIN failed) nothing is kept.
+//
 // Inside a transaction (operations 19-21) the reads run in its SQLite
 // transaction, as the writes do. When the program waits while the
 // transaction has only read so far (the read transactions of the register
@@ -155,6 +174,7 @@ namespace {
 constexpr int kAcceleratedBatch = 1000;
 constexpr auto kAcceleratedDelay = std::chrono::milliseconds(500);
 constexpr auto kReadSpan = std::chrono::milliseconds(100);
+constexpr size_t kCacheSlots = 16384;
 constexpr int kMaxKeyLength = 100;
 constexpr int kMaxKeys = 24;
 constexpr long long kMmapSize = 1LL << 30;
@@ -313,6 +333,18 @@ struct Staged {
 
 void release_for_wait();
 
+// A get equal on a key without duplicates, as it was answered in one view of
+// the files: found or not, and when found the record and its position.
+struct CachedRead {
+  uint64_t view = 0;  // 0: never filled
+  const OpenFile* file = nullptr;
+  int key = -1;
+  std::string value;  // the key value searched, as stored (collated)
+  bool found = false;
+  std::string data;  // the record, as the caller's buffer received it
+  Position at;       // the position it gave
+};
+
 struct Manager {
   ~Manager() {
     set_before_wait(nullptr);
@@ -335,6 +367,10 @@ struct Manager {
   // SQLite transaction was ended then, and is begun again by the next
   // operation.
   bool sql_paused = false;
+  // The view of the files (see the record cache at the top of the file) and
+  // the answers of the get equals made in it.
+  uint64_t view = 1;
+  std::vector<CachedRead> cache;
   uint64_t epoch = 1;
   uint32_t next_handle = 1;
   int next_schema = 1;
@@ -427,6 +463,13 @@ void reset_walks(Manager& m) {
     }
 }
 
+// Every SQLite transaction of the connection begins here, and with it a new
+// view of the files, in which the record cache has no answers yet.
+int begin_sql(Manager& m) {
+  ++m.view;
+  return exec(m.db, "BEGIN");
+}
+
 int commit_batch(Manager& m) {
   if (!m.batch_open) return SQLITE_OK;
   reset_walks(m);
@@ -460,7 +503,7 @@ void begin_reads(Manager& m) {
     if (now - m.read_start < kReadSpan) return;
     end_reads(m);
   }
-  if (exec(m.db, "BEGIN") != SQLITE_OK) return;
+  if (begin_sql(m) != SQLITE_OK) return;
   m.read_txn = true;
   m.read_start = now;
 }
@@ -484,7 +527,7 @@ void release_for_wait() {
 // transaction begins that again.
 int16_t resume_transaction(Manager& m) {
   if (!m.sql_paused || !m.db) return 0;
-  int rc = exec(m.db, "BEGIN");
+  int rc = begin_sql(m);
   if (rc != SQLITE_OK) return map_error(rc);
   m.sql_paused = false;
   return 0;
@@ -497,9 +540,10 @@ int16_t begin_write(Manager& m, OpenFile& f) {
   end_reads(m);
   reset_walks(m);
   ++m.epoch;
+  ++m.view;  // what was read before may change now
   if (m.in_txn) return 0;
   if (f.accelerated && !m.batch_open) {
-    int rc = exec(m.db, "BEGIN");
+    int rc = begin_sql(m);
     if (rc != SQLITE_OK) return map_error(rc);
     m.batch_open = true;
     m.batch_count = 0;
@@ -898,8 +942,17 @@ int16_t release_all(Manager& m) {
     exec(m.db, "DETACH DATABASE " + schema);
   }
   m.files.clear();
+  m.cache.clear();
+  m.cache.shrink_to_fit();
   close_connection_if_idle(m);
   return rc == SQLITE_OK ? 0 : map_error(rc);
+}
+
+// The key buffer after a read: key k's bytes as the record holds them.
+void key_of_record(const OpenFile& f, int k, const char* rec, std::string& key_buffer) {
+  const KeyDef& kd = f.def.keys[size_t(k)];
+  if (key_buffer.size() < size_t(kd.len)) key_buffer.resize(size_t(kd.len), ' ');
+  std::memcpy(key_buffer.data(), rec + kd.pos - 1, size_t(kd.len));
 }
 
 // Copies the row the statement stands on into the caller's buffers and makes
@@ -924,9 +977,7 @@ void take_row(OpenFile& f, sqlite3_stmt* s, int k, int col, char* data, int16_t&
     p.set_kv(sqlite3_column_blob(s, col), size_t(sqlite3_column_bytes(s, col)));
     p.seq = sqlite3_column_int64(s, col + 1);
   }
-  const KeyDef& kd = f.def.keys[size_t(k)];
-  if (key_buffer.size() < size_t(kd.len)) key_buffer.resize(size_t(kd.len), ' ');
-  std::memcpy(key_buffer.data(), data + kd.pos - 1, size_t(kd.len));
+  key_of_record(f, k, data, key_buffer);
 }
 
 struct Call {
@@ -966,14 +1017,50 @@ int16_t search_key(Call& c, std::string& out, bool& null_key) {
   return 0;
 }
 
+// The cache's slot for a get equal; nullptr when its answer may not be kept:
+// outside any SQLite transaction (another program may write between two
+// reads), or on a key with duplicates (where it is only the first of them).
+CachedRead* cache_slot(Call& c, const std::string& value) {
+  if (c.f.def.keys[size_t(c.k)].dup() || sqlite3_get_autocommit(c.m.db)) return nullptr;
+  if (c.m.cache.empty()) c.m.cache.resize(kCacheSlots);
+  size_t h = std::hash<std::string>{}(value);
+  h ^= (reinterpret_cast<uintptr_t>(&c.f) >> 4) * 0x9E3779B97F4A7C15ULL + size_t(c.k);
+  return &c.m.cache[h % kCacheSlots];
+}
+
 int16_t op_get_equal(Call& c) {
   std::string v;
   bool null_key;
   if (int16_t e = search_key(c, v, null_key)) return e;
   if (null_key) return kStatusKeyNotFound;
+  CachedRead* slot = cache_slot(c, v);
+  if (slot && slot->view == c.m.view && slot->file == &c.f && slot->key == c.k && slot->value == v) {
+    if (!slot->found) return kStatusKeyNotFound;
+    std::memcpy(c.data, slot->data.data(), slot->data.size());
+    c.data_length = int16_t(slot->data.size());
+    c.p.row = slot->at.row;
+    c.p.key = slot->at.key;
+    c.p.state = slot->at.state;
+    c.p.seq = slot->at.seq;
+    c.p.set_kv(slot->at.kv, slot->at.kv_len);
+    key_of_record(c.f, c.k, c.data, c.key_buffer);
+    return 0;
+  }
   sqlite3_stmt* s = c.f.keys[size_t(c.k)]->equal.s;
-  sqlite3_bind_blob(s, 1, v.data(), int(v.size()), SQLITE_TRANSIENT);
-  return read_one(c, s, kStatusKeyNotFound);
+  sqlite3_bind_blob(s, 1, v.data(), int(v.size()), SQLITE_STATIC);  // v outlives the step and the reset
+  const int16_t status = read_one(c, s, kStatusKeyNotFound);
+  if (slot && (status == 0 || status == kStatusKeyNotFound)) {
+    slot->view = c.m.view;
+    slot->file = &c.f;
+    slot->key = c.k;
+    slot->value = v;
+    slot->found = status == 0;
+    if (slot->found) {
+      slot->data.assign(c.data, size_t(c.f.def.reclen));
+      slot->at = c.p;
+    }
+  }
+  return status;
 }
 
 int16_t op_get_ge(Call& c) {
@@ -1142,7 +1229,7 @@ int16_t op_update(Call& c) {
   }
   if (int16_t e = begin_write(c.m, f)) return e;
   // The raised sequence and the record land in one commit.
-  bool own_txn = new_seq && !c.m.in_txn && !c.m.batch_open && exec(c.m.db, "BEGIN") == SQLITE_OK;
+  bool own_txn = new_seq && !c.m.in_txn && !c.m.batch_open && begin_sql(c.m) == SQLITE_OK;
   int16_t status = 0;
   if (new_seq) {
     sqlite3_bind_int64(f.set_seq.s, 1, seq);
@@ -1324,7 +1411,7 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
         end_reads(m);
         if (commit_batch(m) != SQLITE_OK) return kIoError;
         reset_walks(m);
-        int rc = exec(m.db, "BEGIN");
+        int rc = begin_sql(m);
         if (rc != SQLITE_OK) return map_error(rc);
         m.sql_txn = true;
       }

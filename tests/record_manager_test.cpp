@@ -991,12 +991,13 @@ TEST_F(ReadTransactionTest, EveryWaitLetsAnotherProgramWriteAndTheWalkSeesIt) {
   };
   for (const auto& w : waits) {
     SCOPED_TRACE(w.what);
-    File f = three_persons();
+    File f = three_persons(), g = open(1);
     OtherProgram other(persons());
     PERSONREC got;
     ASSERT_EQ(f.call_kb(kOpGetGreaterOrEqual, &got, 992, std::string(4, '\0'), 0), 0);
     ASSERT_EQ(record_number(got.code), 1);
-    EXPECT_EQ(other.mark(2, 'b'), SQLITE_BUSY);  // the walk's read transaction holds the file
+    ASSERT_EQ(mark_read(g, 2), 'a');
+    EXPECT_EQ(other.mark(2, 'b'), SQLITE_BUSY);  // the read transaction holds the file
     int written = -1;
     auto backend = std::make_unique<WhileWaiting>([&] { written = other.mark(2, 'b'); });
     const WhileWaiting& waiting = *backend;
@@ -1004,6 +1005,7 @@ TEST_F(ReadTransactionTest, EveryWaitLetsAnotherProgramWriteAndTheWalkSeesIt) {
     w.wait();
     if (!waiting.acted()) written = other.mark(2, 'b');  // a pause asks for no input
     EXPECT_EQ(written, SQLITE_OK);
+    EXPECT_EQ(mark_read(g, 2), 'b');
     ASSERT_EQ(f.call(kOpGetNext, &got, 992, 0), 0);
     EXPECT_EQ(record_number(got.code), 2);
     EXPECT_EQ(got.notes[0][0], 'b');
@@ -1018,35 +1020,37 @@ TEST_F(ReadTransactionTest, EveryWaitLetsAnotherProgramWriteAndTheWalkSeesIt) {
 
 // A write after reads ends their read transaction first and is committed on
 // its own at once: another program sees it, and can write itself, before
-// this program reads again; the next read sees what it wrote.
+// this program reads again; the next read sees what it wrote. Reads through
+// another block of the file, before and after, see the write too (also a
+// record that was not there when it was read before).
 TEST_F(ReadTransactionTest, WriteAfterReadsIsCommittedAtOnce) {
   const struct {
     const char* what;
     int op;
     int32_t person;
     int count_after;
+    char read_after;  // person `person` read after the write ('\0' not found)
   } writes[] = {
-      {"insert", kOpInsert, 4, 4},
-      {"update", kOpUpdate, 2, 3},
-      {"delete", kOpDelete, 2, 2},
+      {"insert", kOpInsert, 4, 4, 'c'},
+      {"update", kOpUpdate, 2, 3, 'c'},
+      {"delete", kOpDelete, 2, 2, '\0'},
   };
   for (const auto& w : writes) {
     SCOPED_TRACE(w.what);
-    File f = three_persons();
+    File f = three_persons(), g = open(1);
+    for (int32_t n : {1, 2, 3, 4}) ASSERT_EQ(mark_read(g, n), n <= 3 ? 'a' : '\0');
     for (int32_t n : {1, 3, 2}) ASSERT_EQ(mark_read(f, n), 'a');  // person 2 read last
     PERSONREC p = marked_person(w.person, 'c');
     ASSERT_EQ(f.call_kb(w.op, &p, 992, std::string(40, ' '), 0), 0);
     OtherProgram other(persons());
     EXPECT_EQ(other.count(), w.count_after);
     EXPECT_EQ(other.mark(1, 'd'), SQLITE_OK);
-    EXPECT_EQ(mark_read(f, 1), 'd');
-    if (w.op == kOpUpdate) {
-      EXPECT_EQ(mark_read(f, 2), 'c');
-    }
+    EXPECT_EQ(mark_read(g, w.person), w.read_after);
+    EXPECT_EQ(mark_read(g, 1), 'd');
     record_manager_restart();
     // Still there when the file is opened again.
-    File g = open(1);
-    EXPECT_EQ(count(g), w.count_after);
+    File h = open(1);
+    EXPECT_EQ(count(h), w.count_after);
     record_manager_restart();
   }
 }
@@ -1122,7 +1126,7 @@ TEST_F(ReadTransactionTest, TransactionThatOnlyReadLetsGoAtAWait) {
     OtherProgram other(persons());
     File t;
     ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
-    ASSERT_EQ(mark_read(f, 1), 'a');
+    ASSERT_EQ(mark_read(f, 2), 'a');
     EXPECT_EQ(other.mark(2, 'b'), SQLITE_BUSY);
     int written = -1;
     set_backend(std::make_unique<WhileWaiting>([&] { written = other.mark(2, 'b'); }));
@@ -1135,6 +1139,7 @@ TEST_F(ReadTransactionTest, TransactionThatOnlyReadLetsGoAtAWait) {
     read_key();
     EXPECT_EQ(written, SQLITE_BUSY);  // the insert is not committed yet
     EXPECT_EQ(mark_read(f, 4), 'c');
+    EXPECT_EQ(mark_read(f, 3), 'a');
     EXPECT_EQ(t.call(finish, nullptr, 0), 0);
     EXPECT_EQ(other.count(), finish == kOpEndTransaction ? 4 : 3);
     EXPECT_EQ(other.mark(3, 'b'), SQLITE_OK);
