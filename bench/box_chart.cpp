@@ -106,6 +106,11 @@ int main() {
   sb.WORD[79] = "d.";
   sb.WORD[86] = "m.";
   const int persons = build();
+  // Opened again as the box chart program opens the files (not accelerated),
+  // so that the chart reads what it reads in a real run.
+  CLOSEFILES();
+  sb.OPENMODE = 0;
+  OPENFILES();
   set_next_records();
 
   sb.OUTDEV = "B";
