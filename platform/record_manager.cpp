@@ -438,10 +438,10 @@ bool read_position(const std::string& pb, Position& p) {
   return true;
 }
 
-// The stored value of key k of a record: NULL (nullopt) for a null key.
-bool key_value(const OpenFile& f, int k, const char* rec, std::string& out) {
+// The stored value of key k from the key's own bytes `b` (the key's length
+// of them); false for a null key (stored as NULL).
+bool key_value_of(const OpenFile& f, int k, const char* b, std::string& out) {
   const KeyDef& kd = f.def.keys[size_t(k)];
-  const char* b = rec + kd.pos - 1;
   if (kd.flags & kFlagNullKey) {
     bool all = true;
     for (int i = 0; i < kd.len; ++i)
@@ -452,6 +452,11 @@ bool key_value(const OpenFile& f, int k, const char* rec, std::string& out) {
   if (kd.flags & kFlagAltSequence)
     for (char& c : out) c = f.def.acs[static_cast<unsigned char>(c)];
   return true;
+}
+
+// The same of key k of a record.
+bool key_value(const OpenFile& f, int k, const char* rec, std::string& out) {
+  return key_value_of(f, k, rec + f.def.keys[size_t(k)].pos - 1, out);
 }
 
 void reset_walks(Manager& m) {
@@ -669,7 +674,12 @@ int16_t prepare_file(Manager& m, OpenFile& f) {
     std::string ord = dup ? " ORDER BY " + kc + ", " + sc : " ORDER BY " + kc;
     std::string ordd = dup ? " ORDER BY " + kc + " DESC, " + sc + " DESC" : " ORDER BY " + kc + " DESC";
     KeyStatements& ks = *f.keys[k];
-    P(sel + "WHERE " + kc + " = ?" + ord + " LIMIT 1", ks.equal);
+    // Get equal on a key without duplicates finds one row at most, whose key
+    // value is the one searched and whose sN is 0: it fetches the record only.
+    if (dup)
+      P(sel + "WHERE " + kc + " = ?" + ord + " LIMIT 1", ks.equal);
+    else
+      P("SELECT id, data FROM " + S + ".rec WHERE " + kc + " = ?", ks.equal);
     P(sel + "WHERE " + kc + " >= ?" + ord + " LIMIT 1", ks.ge);
     P(sel + "WHERE " + kc + " IS NOT NULL" + ordd + " LIMIT 1", ks.last);
     if (dup) P(sel + "WHERE " + kc + " = ? AND " + sc + " > ?" + ord, ks.walk_same);
@@ -968,7 +978,13 @@ void take_row(OpenFile& f, sqlite3_stmt* s, int k, int col, char* data, int16_t&
   data_length = int16_t(reclen);
   p.row = sqlite3_column_int64(s, 0);
   p.key = int16_t(k);
-  if (sqlite3_column_type(s, col) == SQLITE_NULL) {
+  if (col < 0) {
+    // No key columns read: the key value is the one searched (the caller
+    // puts it in), its sequence 0.
+    p.state = 1;
+    p.kv_len = 0;
+    p.seq = 0;
+  } else if (sqlite3_column_type(s, col) == SQLITE_NULL) {
     p.state = 2;
     p.kv_len = 0;
     p.seq = 0;
@@ -991,7 +1007,8 @@ struct Call {
 };
 
 // Steps a prepared read; fills the buffers on a row. Returns 0, `none` or an error.
-// The statement's key columns are at `col` (2 for the reads by key).
+// The statement's key columns are at `col` (2 for the reads by key; -1 for a
+// get equal on a key without duplicates, which reads none).
 int16_t read_one(Call& c, sqlite3_stmt* s, int16_t none, int col = 2) {
   int rc = sqlite3_step(s);
   int16_t status;
@@ -1010,10 +1027,8 @@ int16_t read_one(Call& c, sqlite3_stmt* s, int16_t none, int col = 2) {
 int16_t search_key(Call& c, std::string& out, bool& null_key) {
   const KeyDef& kd = c.f.def.keys[size_t(c.k)];
   if (c.key_buffer.size() < size_t(kd.len)) return kKeyBufferShort;
-  // The key buffer holds the key at the key's own place.
-  std::string rec(size_t(kd.pos - 1), '\0');
-  rec.append(c.key_buffer, 0, size_t(kd.len));
-  null_key = !key_value(c.f, c.k, rec.data(), out);
+  // The key buffer holds the key from its first byte.
+  null_key = !key_value_of(c.f, c.k, c.key_buffer.data(), out);
   return 0;
 }
 
@@ -1046,9 +1061,11 @@ int16_t op_get_equal(Call& c) {
     key_of_record(c.f, c.k, c.data, c.key_buffer);
     return 0;
   }
+  const bool unique = !c.f.def.keys[size_t(c.k)].dup();
   sqlite3_stmt* s = c.f.keys[size_t(c.k)]->equal.s;
   sqlite3_bind_blob(s, 1, v.data(), int(v.size()), SQLITE_STATIC);  // v outlives the step and the reset
-  const int16_t status = read_one(c, s, kStatusKeyNotFound);
+  const int16_t status = read_one(c, s, kStatusKeyNotFound, unique ? -1 : 2);
+  if (status == 0 && unique) c.p.set_kv(v.data(), v.size());
   if (slot && (status == 0 || status == kStatusKeyNotFound)) {
     slot->view = c.m.view;
     slot->file = &c.f;
