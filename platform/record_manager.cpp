@@ -334,15 +334,18 @@ struct Staged {
 void release_for_wait();
 
 // A get equal on a key without duplicates, as it was answered in one view of
-// the files: found or not, and when found the record and its position.
+// the files: found or not, and when found the record and its row (the rest
+// of the position follows from the key: its value is the one searched, its
+// sequence 0). Kept small: a lookup reads the slot first, from memory that
+// is seldom in the processor's cache.
 struct CachedRead {
   uint64_t view = 0;  // 0: never filled
   const OpenFile* file = nullptr;
+  int64_t row = 0;
   int key = -1;
-  std::string value;  // the key value searched, as stored (collated)
   bool found = false;
-  std::string data;  // the record, as the caller's buffer received it
-  Position at;       // the position it gave
+  std::string value;  // the key value searched, as stored (collated)
+  std::string data;   // the record, as the caller's buffer received it
 };
 
 struct Manager {
@@ -1053,11 +1056,11 @@ int16_t op_get_equal(Call& c) {
     if (!slot->found) return kStatusKeyNotFound;
     std::memcpy(c.data, slot->data.data(), slot->data.size());
     c.data_length = int16_t(slot->data.size());
-    c.p.row = slot->at.row;
-    c.p.key = slot->at.key;
-    c.p.state = slot->at.state;
-    c.p.seq = slot->at.seq;
-    c.p.set_kv(slot->at.kv, slot->at.kv_len);
+    c.p.row = slot->row;
+    c.p.key = int16_t(c.k);
+    c.p.state = 1;
+    c.p.seq = 0;
+    c.p.set_kv(v.data(), v.size());
     key_of_record(c.f, c.k, c.data, c.key_buffer);
     return 0;
   }
@@ -1074,7 +1077,7 @@ int16_t op_get_equal(Call& c) {
     slot->found = status == 0;
     if (slot->found) {
       slot->data.assign(c.data, size_t(c.f.def.reclen));
-      slot->at = c.p;
+      slot->row = c.p.row;
     }
   }
   return status;
