@@ -6,6 +6,16 @@
 // spills; record numbers and pages of 57 lines. (The name index is not
 // offered above 32,000 persons.) Prints the time; the aim is under 2
 // seconds.
+//
+// The report reads inside one transaction of the record manager; 360,000
+// reads of 67,000 records (the same 700 places and 300 sources, persons read
+// as parents, spouses and children), each costing some 8,000 instructions in
+// SQLite. Measured on the shared build machine (host shared: single runs
+// vary by up to 1.7x), the builds side by side: before 2.35-4.11 s (six
+// runs), 4.97 billion instructions under callgrind; with the record
+// manager's kept answers (about 100,000 reads left to SQLite, each fetching
+// the record alone) 1.41-2.25 s, 2.77 billion instructions, of which 1.1
+// billion in the record manager and the rest the report's own work.
 #include <algorithm>
 #include <chrono>
 #include <cstring>

@@ -6,6 +6,13 @@
 // one and of all descendants of the root (to a plain file). The tree is
 // bench_tree.h's: 45,000 persons, 20 generations. Prints the time of each;
 // these pieces have no aim of their own.
+//
+// Measured on the shared build machine, six runs each, the builds side by
+// side: before (a SQLite read transaction per read) the Tiny Tafel 3.7-5.3 s,
+// the cards of all descendants 6.3-7.9 s, of all ancestors 18-28 ms, the
+// relationship calculator 11-15 ms (its lines are short in this tree); after
+// (one read transaction, kept answers) 1.04-1.53 s, 1.87-2.80 s, 5-7 ms and
+// 10-14 ms.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>

@@ -11,6 +11,21 @@
 // the sources utility replaces one source by another and deletes the
 // sources nothing cites. Prints records per second. The aims: each pass in
 // under 5 seconds, and the link check within 3 times the export.
+//
+// Measured on the shared build machine (load 1, but the host shared: single
+// runs vary by up to 1.7x), six runs each, the builds side by side:
+//   before (every read outside a transaction a SQLite read transaction of
+//   its own): link check 5.5-7.4 s, 8.0-11.5 times the export (0.53-0.90 s);
+//   location merge 1.7-3.5 s, purge 1.1-1.5 s, source replacement 1.7-3.1 s,
+//   deletion of the uncited 1.2-1.8 s; date conversion 1.7-2.4 s
+//   after (one read transaction across the reads, answers of key 0 kept for
+//   it): link check 0.71-1.30 s, 1.30-1.64 times the export (0.55-0.95 s);
+//   merge 0.62-2.6 s (its 150 rewrites are each a commit of their own),
+//   purge 0.23-0.38 s, replacement 0.45-1.9 s, deletion 0.22-0.41 s; date
+//   conversion 2.0-2.6 s (its writes are its cost)
+// Under callgrind the link check's own instructions went from 3.9 to 2.7
+// billion; before, most of its time was in the kernel (fcntl locks, stat of
+// the journal's name), which callgrind does not count.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
