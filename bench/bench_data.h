@@ -2,6 +2,8 @@
 // families, written as records (export) or as GEDCOM lines (import), and the
 // shared block and new database both benchmarks start from.
 #pragma once
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -49,10 +51,12 @@ inline int parents_family(int i, int families = kFamilies) {
 inline int husband(int f) { return 2 * f - 1; }
 inline int wife(int f) { return 2 * f; }
 
-// A new empty directory of the benchmark under the temporary directory.
+// A new empty directory of the benchmark under the temporary directory, its
+// name ended by the process number: benchmarks run at the same time (by
+// several people on one machine, or one under a profiler) keep apart.
 inline std::filesystem::path fresh_dir(const char* name) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / name;
+  fs::path dir = fs::temp_directory_path() / (std::string(name) + "." + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

@@ -2,7 +2,9 @@
 // (each parent with a spouse, every person with dates and places), written
 // to a plain text file: the questions, the walk, the layout, every section
 // drawn with its box contents read from the record files, and the file.
-// Prints the time of the chart; the aim is under 0.5 seconds.
+// Prints the time of the chart; the aim is under 0.5 seconds. Measured on
+// the shared build machine, six runs each: 34-66 ms with a SQLite read
+// transaction per read, 16-25 ms with one across the reads.
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -106,6 +108,11 @@ int main() {
   sb.WORD[79] = "d.";
   sb.WORD[86] = "m.";
   const int persons = build();
+  // Opened again as the box chart program opens the files (not accelerated),
+  // so that the chart reads what it reads in a real run.
+  CLOSEFILES();
+  sb.OPENMODE = 0;
+  OPENFILES();
   set_next_records();
 
   sb.OUTDEV = "B";

@@ -38,6 +38,19 @@
 // lines, places, sources, families and the screen. Runs started right after
 // many files were deleted (the last run's) are slower: ext4 then takes longer
 // to find free inodes.
+// Looked at again with perf (host shared, the machine then about twice as
+// slow as above for both the import and gzip): the 200,000-person import
+// costs per person what the 45,000-person one costs (22.9 and 23.8 samples a
+// thousand persons); the record manager takes 40% of either, nearly all of
+// it SQLite's own inserts into the table and four indexes (those grow 14%
+// a person at 200,000, the page cache of 64 MiB spilling during the
+// transaction, and the commit shrinks by as much), the note files 14% (the
+// host's create, and the DOS-name lookup's stats of the path), the reading
+// and working through the lines the rest. The commit's flush of the person
+// file takes 0.14 s at 45,000 and 0.57 s at 200,000. No part grows faster
+// than the file: the ratio to gzip -6 is the same for both sizes, and near
+// the aim for both (x4.4-6.7 in that session, before and after the read
+// transaction of the record manager alike).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -19,8 +19,13 @@
 // The walk's remaining cost is mostly SQLite's own (the table lookup of each
 // row, the key columns the position needs), so the 100 ms mark is met only
 // when the machine is lightly loaded; the raw walk itself takes 70-120 ms.
-// Get equal is bound by the locking and journal checks of each statement's
-// read transaction, the same for both columns.
+// Get equal: the raw column runs each statement in a read transaction of its
+// own (a shared lock, a look for a hot journal and a check of the file each
+// time); the manager's reads share one read transaction, and it keeps the
+// answers of key 0 (no duplicates) for that transaction, so its column is
+// now the faster: at load 7, key 0 134,000/s against 53,000/s raw, key 1
+// 181,000/s against 40,000/s (before: 38,000/s and 41,000/s, x1.15 and x1.25
+// of raw).
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/idle.h"
+
 namespace platform {
 namespace {
 struct ClockState {
@@ -27,6 +29,7 @@ double now_seconds() {
 
 void sleep_for(double seconds) {
   if (seconds <= 0) return;
+  before_wait();
   ClockState& s = state();
   if (s.is_virtual) {
     s.virtual_now += seconds;

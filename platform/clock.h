@@ -9,7 +9,8 @@ namespace platform {
 // Seconds since the program started (monotonic).
 double now_seconds();
 
-// Waits `seconds` (real), or advances the virtual clock by it.
+// Waits `seconds` (real), or advances the virtual clock by it; first lets go
+// what is held only while the program works (idle.h).
 void sleep_for(double seconds);
 
 bool clock_virtual();

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/idle.h"
 
 namespace platform {
 namespace {
@@ -49,6 +50,7 @@ Key poll_key() {
 }
 
 void wait_input() {
+  before_wait();
   backend().refresh();
   backend().pump_wait();
 }

@@ -39,7 +39,8 @@ void flush_keys();
 Key poll_key();
 
 // What every prompt loop calls when it has nothing to do but wait for a key
-// or a mouse change: shows the screen and lets the backend hand over input.
+// or a mouse change: lets go what is held only while the program works
+// (idle.h), shows the screen and lets the backend hand over input.
 void wait_input();
 
 // Waits for one key and takes it from the buffer.

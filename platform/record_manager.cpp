@@ -53,6 +53,74 @@
 // last commit may be lost by a crash. Any write to a normally opened file, a begin, a close, a reset or a
 // stop commits the group at once.
 //
+// Reads and the read transaction. A read that SQLite runs in its own
+// autocommit transaction takes the file's shared lock (fcntl), looks for a
+// hot journal (a stat of the journal's name), checks the file's size and
+// change counter and lets the lock go again: system calls that cost several
+// times the read itself (a link check of 45,000 persons spent three quarters
+// of its time there). So a read outside a transaction and outside a group of
+// accelerated writes (operations 5, 6, 9, 13, 15, 22, 23) begins a read
+// transaction, a deferred BEGIN that takes each file's shared lock at its
+// first read, and leaves it open: the reads after it cost the read alone.
+// It ends
+//   - before every write (insert, update, delete), a begin, an open, a close,
+//     a reset and a stop. The writes therefore run exactly as without it, each
+//     in its own commit, in the accelerated group or in the caller's
+//     transaction: their commit units and their order are unchanged, and a
+//     crash loses no more than it did. A write is not made inside the read
+//     transaction: upgrading that to a write transaction fails at once while
+//     another program holds the write lock, where a write begun on its own
+//     waits for the lock (the busy timeout, 2 s) as it always did;
+//   - when the program waits for the user or sleeps (platform/idle.h: the
+//     prompt loops' wait for input, a typed line, a key, a pause, a tone), so
+//     that no lock is held while the program sits idle: another program (a
+//     GEDCOM import in a second terminal) can write the files meanwhile, and
+//     the next read sees what it wrote;
+//   - when it has lasted kReadSpan: the next read ends it and begins a new one.
+//     Another program that wants to commit holds its pending lock while it
+//     waits, which keeps that new begin waiting until the commit is done, so a
+//     long pass that never waits for the user lets a writer in within about
+//     kReadSpan, well inside the writer's busy timeout, instead of refusing it
+//     for the whole pass;
+//   - when a read fails for another reason than a missing record or the end of
+//     the file: the next read begins afresh.
+// While it lasts, the reads see one state of each file; what another program
+// commits is seen from the next read transaction on, as it was seen from the
+// next read before. Our own writes end it first, so a read after them sees
+// them. A running get-next walk (a statement still stepping) holds a read of
+// its own: ending the read transaction, and any wait, resets the walks, which
+// go on from their positions at the next get next.
+//
+// The record cache. Inside one SQLite transaction and up to our next write,
+// a view of the files, no file can change: another program cannot commit
+// to a file we hold the shared lock of, and we take that lock at the first
+// read of the file in the transaction. So a get equal on a key without
+// duplicates (every file's key 0, the record number, that the record layer
+// reads by) gives the same answer each time within a view, and the answer is
+// kept: kCacheSlots answers (found with the record and its position, or not
+// found; some 20 MB when all hold persons), each slot taken by the hash of
+// file, key and value, a later answer replacing an earlier one. A slot counts
+// only when it was filled in the current view; every SQLite transaction
+// begins a new view (begin_sql) and so does every write (begin_write), so
+// nothing kept is ever given again after the files may have changed. The
+// passes read the same records over and over (a register report of 23,000
+// descendants makes 360,000 reads of 67,000 records, among them the same 700
+// places and 300 sources), and each read in SQLite costs some 7,000
+// instructions of its own; a kept answer costs a copy of the record. With
+// 16,384 slots nearly three reads in four of that report are answered so.
+// Outside any transaction (when a BEGIN failed) nothing is kept.
+//
+// Inside a transaction (operations 19-21) the reads run in its SQLite
+// transaction, as the writes do. When the program waits while the
+// transaction has only read so far (the read transactions of the register
+// report and the GEDCOM export around their walks; a report on the screen
+// waiting at a page end), its SQLite transaction is ended as well, which
+// loses nothing, and its next operation begins it again: its reads see one
+// state between two waits, and no lock is held while the user reads the
+// screen. A transaction that has written keeps its SQLite transaction, and
+// so its locks, until its end; so does a group of accelerated writes until
+// its commit.
+//
 // Statuses (besides 0, 4, 5, 9, 12, 20 and 23 of the contract):
 //   1  unknown operation, or an open mode other than 0 and -1
 //   2  I/O error reported by SQLite; a write to a read-only file
@@ -95,13 +163,19 @@
 
 #include "platform/dos_names.h"
 #include "platform/host_io.h"
+#include "platform/idle.h"
 #include "platform/record_vfs.h"
+
+// sqlite3_txn_state tells a transaction that has only read from one that wrote.
+static_assert(SQLITE_VERSION_NUMBER >= 3034000, "SQLite 3.34 or later is needed");
 
 namespace platform {
 namespace {
 
 constexpr int kAcceleratedBatch = 1000;
 constexpr auto kAcceleratedDelay = std::chrono::milliseconds(500);
+constexpr auto kReadSpan = std::chrono::milliseconds(100);
+constexpr size_t kCacheSlots = 16384;
 constexpr int kMaxKeyLength = 100;
 constexpr int kMaxKeys = 24;
 constexpr long long kMmapSize = 1LL << 30;
@@ -258,8 +332,28 @@ struct Staged {
   std::string tmp, host;
 };
 
+void release_for_wait();
+
+// A get equal on a key without duplicates, as it was answered in one view of
+// the files: found or not, and when found the record and its row (the rest
+// of the position follows from the key: its value is the one searched, its
+// sequence 0). Kept small: a lookup reads the slot first, from memory that
+// is seldom in the processor's cache.
+struct CachedRead {
+  uint64_t view = 0;  // 0: never filled
+  const OpenFile* file = nullptr;
+  int64_t row = 0;
+  int key = -1;
+  bool found = false;
+  std::string value;  // the key value searched, as stored (collated)
+  std::string data;   // the record, as the caller's buffer received it
+};
+
 struct Manager {
-  ~Manager() { release_all(*this); }  // a program that ends without closing keeps its accelerated writes
+  ~Manager() {
+    set_before_wait(nullptr);
+    release_all(*this);  // a program that ends without closing keeps its accelerated writes
+  }
   sqlite3* db = nullptr;
   bool stopped = false;
   bool in_txn = false;
@@ -269,6 +363,18 @@ struct Manager {
   bool batch_open = false;  // accelerated writes not yet committed
   int batch_count = 0;
   std::chrono::steady_clock::time_point batch_start;
+  // The read transaction of the reads outside any transaction and batch,
+  // and when it began.
+  bool read_txn = false;
+  std::chrono::steady_clock::time_point read_start;
+  // The transaction had only read when the program began to wait: its
+  // SQLite transaction was ended then, and is begun again by the next
+  // operation.
+  bool sql_paused = false;
+  // The view of the files (see the record cache at the top of the file) and
+  // the answers of the get equals made in it.
+  uint64_t view = 1;
+  std::vector<CachedRead> cache;
   uint64_t epoch = 1;
   uint32_t next_handle = 1;
   int next_schema = 1;
@@ -278,6 +384,8 @@ struct Manager {
 
 Manager& mgr() {
   static Manager m;
+  static const bool waits_release = (set_before_wait(release_for_wait), true);
+  (void)waits_release;
   return m;
 }
 
@@ -334,10 +442,10 @@ bool read_position(const std::string& pb, Position& p) {
   return true;
 }
 
-// The stored value of key k of a record: NULL (nullopt) for a null key.
-bool key_value(const OpenFile& f, int k, const char* rec, std::string& out) {
+// The stored value of key k from the key's own bytes `b` (the key's length
+// of them); false for a null key (stored as NULL).
+bool key_value_of(const OpenFile& f, int k, const char* b, std::string& out) {
   const KeyDef& kd = f.def.keys[size_t(k)];
-  const char* b = rec + kd.pos - 1;
   if (kd.flags & kFlagNullKey) {
     bool all = true;
     for (int i = 0; i < kd.len; ++i)
@@ -350,6 +458,11 @@ bool key_value(const OpenFile& f, int k, const char* rec, std::string& out) {
   return true;
 }
 
+// The same of key k of a record.
+bool key_value(const OpenFile& f, int k, const char* rec, std::string& out) {
+  return key_value_of(f, k, rec + f.def.keys[size_t(k)].pos - 1, out);
+}
+
 void reset_walks(Manager& m) {
   for (auto& f : m.files)
     if (f->walk_active) {
@@ -357,6 +470,13 @@ void reset_walks(Manager& m) {
       f->walk_active = nullptr;
       f->walk_key = -1;
     }
+}
+
+// Every SQLite transaction of the connection begins here, and with it a new
+// view of the files, in which the record cache has no answers yet.
+int begin_sql(Manager& m) {
+  ++m.view;
+  return exec(m.db, "BEGIN");
 }
 
 int commit_batch(Manager& m) {
@@ -371,13 +491,68 @@ int commit_batch(Manager& m) {
   return rc;
 }
 
-// Before a write: accelerated writes outside a transaction join the batch.
+// ---- Read transactions (see the top of the file).
+
+// Ends the read transaction, if there is one: its COMMIT writes nothing and
+// lets the files' locks go.
+void end_reads(Manager& m) {
+  if (!m.read_txn) return;
+  m.read_txn = false;
+  reset_walks(m);  // a running statement would keep reading on
+  if (m.db && !sqlite3_get_autocommit(m.db) && exec(m.db, "COMMIT") != SQLITE_OK) exec(m.db, "ROLLBACK");
+}
+
+// Before a read outside a transaction and a batch: the read transaction goes
+// on, or begins (again, once it has lasted kReadSpan). When the BEGIN fails
+// the read runs in a transaction of its own, as every read once did.
+void begin_reads(Manager& m) {
+  if (m.in_txn || m.batch_open || !m.db) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (m.read_txn) {
+    if (now - m.read_start < kReadSpan) return;
+    end_reads(m);
+  }
+  if (begin_sql(m) != SQLITE_OK) return;
+  m.read_txn = true;
+  m.read_start = now;
+}
+
+// Before the program waits (idle.h): the read transaction ends, and so does
+// the SQLite transaction of a transaction that has only read so far (it
+// holds nothing that could be lost); the transaction's next operation begins
+// it again. A transaction that wrote and a batch of accelerated writes keep
+// theirs: only their own end commits their writes.
+void release_for_wait() {
+  Manager& m = mgr();
+  if (!m.db) return;
+  end_reads(m);
+  reset_walks(m);  // a walk's statement outside any transaction holds a read of its own
+  if (m.in_txn && m.sql_txn && !m.sql_paused && !m.txn_failed && !sqlite3_get_autocommit(m.db) &&
+      sqlite3_txn_state(m.db, nullptr) != SQLITE_TXN_WRITE && exec(m.db, "COMMIT") == SQLITE_OK)
+    m.sql_paused = true;
+}
+
+// The first operation of a transaction after a wait that ended its SQLite
+// transaction begins that again.
+int16_t resume_transaction(Manager& m) {
+  if (!m.sql_paused || !m.db) return 0;
+  int rc = begin_sql(m);
+  if (rc != SQLITE_OK) return map_error(rc);
+  m.sql_paused = false;
+  return 0;
+}
+
+// Before a write: the read transaction ends (a write in it could not wait
+// for another program's lock, see the top of the file); accelerated writes
+// outside a transaction join the batch.
 int16_t begin_write(Manager& m, OpenFile& f) {
+  end_reads(m);
   reset_walks(m);
   ++m.epoch;
+  ++m.view;  // what was read before may change now
   if (m.in_txn) return 0;
   if (f.accelerated && !m.batch_open) {
-    int rc = exec(m.db, "BEGIN");
+    int rc = begin_sql(m);
     if (rc != SQLITE_OK) return map_error(rc);
     m.batch_open = true;
     m.batch_count = 0;
@@ -503,7 +678,12 @@ int16_t prepare_file(Manager& m, OpenFile& f) {
     std::string ord = dup ? " ORDER BY " + kc + ", " + sc : " ORDER BY " + kc;
     std::string ordd = dup ? " ORDER BY " + kc + " DESC, " + sc + " DESC" : " ORDER BY " + kc + " DESC";
     KeyStatements& ks = *f.keys[k];
-    P(sel + "WHERE " + kc + " = ?" + ord + " LIMIT 1", ks.equal);
+    // Get equal on a key without duplicates finds one row at most, whose key
+    // value is the one searched and whose sN is 0: it fetches the record only.
+    if (dup)
+      P(sel + "WHERE " + kc + " = ?" + ord + " LIMIT 1", ks.equal);
+    else
+      P("SELECT id, data FROM " + S + ".rec WHERE " + kc + " = ?", ks.equal);
     P(sel + "WHERE " + kc + " >= ?" + ord + " LIMIT 1", ks.ge);
     P(sel + "WHERE " + kc + " IS NOT NULL" + ordd + " LIMIT 1", ks.last);
     if (dup) P(sel + "WHERE " + kc + " = ? AND " + sc + " > ?" + ord, ks.walk_same);
@@ -597,6 +777,7 @@ int16_t install_staged(Manager& m) {
 void end_transaction_state(Manager& m) {
   m.in_txn = false;
   m.sql_txn = false;
+  m.sql_paused = false;
   m.txn_failed = 0;
   discard_staged(m);
 }
@@ -761,6 +942,7 @@ int16_t release_handle(Manager& m, uint32_t h) {
 // Aborts a transaction, commits the accelerated writes and closes every
 // file; the status of that commit.
 int16_t release_all(Manager& m) {
+  end_reads(m);
   reset_walks(m);
   if (m.in_txn) {
     if (m.sql_txn && !sqlite3_get_autocommit(m.db)) exec(m.db, "ROLLBACK");
@@ -774,8 +956,17 @@ int16_t release_all(Manager& m) {
     exec(m.db, "DETACH DATABASE " + schema);
   }
   m.files.clear();
+  m.cache.clear();
+  m.cache.shrink_to_fit();
   close_connection_if_idle(m);
   return rc == SQLITE_OK ? 0 : map_error(rc);
+}
+
+// The key buffer after a read: key k's bytes as the record holds them.
+void key_of_record(const OpenFile& f, int k, const char* rec, std::string& key_buffer) {
+  const KeyDef& kd = f.def.keys[size_t(k)];
+  if (key_buffer.size() < size_t(kd.len)) key_buffer.resize(size_t(kd.len), ' ');
+  std::memcpy(key_buffer.data(), rec + kd.pos - 1, size_t(kd.len));
 }
 
 // Copies the row the statement stands on into the caller's buffers and makes
@@ -791,7 +982,13 @@ void take_row(OpenFile& f, sqlite3_stmt* s, int k, int col, char* data, int16_t&
   data_length = int16_t(reclen);
   p.row = sqlite3_column_int64(s, 0);
   p.key = int16_t(k);
-  if (sqlite3_column_type(s, col) == SQLITE_NULL) {
+  if (col < 0) {
+    // No key columns read: the key value is the one searched (the caller
+    // puts it in), its sequence 0.
+    p.state = 1;
+    p.kv_len = 0;
+    p.seq = 0;
+  } else if (sqlite3_column_type(s, col) == SQLITE_NULL) {
     p.state = 2;
     p.kv_len = 0;
     p.seq = 0;
@@ -800,9 +997,7 @@ void take_row(OpenFile& f, sqlite3_stmt* s, int k, int col, char* data, int16_t&
     p.set_kv(sqlite3_column_blob(s, col), size_t(sqlite3_column_bytes(s, col)));
     p.seq = sqlite3_column_int64(s, col + 1);
   }
-  const KeyDef& kd = f.def.keys[size_t(k)];
-  if (key_buffer.size() < size_t(kd.len)) key_buffer.resize(size_t(kd.len), ' ');
-  std::memcpy(key_buffer.data(), data + kd.pos - 1, size_t(kd.len));
+  key_of_record(f, k, data, key_buffer);
 }
 
 struct Call {
@@ -816,7 +1011,8 @@ struct Call {
 };
 
 // Steps a prepared read; fills the buffers on a row. Returns 0, `none` or an error.
-// The statement's key columns are at `col` (2 for the reads by key).
+// The statement's key columns are at `col` (2 for the reads by key; -1 for a
+// get equal on a key without duplicates, which reads none).
 int16_t read_one(Call& c, sqlite3_stmt* s, int16_t none, int col = 2) {
   int rc = sqlite3_step(s);
   int16_t status;
@@ -835,11 +1031,20 @@ int16_t read_one(Call& c, sqlite3_stmt* s, int16_t none, int col = 2) {
 int16_t search_key(Call& c, std::string& out, bool& null_key) {
   const KeyDef& kd = c.f.def.keys[size_t(c.k)];
   if (c.key_buffer.size() < size_t(kd.len)) return kKeyBufferShort;
-  // The key buffer holds the key at the key's own place.
-  std::string rec(size_t(kd.pos - 1), '\0');
-  rec.append(c.key_buffer, 0, size_t(kd.len));
-  null_key = !key_value(c.f, c.k, rec.data(), out);
+  // The key buffer holds the key from its first byte.
+  null_key = !key_value_of(c.f, c.k, c.key_buffer.data(), out);
   return 0;
+}
+
+// The cache's slot for a get equal; nullptr when its answer may not be kept:
+// outside any SQLite transaction (another program may write between two
+// reads), or on a key with duplicates (where it is only the first of them).
+CachedRead* cache_slot(Call& c, const std::string& value) {
+  if (c.f.def.keys[size_t(c.k)].dup() || sqlite3_get_autocommit(c.m.db)) return nullptr;
+  if (c.m.cache.empty()) c.m.cache.resize(kCacheSlots);
+  size_t h = std::hash<std::string>{}(value);
+  h ^= (reinterpret_cast<uintptr_t>(&c.f) >> 4) * 0x9E3779B97F4A7C15ULL + size_t(c.k);
+  return &c.m.cache[h % kCacheSlots];
 }
 
 int16_t op_get_equal(Call& c) {
@@ -847,9 +1052,36 @@ int16_t op_get_equal(Call& c) {
   bool null_key;
   if (int16_t e = search_key(c, v, null_key)) return e;
   if (null_key) return kStatusKeyNotFound;
+  CachedRead* slot = cache_slot(c, v);
+  if (slot && slot->view == c.m.view && slot->file == &c.f && slot->key == c.k && slot->value == v) {
+    if (!slot->found) return kStatusKeyNotFound;
+    std::memcpy(c.data, slot->data.data(), slot->data.size());
+    c.data_length = int16_t(slot->data.size());
+    c.p.row = slot->row;
+    c.p.key = int16_t(c.k);
+    c.p.state = 1;
+    c.p.seq = 0;
+    c.p.set_kv(v.data(), v.size());
+    key_of_record(c.f, c.k, c.data, c.key_buffer);
+    return 0;
+  }
+  const bool unique = !c.f.def.keys[size_t(c.k)].dup();
   sqlite3_stmt* s = c.f.keys[size_t(c.k)]->equal.s;
-  sqlite3_bind_blob(s, 1, v.data(), int(v.size()), SQLITE_TRANSIENT);
-  return read_one(c, s, kStatusKeyNotFound);
+  sqlite3_bind_blob(s, 1, v.data(), int(v.size()), SQLITE_STATIC);  // v outlives the step and the reset
+  const int16_t status = read_one(c, s, kStatusKeyNotFound, unique ? -1 : 2);
+  if (status == 0 && unique) c.p.set_kv(v.data(), v.size());
+  if (slot && (status == 0 || status == kStatusKeyNotFound)) {
+    slot->view = c.m.view;
+    slot->file = &c.f;
+    slot->key = c.k;
+    slot->value = v;
+    slot->found = status == 0;
+    if (slot->found) {
+      slot->data.assign(c.data, size_t(c.f.def.reclen));
+      slot->row = c.p.row;
+    }
+  }
+  return status;
 }
 
 int16_t op_get_ge(Call& c) {
@@ -1018,7 +1250,7 @@ int16_t op_update(Call& c) {
   }
   if (int16_t e = begin_write(c.m, f)) return e;
   // The raised sequence and the record land in one commit.
-  bool own_txn = new_seq && !c.m.in_txn && !c.m.batch_open && exec(c.m.db, "BEGIN") == SQLITE_OK;
+  bool own_txn = new_seq && !c.m.in_txn && !c.m.batch_open && begin_sql(c.m) == SQLITE_OK;
   int16_t status = 0;
   if (new_seq) {
     sqlite3_bind_int64(f.set_seq.s, 1, seq);
@@ -1163,6 +1395,8 @@ int16_t finish_transaction(Manager& m, bool commit) {
   int16_t status = 0;
   if (m.txn_failed) {
     status = commit ? m.txn_failed : int16_t(0);
+  } else if (m.sql_paused) {
+    // Ended at a wait, having only read: nothing to commit or roll back.
   } else if (m.sql_txn) {
     if (sqlite3_get_autocommit(m.db)) {
       status = commit ? int16_t(kIoError) : int16_t(0);
@@ -1195,9 +1429,10 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
       if (m.in_txn) return kTransactionActive;
       // Without an open file the transaction can only hold creates.
       if (m.db) {
+        end_reads(m);
         if (commit_batch(m) != SQLITE_OK) return kIoError;
         reset_walks(m);
-        int rc = exec(m.db, "BEGIN");
+        int rc = begin_sql(m);
         if (rc != SQLITE_OK) return map_error(rc);
         m.sql_txn = true;
       }
@@ -1213,7 +1448,10 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
   if (!is_file_op(op)) return kBadOperation;
   if (pb.size() != 128) return kStatusBadPositionBlock;
   if (op == kOpCreate) return op_create(m, data, data_length, key_buffer);
-  if (op == kOpOpen) return op_open(m, pb, key_buffer, key_number);
+  if (op == kOpOpen) {
+    end_reads(m);  // a file is attached outside any transaction
+    return op_open(m, pb, key_buffer, key_number);
+  }
   Position p;
   if (!read_position(pb, p)) return kNotOpen;
   auto it = m.handles.find(p.handle);
@@ -1221,6 +1459,7 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
   OpenFile& f = *it->second;
   if (op == kOpClose) {
     if (m.in_txn) return kNotAllowedInTransaction;
+    end_reads(m);
     int16_t status = release_handle(m, p.handle);
     pb.assign(128, ' ');
     return status;
@@ -1233,6 +1472,8 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
   bool record_sized = op != kOpStat && op != kOpGetPosition;
   if (record_sized && data_length < f.def.reclen) return kDataShort;
   Call c{m, f, p, data, data_length, key_buffer, k};
+  const bool read = op != kOpInsert && op != kOpUpdate && op != kOpDelete;
+  if (read) begin_reads(m);
   int16_t status;
   switch (op) {
     case kOpInsert: status = op_insert(c); break;
@@ -1247,6 +1488,10 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
     case kOpGetDirect: status = op_get_direct(c); break;
     default: status = kBadOperation; break;
   }
+  // A read that failed for another reason than a missing record or the end
+  // of the file ends the read transaction: the next read starts afresh.
+  if (read && status != 0 && status != kStatusKeyNotFound && status != kStatusEndOfFile) end_reads(m);
+  if (m.read_txn && m.db && sqlite3_get_autocommit(m.db)) m.read_txn = false;  // SQLite ended it itself
   if (status == 0) write_position(pb, p);
   return status;
 }
@@ -1259,8 +1504,10 @@ int16_t dispatch(int op, std::string& pb, char* data, int16_t& data_length, std:
                  int16_t key_number) {
   Manager& m = mgr();
   if (!m.stopped && m.in_txn && m.txn_failed && is_file_op(op)) return m.txn_failed;
+  if (!m.stopped && m.in_txn && is_file_op(op))
+    if (int16_t e = resume_transaction(m)) return e;
   int16_t status = dispatch_op(op, pb, data, data_length, key_buffer, key_number);
-  if (m.in_txn && m.sql_txn && !m.txn_failed && m.db && sqlite3_get_autocommit(m.db)) {
+  if (m.in_txn && m.sql_txn && !m.sql_paused && !m.txn_failed && m.db && sqlite3_get_autocommit(m.db)) {
     reset_walks(m);
     m.txn_failed = status != 0 ? status : int16_t(kIoError);
     return m.txn_failed;

@@ -2,21 +2,31 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "data/record_codes.h"
 #include "data/records.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/host_io.h"
+#include "platform/keyboard.h"
+#include "platform/sound.h"
 #include "tests/support/fields.h"
 #include "tests/support/record_pages.h"
 #include "tests/support/temp_dir.h"
@@ -859,6 +869,315 @@ TEST_F(RecordManagerTest, KilledTransactionsLandInAllFiveFilesOrNone) {
   }
   EXPECT_GE(k, last);
   EXPECT_LE(k, last + 1);
+}
+
+// ---- Reads in one read transaction: writes, transactions, waits and other
+// programs around them.
+
+// Person n with every note byte `mark`.
+PERSONREC marked_person(int32_t n, char mark) {
+  PERSONREC p = person(n, "Person " + std::to_string(n));
+  std::memset(p.notes, mark, sizeof p.notes);
+  return p;
+}
+
+// Another program on a record file: a SQLite connection of its own, which
+// gives up at once when the file is locked (or after `busy_ms`).
+class OtherProgram {
+ public:
+  explicit OtherProgram(const fs::path& file, int busy_ms = 0) {
+    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db_, busy_ms);
+  }
+  ~OtherProgram() { sqlite3_close_v2(db_); }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+
+  // Writes `mark` over the notes of person n (its keys stay as they are):
+  // SQLITE_OK, or SQLITE_BUSY while another program holds a lock on the file.
+  int mark(int32_t n, char mark) {
+    const PERSONREC p = marked_person(n, mark);
+    const std::string code = RECCODE(n);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db_, "UPDATE rec SET data = ? WHERE k0 = ?", -1, &s, nullptr);
+    sqlite3_bind_blob(s, 1, &p, sizeof p, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(s, 2, code.data(), 4, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+  // The records the file holds as this program sees them (-1 when it cannot
+  // read them).
+  int count() {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT count(*) FROM rec", -1, &s, nullptr);
+    const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_finalize(s);
+    return n;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A backend whose wait for input lets another program act first and then
+// types Enter.
+class WhileWaiting : public Backend {
+ public:
+  explicit WhileWaiting(std::function<void()> act) : act_(std::move(act)) {}
+  void refresh() override {}
+  void pump_now() override {}
+  void pump_wait() override {
+    if (act_) act_();
+    act_ = nullptr;
+    keyboard_push("\r");
+  }
+  bool headless() const override { return true; }
+  bool acted() const { return !act_; }
+
+ private:
+  std::function<void()> act_;
+};
+
+class ReadTransactionTest : public RecordManagerTest {
+ protected:
+  fs::path persons() const { return dir / kNames[1]; }
+  // The person file with persons 1 to 3 (notes "a"), open.
+  File three_persons() {
+    create(1);
+    File f = open(1);
+    for (int32_t n = 1; n <= 3; ++n) {
+      PERSONREC p = marked_person(n, 'a');
+      EXPECT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
+    }
+    return f;
+  }
+  // The note mark of person n as this program reads it (0 when it cannot).
+  static char mark_read(File& f, int32_t n) {
+    PERSONREC got;
+    return f.call_kb(kOpGetEqual, &got, 992, RECCODE(n), 0) == 0 ? got.notes[0][0] : '\0';
+  }
+  void SetUp() override {
+    RecordManagerTest::SetUp();
+    was_virtual_ = clock_virtual();
+    set_clock_virtual(true);  // pauses cost no time
+  }
+  void TearDown() override {
+    set_backend(nullptr);
+    flush_keys();
+    set_clock_virtual(was_virtual_);
+    RecordManagerTest::TearDown();
+  }
+
+ private:
+  bool was_virtual_ = false;
+};
+
+// The reads of a walk share one read transaction, which holds the file while
+// the program works; every way of waiting for the user or for time lets it
+// go, so that another program can write meanwhile, and the walk goes on
+// after the wait with what that program wrote.
+TEST_F(ReadTransactionTest, EveryWaitLetsAnotherProgramWriteAndTheWalkSeesIt) {
+  const struct {
+    const char* what;
+    std::function<void()> wait;
+  } waits[] = {
+      {"a prompt loop's wait for input", [] { wait_input(); }},
+      {"a key", [] { read_key(); }},
+      {"a typed line", [] { input_line("?"); }},
+      {"a pause", [] { pause_seconds(2); }},
+      {"a tone", [] { tone(440, 0.5); }},
+  };
+  for (const auto& w : waits) {
+    SCOPED_TRACE(w.what);
+    File f = three_persons(), g = open(1);
+    OtherProgram other(persons());
+    PERSONREC got;
+    ASSERT_EQ(f.call_kb(kOpGetGreaterOrEqual, &got, 992, std::string(4, '\0'), 0), 0);
+    ASSERT_EQ(record_number(got.code), 1);
+    ASSERT_EQ(mark_read(g, 2), 'a');
+    EXPECT_EQ(other.mark(2, 'b'), SQLITE_BUSY);  // the read transaction holds the file
+    int written = -1;
+    auto backend = std::make_unique<WhileWaiting>([&] { written = other.mark(2, 'b'); });
+    const WhileWaiting& waiting = *backend;
+    set_backend(std::move(backend));
+    w.wait();
+    if (!waiting.acted()) written = other.mark(2, 'b');  // a pause asks for no input
+    EXPECT_EQ(written, SQLITE_OK);
+    EXPECT_EQ(mark_read(g, 2), 'b');
+    ASSERT_EQ(f.call(kOpGetNext, &got, 992, 0), 0);
+    EXPECT_EQ(record_number(got.code), 2);
+    EXPECT_EQ(got.notes[0][0], 'b');
+    ASSERT_EQ(f.call(kOpGetNext, &got, 992, 0), 0);
+    EXPECT_EQ(record_number(got.code), 3);
+    EXPECT_EQ(f.call(kOpGetNext, &got, 992, 0), kStatusEndOfFile);
+    set_backend(nullptr);
+    flush_keys();
+    record_manager_restart();
+  }
+}
+
+// A write after reads ends their read transaction first and is committed on
+// its own at once: another program sees it, and can write itself, before
+// this program reads again; the next read sees what it wrote. Reads through
+// another block of the file, before and after, see the write too (also a
+// record that was not there when it was read before).
+TEST_F(ReadTransactionTest, WriteAfterReadsIsCommittedAtOnce) {
+  const struct {
+    const char* what;
+    int op;
+    int32_t person;
+    int count_after;
+    char read_after;  // person `person` read after the write ('\0' not found)
+  } writes[] = {
+      {"insert", kOpInsert, 4, 4, 'c'},
+      {"update", kOpUpdate, 2, 3, 'c'},
+      {"delete", kOpDelete, 2, 2, '\0'},
+  };
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.what);
+    File f = three_persons(), g = open(1);
+    for (int32_t n : {1, 2, 3, 4}) ASSERT_EQ(mark_read(g, n), n <= 3 ? 'a' : '\0');
+    for (int32_t n : {1, 3, 2}) ASSERT_EQ(mark_read(f, n), 'a');  // person 2 read last
+    PERSONREC p = marked_person(w.person, 'c');
+    ASSERT_EQ(f.call_kb(w.op, &p, 992, std::string(40, ' '), 0), 0);
+    OtherProgram other(persons());
+    EXPECT_EQ(other.count(), w.count_after);
+    EXPECT_EQ(other.mark(1, 'd'), SQLITE_OK);
+    EXPECT_EQ(mark_read(g, w.person), w.read_after);
+    EXPECT_EQ(mark_read(g, 1), 'd');
+    record_manager_restart();
+    // Still there when the file is opened again.
+    File h = open(1);
+    EXPECT_EQ(count(h), w.count_after);
+    record_manager_restart();
+  }
+}
+
+// What ends the read transaction besides a write: a begin (the transaction
+// then works as always, ended or aborted), an open, a close, a reset, a stop.
+TEST_F(ReadTransactionTest, BeginOpenCloseResetAndStopAfterReads) {
+  const struct {
+    const char* what;
+    std::function<int16_t(File&)> then;
+    int count_after;
+  } cases[] = {
+      {"a transaction ended",
+       [](File& f) {
+         File t;
+         int16_t st = t.call(kOpBeginTransaction, nullptr, 0);
+         PERSONREC p = marked_person(4, 'c');
+         if (st == 0) st = f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0);
+         EXPECT_EQ(mark_read(f, 4), 'c');
+         return st != 0 ? st : t.call(kOpEndTransaction, nullptr, 0);
+       },
+       4},
+      {"a transaction aborted",
+       [](File& f) {
+         File t;
+         int16_t st = t.call(kOpBeginTransaction, nullptr, 0);
+         PERSONREC p = marked_person(4, 'c');
+         if (st == 0) st = f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0);
+         return st != 0 ? st : t.call(kOpAbortTransaction, nullptr, 0);
+       },
+       3},
+      {"another file opened",
+       [this](File&) {
+         create(3);
+         File l;
+         l.kb = name(3);
+         return l.call(kOpOpen, nullptr, 0, 0);
+       },
+       3},
+      {"a second block of the file closed, the file staying open",
+       [this](File& f) {
+         File g = open(1);
+         EXPECT_EQ(mark_read(f, 3), 'a');
+         return g.call(kOpClose, nullptr, 0);
+       },
+       3},
+      {"the file closed", [](File& f) { return f.call(kOpClose, nullptr, 0); }, 3},
+      {"a reset", [](File& f) { return f.call(kOpReset, nullptr, 0); }, 3},
+      {"a stop", [](File& f) { return f.call(kOpStop, nullptr, 0); }, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    File f = three_persons();
+    ASSERT_EQ(mark_read(f, 1), 'a');
+    EXPECT_EQ(c.then(f), 0);
+    OtherProgram other(persons());
+    EXPECT_EQ(other.count(), c.count_after);
+    EXPECT_EQ(other.mark(2, 'e'), SQLITE_OK);
+    record_manager_restart();
+    File g = open(1);
+    EXPECT_EQ(mark_read(g, 2), 'e');
+    record_manager_restart();
+  }
+}
+
+// A transaction that has only read lets its lock go at a wait and reads on
+// after it; once it has written it keeps the file until its end, which
+// commits what it wrote.
+TEST_F(ReadTransactionTest, TransactionThatOnlyReadLetsGoAtAWait) {
+  for (int16_t finish : {int16_t(kOpEndTransaction), int16_t(kOpAbortTransaction)}) {
+    SCOPED_TRACE(finish == kOpEndTransaction ? "ended" : "aborted");
+    File f = three_persons();
+    OtherProgram other(persons());
+    File t;
+    ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+    ASSERT_EQ(mark_read(f, 2), 'a');
+    EXPECT_EQ(other.mark(2, 'b'), SQLITE_BUSY);
+    int written = -1;
+    set_backend(std::make_unique<WhileWaiting>([&] { written = other.mark(2, 'b'); }));
+    read_key();
+    EXPECT_EQ(written, SQLITE_OK);
+    EXPECT_EQ(mark_read(f, 2), 'b');
+    PERSONREC p = marked_person(4, 'c');
+    ASSERT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
+    set_backend(std::make_unique<WhileWaiting>([&] { written = other.mark(3, 'b'); }));
+    read_key();
+    EXPECT_EQ(written, SQLITE_BUSY);  // the insert is not committed yet
+    EXPECT_EQ(mark_read(f, 4), 'c');
+    EXPECT_EQ(mark_read(f, 3), 'a');
+    EXPECT_EQ(t.call(finish, nullptr, 0), 0);
+    EXPECT_EQ(other.count(), finish == kOpEndTransaction ? 4 : 3);
+    EXPECT_EQ(other.mark(3, 'b'), SQLITE_OK);
+    EXPECT_EQ(mark_read(f, 3), 'b');
+    set_backend(nullptr);
+    flush_keys();
+    record_manager_restart();
+  }
+  // A transaction that only read and waited ends without status.
+  File f = three_persons();
+  File t;
+  ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+  ASSERT_EQ(mark_read(f, 1), 'a');
+  pause_seconds(1);
+  EXPECT_EQ(t.call(kOpEndTransaction, nullptr, 0), 0);
+  EXPECT_EQ(t.call(kOpEndTransaction, nullptr, 0), 39);
+}
+
+// A long run of reads that never waits lets another program's commit in
+// within a short time, well inside that program's busy timeout, and then
+// reads what it wrote.
+TEST_F(ReadTransactionTest, LongPassLetsAWaitingWriterIn) {
+  File f = three_persons();
+  ASSERT_EQ(mark_read(f, 1), 'a');  // the read transaction holds the file
+  std::atomic<int> written{-1};
+  std::thread writer([&] {
+    OtherProgram other(persons(), 3000);
+    written = other.mark(2, 'w');
+  });
+  const auto start = std::chrono::steady_clock::now();
+  bool seen = false;
+  while (!seen && std::chrono::steady_clock::now() - start < std::chrono::seconds(6)) {
+    for (int32_t n : {1, 3}) ASSERT_EQ(mark_read(f, n), 'a');
+    seen = mark_read(f, 2) == 'w';
+  }
+  writer.join();
+  EXPECT_EQ(written.load(), SQLITE_OK);
+  EXPECT_TRUE(seen);
 }
 
 // ---- The model: the same rules, in memory, on the person file's four keys.

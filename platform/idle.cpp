@@ -1,0 +1,16 @@
+#include "platform/idle.h"
+
+namespace platform {
+namespace {
+
+void (*g_action)() = nullptr;
+
+}  // namespace
+
+void set_before_wait(void (*action)()) { g_action = action; }
+
+void before_wait() {
+  if (g_action) g_action();
+}
+
+}  // namespace platform
