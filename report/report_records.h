@@ -44,8 +44,9 @@ void show_out_of_range();
 void show_without_family();
 
 // One read transaction of the record manager around a report's reads:
-// every record comes from the same state of the files, and the record
-// manager takes its locks once instead of once per read. Without it (a
+// between two waits for the user (a page end on the display) every record
+// comes from the same state of the files; at a wait the record manager lets
+// its locks go, so another program may write meanwhile. Without it (a
 // transaction refused) the report reads as well.
 class ReadTransaction {
  public:
