@@ -82,4 +82,13 @@ inline void new_database(const std::filesystem::path& dir) {
   set_next_records();
 }
 
+// The built database closed and opened again as the programs open it (not
+// accelerated), so that the timed work reads what it reads in a real run.
+inline void reopen_as_the_programs_do() {
+  CLOSEFILES();
+  sb.OPENMODE = 0;
+  OPENFILES();
+  set_next_records();
+}
+
 }  // namespace bench_data

@@ -108,12 +108,7 @@ int main() {
   sb.WORD[79] = "d.";
   sb.WORD[86] = "m.";
   const int persons = build();
-  // Opened again as the box chart program opens the files (not accelerated),
-  // so that the chart reads what it reads in a real run.
-  CLOSEFILES();
-  sb.OPENMODE = 0;
-  OPENFILES();
-  set_next_records();
+  bench_data::reopen_as_the_programs_do();
 
   sb.OUTDEV = "B";
   sb.LINEEND = "\r\n";

@@ -36,10 +36,7 @@ int main() {
   auto b0 = std::chrono::steady_clock::now();
   bench_data::build_records();
   double build_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - b0).count();
-  CLOSEFILES();
-  sb.OPENMODE = 0;
-  OPENFILES();
-  set_next_records();
+  bench_data::reopen_as_the_programs_do();
 
   platform::file_open(ged_path, platform::FileMode::kOutput, kGedFileChannel);
   auto t0 = std::chrono::steady_clock::now();

@@ -70,10 +70,7 @@ int main() {
   const auto b0 = std::chrono::steady_clock::now();
   bench_tree::build(tree, dir);
   const double build_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - b0).count();
-  CLOSEFILES();
-  sb.OPENMODE = 0;
-  OPENFILES();
-  set_next_records();
+  bench_data::reopen_as_the_programs_do();
 
   report_words();
   sb.LINEEND = "\r\n";

@@ -16,18 +16,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "bench/bench_data.h"
+#include "bench/bench_script.h"
 #include "bench/bench_tree.h"
 #include "data/block.h"
 #include "data/open_files.h"
-#include "platform/backend.h"
 #include "platform/clock.h"
-#include "platform/program_end.h"
-#include "platform/program_main.h"
-#include "platform/scripted_backend.h"
 #include "report/reports.h"
 #include "shared/names.h"
 #include "shared/output_device.h"
@@ -37,28 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Timed {
-  double seconds = 0;
-  int status = 0;   // 0, or the exit status when the piece did not return
-  size_t left = 0;  // answers of the script not used
-};
-
-// One piece of work with its answers as a key script.
-Timed run(const std::function<void()>& piece, const std::string& answers) {
-  platform::set_backend(platform::ScriptedBackend::from_text(answers));
-  Timed t;
-  const auto t0 = std::chrono::steady_clock::now();
-  try {
-    piece();
-  } catch (const platform::ProgramExit& e) {
-    t.status = e.status();
-  }
-  t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  if (t.status != 0) std::printf("%s\n", platform::screen_dump().c_str());  // what stopped it
-  t.left = dynamic_cast<platform::ScriptedBackend&>(platform::backend()).remaining();
-  platform::set_backend(nullptr);
-  return t;
-}
+using bench_script::run;
+using bench_script::Timed;
 
 void report(const char* name, const Timed& t, const std::string& what) {
   std::printf("%-44s %8.3f s  %s", name, t.seconds, what.c_str());
@@ -80,10 +56,7 @@ int main() {
   const auto b0 = std::chrono::steady_clock::now();
   bench_tree::build(tree, dir);
   const double build_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - b0).count();
-  CLOSEFILES();
-  sb.OPENMODE = 0;
-  OPENFILES();
-  set_next_records();
+  bench_data::reopen_as_the_programs_do();
   sb.WORD.resize(500);
   sb.WORD[65] = "DELETED   ";
   sb.LINEEND = "\r\n";

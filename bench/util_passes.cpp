@@ -33,17 +33,15 @@
 
 #include "bench/bench_data.h"
 #include "bench/bench_records.h"
+#include "bench/bench_script.h"
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_io.h"
 #include "data/text.h"
 #include "gedcom/ged_channels.h"
 #include "gedcom/ged_export.h"
-#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/program_end.h"
-#include "platform/scripted_backend.h"
 #include "shared/names.h"
 #include "utilities/pieces.h"
 #include "utilities/util_program.h"
@@ -53,25 +51,8 @@ namespace {
 constexpr double kAimSeconds = 5.0;
 constexpr double kAimOfExport = 3.0;  // the link check at most this many times the export
 
-struct Timed {
-  double seconds = 0;
-  int status = 0;  // 0, or the exit status when the pass did not return
-};
-
-// One piece of work with its answers as a key script.
-Timed run(void (*piece)(), const std::string& answers) {
-  platform::set_backend(platform::ScriptedBackend::from_text(answers));
-  Timed t;
-  const auto t0 = std::chrono::steady_clock::now();
-  try {
-    piece();
-  } catch (const platform::ProgramExit& e) {
-    t.status = e.status();
-  }
-  t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  platform::set_backend(nullptr);
-  return t;
-}
+using bench_script::run;
+using bench_script::Timed;
 
 void report(const char* name, const Timed& t, int32_t records) {
   std::printf("%s: %d records in %.3f s", name, records, t.seconds);
@@ -89,14 +70,7 @@ Timed export_to(const std::string& path) {
   sb.SURNAMEMARK[2] = "]";
   sb.PRIVATENOTE = "#";
   platform::file_open(path, platform::FileMode::kOutput, kGedFileChannel);
-  Timed t;
-  const auto t0 = std::chrono::steady_clock::now();
-  try {
-    write_gedcom_file(GedSubmitter{}, path);
-  } catch (const platform::ProgramExit& e) {
-    t.status = e.status();
-  }
-  t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const Timed t = bench_script::timed([&path] { write_gedcom_file(GedSubmitter{}, path); });
   sb.WORD[65] = deleted;
   return t;
 }
@@ -115,10 +89,7 @@ int main() {
   const auto b0 = std::chrono::steady_clock::now();
   bench_data::build_records();
   const double build_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - b0).count();
-  CLOSEFILES();
-  sb.OPENMODE = 0;
-  OPENFILES();
-  set_next_records();
+  bench_data::reopen_as_the_programs_do();
   sb.WORD.resize(util::kWordsNeeded + 1);
   sb.WORD[50] = "JanFebMarAprMayJunJulAugSepOctNovDec";
   sb.MONTHS = text::upper(sb.WORD[50]);
@@ -141,25 +112,11 @@ int main() {
   // B begins; N answers every question, the last line the closing prompt.
   std::string no_to_all = "b";
   for (int i = 0; i < 200; ++i) no_to_all += "N{ENTER}";
-  auto script = platform::ScriptedBackend::from_text(no_to_all);
-  const size_t answers = script->remaining();
-  platform::set_backend(std::move(script));
-  Timed links;
-  {
-    const auto t0 = std::chrono::steady_clock::now();
-    try {
-      util::CHECKLINKS();
-    } catch (const platform::ProgramExit& e) {
-      links.status = e.status();
-    }
-    links.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  const size_t left = dynamic_cast<platform::ScriptedBackend&>(platform::backend()).remaining();
-  platform::set_backend(nullptr);
+  const Timed links = run(util::CHECKLINKS, no_to_all);
   report("Link check", links, records);
   // Two events an answer (N, Enter); the start key and the closing prompt's
   // line are not questions.
-  std::printf("  questions answered no: %zu\n", (answers - left - 1) / 2 - 1);
+  std::printf("  questions answered no: %zu\n", (links.given - links.left - 1) / 2 - 1);
   const double of_export = links.seconds / exported.seconds;
   std::printf("  %.2f times the export; aim at most %.0f times: %s\n", of_export, kAimOfExport,
               of_export <= kAimOfExport ? "met" : "missed");

@@ -62,11 +62,14 @@ int lay_out(std::string& text, SourceRun& run) {
 
 }  // namespace
 
+// A CONC line before any line it could continue is logged and passed over.
+constexpr const char* kConcWithNothingToContinue = "CONC line with nothing to continue, passed over: ";
+
 void conc_join(std::string& text, size_t line_start, size_t width, int conc_line, size_t& conc_len,
                const RecordLog& log) {
   std::string value = value_from(sb.GEDLINE, 8);
   if (conc_line == 0) {
-    log.line("CONC line with nothing to continue, passed over: ");
+    log.line(kConcWithNothingToContinue);
     return;
   }
   size_t room = width > conc_len ? width - conc_len : 0;
@@ -137,7 +140,7 @@ void ged_event_lines(ImportSession& s, const EventLines& ev) {
       ++ev.source_line_state;
     } else if (begins(line, "3 CONC")) {
       if (run.line == 0) {
-        ev.log.line("CONC line with nothing to continue, passed over: ");
+        ev.log.line(kConcWithNothingToContinue);
         continue;
       }
       // The text goes on where the line it continues ends, laid out again

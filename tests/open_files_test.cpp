@@ -60,18 +60,22 @@ class OpenFiles : public ::testing::Test {
       ASSERT_EQ(sb.STAT, 0);
     }
   }
+  // New record files with one blank location, closed.
+  void files_with_one_location() {
+    db.create_and_open();
+    sb.XCODE = 1;
+    std::memset(&sb.LOC, ' ', sizeof sb.LOC);
+    INSERTLOC();
+    ASSERT_EQ(sb.STAT, 0);
+    CLOSEFILES();
+  }
   record_db::Database db;
 };
 
 TEST_F(OpenFiles, MissingPersonFileCreatedWithTheYesLetter) {
   // The location file holds a record: it is named with its count, and two
   // yes answers replace all five files.
-  db.create_and_open();
-  sb.XCODE = 1;
-  std::memset(&sb.LOC, ' ', sizeof sb.LOC);
-  INSERTLOC();
-  ASSERT_EQ(sb.STAT, 0);
-  CLOSEFILES();
+  ASSERT_NO_FATAL_FAILURE(files_with_one_location());
   fs::remove(db.path("RLPERSON.DT5"));
   fs::remove(db.path("RLAUDIT.TXT"));
 
@@ -306,12 +310,7 @@ TEST_F(OpenFiles, LabelsOfEveryOtherFailure) {
 // name them.
 TEST_F(OpenFiles, WhatTheOpeningKeepsForWorkThatChangesRecords) {
   namespace host_io = platform::host_io;
-  db.create_and_open();
-  sb.XCODE = 1;
-  std::memset(&sb.LOC, ' ', sizeof sb.LOC);
-  INSERTLOC();
-  ASSERT_EQ(sb.STAT, 0);
-  CLOSEFILES();
+  ASSERT_NO_FATAL_FAILURE(files_with_one_location());
   const std::string locations = db.read("RLLOCATE.DT5");
 
   host_io::fail(host_io::Op::kAccess, 1, EACCES, -1);
