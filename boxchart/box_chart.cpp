@@ -87,14 +87,14 @@ void chart_not_written(const ChartFile& file, const platform::RuntimeError& e) {
   } catch (const platform::RuntimeError&) {
     // What cannot be cut back stays; the reason below is the first failure.
   }
+  platform::file_close_after_failure(kReportChannel);
   try {
-    output::close_report_output();
     if (!file.name.empty() && file.length_before == 0) platform::file_delete(file.name);
   } catch (const platform::RuntimeError&) {
   }
   platform::beep();
   platform::print_line();
-  platform::print(e.message);
+  platform::print(e.reason());
   platform::pause_seconds(3);
 }
 

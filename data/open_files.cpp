@@ -123,7 +123,7 @@ std::vector<std::string> files_that_hold_records() {
     if (status == 0 && count == 0) continue;
     lines.push_back("   " + std::string(kFileName[n]) +
                     (status == 0 ? number_text(count) + word(502)
-                                 : " STAT=" + number_text(status) + platform::record_status_message(status)));
+                                 : " " + status_words(status)));
   }
   return lines;
 }
@@ -350,7 +350,11 @@ const char* record_file_name(int n) { return n >= 1 && n <= 5 ? kFileName[n] : "
 
 std::string count_text(int32_t count, int16_t status, const std::string& label) {
   if (status == 0 || status == platform::kStatusEndOfFile) return number_text(count) + label;
-  return rtrim(label) + " STAT=" + number_text(status) + platform::record_status_message(status);
+  return rtrim(label) + " " + status_words(status);
+}
+
+std::string status_words(int16_t status) {
+  return "STAT=" + number_text(status) + platform::record_status_message(status);
 }
 
 std::vector<std::string> files_barring_changes(std::initializer_list<int> written) {
@@ -358,8 +362,7 @@ std::vector<std::string> files_barring_changes(std::initializer_list<int> writte
   for (int n = 1; n <= 5; ++n) {
     const int16_t status = sb.open_status[n];
     if (status != 0)
-      lines.push_back(std::string(kFileName[n]) + " did not open: STAT=" + number_text(status) +
-                      platform::record_status_message(status));
+      lines.push_back(std::string(kFileName[n]) + " did not open: " + status_words(status));
   }
   for (int n : written)
     if (n >= 1 && n <= 5 && sb.open_status[n] == 0 && sb.open_read_only[n])

@@ -31,6 +31,10 @@ const char* record_file_name(int n);
 // ("persons STAT= 30 damaged or not a record file"), never a number.
 std::string count_text(int32_t count, int16_t status, const std::string& label);
 
+// A record manager status as the screens state a failure: "STAT=", the
+// number and the record manager's message ("STAT= 18 disk full").
+std::string status_words(int16_t status);
+
 // Why the record files do not allow a piece of work to change records: one
 // line for each of the five files that the last OPENFILES could not open
 // ("RLPERSON.DT5 did not open: STAT= 30 damaged or not a record file"), and

@@ -164,15 +164,10 @@ class Exporter {
     const int16_t status = sb.STAT;
     platform::beep();
     platform::print_line();
-    platform::print_line("ERROR - " + rtrim(what) + " could not be read: STAT=" + platform::number_text(status) +
-                         platform::record_status_message(status));
+    platform::print_line("ERROR - " + rtrim(what) + " could not be read: " + status_words(status));
     // What was written so far goes: a GEDCOM file without the records that
     // could not be read would pass for the whole database.
-    try {
-      platform::file_close(kGedFileChannel);
-    } catch (const platform::RuntimeError&) {
-      // the file is removed all the same
-    }
+    platform::file_close_after_failure(kGedFileChannel);  // the file is removed all the same
     bool removed = true;
     try {
       // A device (NUL, a printer) keeps no file to remove.

@@ -60,8 +60,7 @@ void import_wrong_format(ImportSession& s, size_t second_word) {
 namespace {
 
 [[noreturn]] void record_failed(ImportSession& s, const std::string& what, const char* verb) {
-  import_fail(s, "ERROR - " + text::rtrim(what) + " " + verb + ": STAT=" + platform::number_text(sb.STAT) +
-                     platform::record_status_message(sb.STAT));
+  import_fail(s, "ERROR - " + text::rtrim(what) + " " + verb + ": " + status_words(sb.STAT));
 }
 
 }  // namespace

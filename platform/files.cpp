@@ -262,6 +262,18 @@ void release(Channel& ch) {
   if (ch.fd >= 0 && host_io::close(ch.fd) != 0) raise_errno(errno);
 }
 
+// A new channel for OPEN on `channel`: a number in range that is not open,
+// and for a random file a record length the run time accepts.
+std::unique_ptr<Channel> new_channel(int channel, FileMode mode, int record_length) {
+  if (channel < 1 || channel > kMaxChannel) runtime_error(52);
+  if (g_channels[channel]) runtime_error(55);
+  if (mode == FileMode::kRandom && (record_length < 1 || record_length > 32767)) runtime_error(59);
+  auto ch = std::make_unique<Channel>();
+  ch->mode = mode;
+  ch->record_length = record_length;
+  return ch;
+}
+
 }  // namespace
 
 void set_screen_device(void (*write)(std::string_view text)) {
@@ -269,12 +281,7 @@ void set_screen_device(void (*write)(std::string_view text)) {
 }
 
 void file_open(std::string_view dos_name, FileMode mode, int channel, int record_length) {
-  if (channel < 1 || channel > kMaxChannel) runtime_error(52);
-  if (g_channels[channel]) runtime_error(55);
-  if (mode == FileMode::kRandom && (record_length < 1 || record_length > 32767)) runtime_error(59);
-  auto ch = std::make_unique<Channel>();
-  ch->mode = mode;
-  ch->record_length = record_length;
+  auto ch = new_channel(channel, mode, record_length);
   std::string device = dos_device_name(dos_name);
   if (!device.empty()) {
     open_device(*ch, device, mode);
@@ -285,9 +292,7 @@ void file_open(std::string_view dos_name, FileMode mode, int channel, int record
 }
 
 void file_open_temporary(int channel, int record_length) {
-  if (channel < 1 || channel > kMaxChannel) runtime_error(52);
-  if (g_channels[channel]) runtime_error(55);
-  if (record_length < 1 || record_length > 32767) runtime_error(59);
+  auto ch = new_channel(channel, FileMode::kRandom, record_length);
   const char* tmpdir = std::getenv("TMPDIR");
   const std::string dir = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
   // A file without a name where the filesystem makes one; elsewhere a name
@@ -299,18 +304,12 @@ void file_open_temporary(int channel, int record_length) {
     if (fd >= 0) host_io::unlink(path.c_str());
   }
   if (fd < 0) raise_errno(errno);
-  auto ch = std::make_unique<Channel>();
-  ch->mode = FileMode::kRandom;
-  ch->record_length = record_length;
   take_file(*ch, fd, FileMode::kRandom);
   g_channels[channel] = std::move(ch);
 }
 
 bool file_create_new(std::string_view dos_name, int channel) {
-  if (channel < 1 || channel > kMaxChannel) runtime_error(52);
-  if (g_channels[channel]) runtime_error(55);
-  auto ch = std::make_unique<Channel>();
-  ch->mode = FileMode::kOutput;
+  auto ch = new_channel(channel, FileMode::kOutput, 0);
   if (!dos_device_name(dos_name).empty()) return false;  // a device is always there
   if (!create_file(*ch, dos_name)) return false;
   g_channels[channel] = std::move(ch);
@@ -321,6 +320,13 @@ void file_close(int channel) {
   if (channel < 1 || channel > kMaxChannel || !g_channels[channel]) return;
   std::unique_ptr<Channel> ch = std::move(g_channels[channel]);
   release(*ch);
+}
+
+void file_close_after_failure(int channel) {
+  try {
+    file_close(channel);
+  } catch (const RuntimeError&) {
+  }
 }
 
 void file_close_all() {

@@ -33,6 +33,10 @@ bool file_create_new(std::string_view dos_name, int channel);
 void file_open_temporary(int channel, int record_length);
 // CLOSE #channel (a channel that is not open is ignored).
 void file_close(int channel);
+// CLOSE #channel after a failed write or read on it: the channel is free
+// again, and a failure of the close itself is not raised (the first failure
+// is the one the caller tells).
+void file_close_after_failure(int channel);
 // CLOSE: every channel.
 void file_close_all();
 bool file_is_open(int channel);

@@ -399,7 +399,7 @@ void FieldEditor::store_macro() {
     // A macro file that cannot be written (a full disk, a data directory
     // this user may only read): the macro is not stored, and the field goes
     // on as it was. The reason shows on row 25 for 2 seconds.
-    platform::file_close(kAltKeysChannel);
+    platform::file_close_after_failure(kAltKeysChannel);
     show_store_failure(e);
     return;
   }
@@ -475,7 +475,7 @@ void LOADALTKEYS() {
     // make (53) or write (70): the program starts with empty macros. A
     // directory that is not there still stops it.
     if (e.code != platform::kErrorFileNotFound && e.code != platform::kErrorPermissionDenied) throw;
-    platform::file_close(kAltKeysChannel);
+    platform::file_close_after_failure(kAltKeysChannel);
     for (int r = 1; r <= kAltKeySlots; ++r) ALTMACRO[r] = empty.substr(0, kAltMacroLength);
   }
 }

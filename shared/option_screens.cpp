@@ -244,10 +244,7 @@ int test_page_start_field(const VariantData& v) {
       try {
         print_test_page(v);
       } catch (const platform::RuntimeError& e) {
-        try {
-          platform::file_close(kReportChannel);
-        } catch (const platform::RuntimeError&) {
-        }
+        platform::file_close_after_failure(kReportChannel);
         failure = e.reason();
         platform::beep();
         show(24, 61, pad(failure, kMessageWidth));

@@ -282,11 +282,8 @@ void write_device_byte(const std::string& letter) {
     // An options file this user may only read (a shared install, a
     // read-only medium) keeps the letter it has: the program ends all the
     // same, and the screen says why the letter was not kept.
-    try {
-      platform::file_close(ch);
-    } catch (const platform::RuntimeError&) {
-    }
-    print_at(25, 1, std::string(kOptionsFile) + " not written: " + e.message + " ");
+    platform::file_close_after_failure(ch);
+    print_at(25, 1, std::string(kOptionsFile) + " not written: " + e.reason() + " ");
     platform::pause_seconds(2);
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "data/block.h"
+#include "data/open_files.h"
 #include "data/record_io.h"
 #include "data/rewrite_groups.h"
 #include "data/text.h"
@@ -104,7 +105,7 @@ RecordStep convert_record(int32_t n, void (*read)(), std::initializer_list<char*
 void show_stopped(const RewriteFailure& failure, bool persons) {
   print_line();
   print_line();
-  print_line("The date conversion stopped: " + failure_words(failure.status) + ".");
+  print_line("The date conversion stopped: " + status_words(failure.status) + ".");
   const std::string from = " from" + platform::number_text(failure.undone_from) + "on";
   print_line(persons ? "Persons" + from + " and all marriages keep their dates."
                      : "Marriages" + from + " keep their dates.");

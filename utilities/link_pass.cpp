@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/block.h"
+#include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
 #include "data/text.h"
@@ -109,7 +110,7 @@ Rewrite rewrite_links(LinkKind kind, int label_row, const std::vector<std::strin
 bool deletion_confirmed(const PassResult& pass, int first_word) {
   if (!pass.complete()) {
     if (pass.stopped_by != 0)
-      print_at(20, 2, "The rewrite stopped at " + pass.stopped_at + ": " + failure_words(pass.stopped_by) + ".");
+      print_at(20, 2, "The rewrite stopped at " + pass.stopped_at + ": " + status_words(pass.stopped_by) + ".");
     print_at(18, 2, word(442));
     platform::pause_seconds(2);
     return false;

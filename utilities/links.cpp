@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/block.h"
+#include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
 #include "data/text.h"
@@ -139,7 +140,7 @@ void CHECKLINKS() {
     print_line(word(233));
     print_line();
     print_line();
-    print_line("The link check stopped: " + failure_words(stopped.status) + ". The repairs made before stay.");
+    print_line("The link check stopped: " + status_words(stopped.status) + ". The repairs made before stay.");
     platform::input_line(word(60));
     return;
   }

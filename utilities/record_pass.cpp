@@ -7,7 +7,6 @@
 #include "data/text.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "platform/record_manager.h"
 #include "platform/sound.h"
 
 namespace util {
@@ -32,9 +31,5 @@ void show_record_number(int32_t n) {
 }
 
 bool esc_waiting() { return platform::poll_key() == "\x1b"; }
-
-std::string failure_words(int16_t status) {
-  return "STAT=" + platform::number_text(status) + platform::record_status_message(status);
-}
 
 }  // namespace util

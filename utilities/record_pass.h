@@ -1,11 +1,10 @@
 // What the pieces of work that change records (the date conversion, the link
 // check, the location and source upkeep) share: the test that the record
-// files allow changes, the record's number on the working line, Esc between
-// records, and the words of a failure that stops a pass.
+// files allow changes, the record's number on the working line, and Esc
+// between records.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
-#include <string>
 
 namespace util {
 
@@ -20,9 +19,5 @@ bool records_may_change(std::initializer_list<int> written);
 void show_record_number(int32_t n);
 // True when the key waiting (read without waiting) is Esc.
 bool esc_waiting();
-
-// The reason a pass stopped, as the record manager states it ("STAT= 18
-// disk full").
-std::string failure_words(int16_t status);
 
 }  // namespace util

@@ -47,7 +47,7 @@ void prepare_work_file(WorkFile& file) {
     // opens for reading only (70). The lines go to a work file of the
     // calculator's own, which goes when it is closed.
     if (e.code != platform::kErrorFileNotFound && e.code != platform::kErrorPermissionDenied) throw;
-    platform::file_close(file.channel);
+    platform::file_close_after_failure(file.channel);
     file.name.clear();
     platform::file_open_temporary(file.channel, kRecordLength);
     blank_lines(file, 1, kRecords);
