@@ -181,16 +181,25 @@ void missing_person_file() {
   fix_data_path();
 }
 
-// The person file failed for another reason than a missing file.
+// The person file failed for another reason than a missing file. A file
+// that another program keeps locked past the record manager's wait (an
+// import in a second terminal) is not damaged: the screen says so, and asks
+// for nothing that would mend whole files.
 void person_open_failed() {
+  const bool in_use = sb.STAT == platform::kStatusFileInUse;
   leave_status_line();
   platform::print_line("ERROR opening RLPERSON.DT5 file.   Btrieve error code=" + number_text(sb.STAT));
-  platform::print_line("Something is wrong with your data files.");
-  platform::print_line("Keep all existing backup copies of data files safe.");
-  platform::print_line("Write protect your existing backup copies of data files.");
-  platform::print_line("Make a new extra backup set of data files.  Then run RLCLEAN or FILEHELP ");
+  if (in_use) {
+    platform::print_line("RLPERSON.DT5 is in use by another program.");
+    platform::print_line("Try again when that program has ended.");
+  } else {
+    platform::print_line("Something is wrong with your data files.");
+    platform::print_line("Keep all existing backup copies of data files safe.");
+    platform::print_line("Write protect your existing backup copies of data files.");
+    platform::print_line("Make a new extra backup set of data files.  Then run RLCLEAN or FILEHELP ");
+  }
   platform::pause_seconds(5);
-  platform::input_line("Print this screen and then Push Enter ");
+  platform::input_line(in_use ? "Push Enter " : "Print this screen and then Push Enter ");
   sb.OPENERR = 3;
 }
 

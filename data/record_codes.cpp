@@ -125,4 +125,10 @@ char* record_buffer(int n) {
 void call_manager(int op, int n, char* data, int16_t data_length, int16_t key_number) {
   int16_t length = data_length;
   platform::record_manager(op, sb.STAT, sb.POSBLK[n], data, length, sb.KEYBUF[n], key_number);
+  // A file that did not open because another program holds it answers
+  // "not open" to every call after; what the programs tell of it is the
+  // reason it did not open: it is in use.
+  if (sb.STAT == platform::kStatusNotOpen && op != platform::kOpOpen && op != platform::kOpClose && n >= 1 &&
+      n <= 5 && sb.open_status[n] == platform::kStatusFileInUse)
+    sb.STAT = platform::kStatusFileInUse;
 }

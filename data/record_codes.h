@@ -34,5 +34,8 @@ void set_record_parameters();
 // OPENFILES bound (NFCB1, NFCB3-NFCB6), or the shared block's buffer itself
 // before the files were opened.
 char* record_buffer(int n);
-// The record manager call on file n's position block and buffer.
+// The record manager call on file n's position block and buffer. A file
+// that did not open because another program holds it (its open answered 85)
+// answers 85 to every call but a close, where the record manager says only
+// that it is not open (3).
 void call_manager(int op, int n, char* data, int16_t data_length, int16_t key_number);

@@ -131,9 +131,13 @@ class Exporter {
       sb.STAT = sb.nextrec_status[n];
       check_read(record_file_name(n));
     }
-    // One read transaction around the export: every record is read from
-    // the same state of the files, and the record manager takes its locks
-    // once instead of once per read. Without it the export still runs.
+    // One read transaction around the export: the record manager takes its
+    // locks once instead of once per read, and between two waits every
+    // record is read from the same state of the files, while another
+    // program's write waits for the export (up to its busy timeout). A wait
+    // (the pause for a missing note file) lets that state go, and so does a
+    // read that finds a file another program is committing to: the export
+    // reads on after that commit. Without it the export still runs.
     transaction(platform::kOpBeginTransaction);
     in_transaction_ = sb.STAT == 0;
     header();

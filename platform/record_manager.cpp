@@ -82,6 +82,8 @@
 //     long pass that never waits for the user lets a writer in within about
 //     kReadSpan, well inside the writer's busy timeout, instead of refusing it
 //     for the whole pass;
+//   - when a read finds a file that another program holds locked (below):
+//     the read then waits and is made again in a new read transaction;
 //   - when a read fails for another reason than a missing record or the end of
 //     the file: the next read begins afresh.
 // While it lasts, the reads see one state of each file; what another program
@@ -90,6 +92,23 @@
 // them. A running get-next walk (a statement still stepping) holds a read of
 // its own: ending the read transaction, and any wait, resets the walks, which
 // go on from their positions at the next get next.
+//
+// Waiting for another program's lock. A lock that another program holds is
+// waited for (on_busy) up to kBusyTimeoutMs, after which the call answers 85:
+// the file is in use, never damaged (an open that cannot read the file's
+// schema or pages for a lock says 85 too). But a read never waits while this
+// program holds a lock that its reads took, in the read transaction or in a
+// transaction that has only read: the other program may be waiting for that
+// lock. A commit over several files (a GEDCOM import) locks its files one
+// after the other and, holding the first, waits for a reader of the next to
+// let go; a reader holding that next file and waiting for the first would
+// keep both waiting until one gives up. So such a read gives up at once,
+// lets go of every lock of its reads (as at a wait for the user), then
+// waits for the file on its own, holding nothing, and is made again. It
+// answers what it would have answered after the other program's commit,
+// and a read that failed changed neither the position nor the buffers. A
+// transaction that has written, and a group of accelerated writes, keep
+// their locks to their end, so their reads wait as their writes do.
 //
 // The record cache. Inside one SQLite transaction and up to our next write,
 // a view of the files, no file can change: another program cannot commit
@@ -111,15 +130,18 @@
 // Outside any transaction (when a BEGIN failed) nothing is kept.
 //
 // Inside a transaction (operations 19-21) the reads run in its SQLite
-// transaction, as the writes do. When the program waits while the
-// transaction has only read so far (the read transactions of the register
-// report and the GEDCOM export around their walks; a report on the screen
-// waiting at a page end), its SQLite transaction is ended as well, which
-// loses nothing, and its next operation begins it again: its reads see one
-// state between two waits, and no lock is held while the user reads the
-// screen. A transaction that has written keeps its SQLite transaction, and
-// so its locks, until its end; so does a group of accelerated writes until
-// its commit.
+// transaction, as the writes do. The read-only transactions of the reports
+// and the GEDCOM export around their walks therefore read one state of the
+// files between two waits for the user, and another program's write waits
+// for them meanwhile (up to its busy timeout). When the program waits while
+// the transaction has only read so far (a report on the screen at a page
+// end, a pause for a missing note file), its SQLite transaction is ended as
+// well, which loses nothing, and its next operation begins it again: the
+// wait lets that state go, and no lock is held while the user reads the
+// screen. A read of it that finds another program's lock lets it go the
+// same way (above). A transaction that has written keeps its SQLite
+// transaction, and so its locks, until its end; so does a group of
+// accelerated writes until its commit.
 //
 // Statuses (besides 0, 4, 5, 9, 12, 20 and 23 of the contract):
 //   1  unknown operation, or an open mode other than 0 and -1
@@ -175,6 +197,7 @@ namespace {
 constexpr int kAcceleratedBatch = 1000;
 constexpr auto kAcceleratedDelay = std::chrono::milliseconds(500);
 constexpr auto kReadSpan = std::chrono::milliseconds(100);
+constexpr int kBusyTimeoutMs = 2000;
 constexpr size_t kCacheSlots = 16384;
 constexpr int kMaxKeyLength = 100;
 constexpr int kMaxKeys = 24;
@@ -185,7 +208,7 @@ constexpr const char* kFormat = "RL record file 1";
 enum Status : int16_t {
   kBadOperation = 1,
   kIoError = 2,
-  kNotOpen = 3,
+  kNotOpen = kStatusNotOpen,
   kBadKeyNumber = 6,
   kDifferentKey = 7,
   kNoCurrent = 8,
@@ -204,7 +227,7 @@ enum Status : int16_t {
   kNotAllowedInTransaction = 41,
   kBadPosition = 43,
   kBadCollatingSequence = 48,
-  kLocked = 85,
+  kLocked = kStatusFileInUse,
 };
 
 constexpr int kFlagDuplicates = 0x01;
@@ -367,6 +390,9 @@ struct Manager {
   // and when it began.
   bool read_txn = false;
   std::chrono::steady_clock::time_point read_start;
+  // Whether a lock held by another program is waited for (up to the busy
+  // timeout): not by a read while this program holds a lock of its reads.
+  bool may_wait = true;
   // The transaction had only read when the program began to wait: its
   // SQLite transaction was ended then, and is begun again by the next
   // operation.
@@ -602,6 +628,26 @@ std::string file_uri(const std::string& host, bool read_only) {
   return uri;
 }
 
+// SQLite asks this each time a lock it needs is held by another program
+// (`tries` times before): 0 gives up at once (SQLITE_BUSY), 1 tries again
+// after a sleep. Unless the manager says not to wait, it waits in growing
+// steps up to kBusyTimeoutMs in all, as SQLite's own busy timeout does.
+int on_busy(void* manager, int tries) {
+  const Manager& m = *static_cast<const Manager*>(manager);
+  if (!m.may_wait) return 0;
+  static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  static constexpr int kSteps = int(sizeof kDelays / sizeof kDelays[0]);
+  int waited = 0;
+  for (int i = 0; i < std::min(tries, kSteps); ++i) waited += kDelays[i];
+  if (tries > kSteps) waited += (tries - kSteps) * kDelays[kSteps - 1];
+  int delay = kDelays[std::min(tries, kSteps - 1)];
+  if (waited + delay > kBusyTimeoutMs) delay = kBusyTimeoutMs - waited;
+  if (delay <= 0) return 0;
+  sqlite3_vfs* vfs = sqlite3_vfs_find(record_vfs_name());
+  vfs->xSleep(vfs, delay * 1000);
+  return 1;
+}
+
 // The manager is single-threaded (its state has no locks), so its connection
 // opens without SQLite's per-connection mutex: every step and column call
 // would otherwise take and release it, a sizeable share of a get next.
@@ -628,7 +674,7 @@ int16_t ensure_connection(Manager& m, const std::string& host_path) {
     // (the super-journal is made beside it).
     host_io::unlink(main_path.c_str());
   }
-  sqlite3_busy_timeout(m.db, 2000);
+  sqlite3_busy_handler(m.db, on_busy, &m);
   sqlite3_extended_result_codes(m.db, 0);
   return 0;
 }
@@ -862,7 +908,8 @@ int16_t load_file(Manager& m, OpenFile& f) {
   if (int16_t e = prepare_file(m, f)) return e == kLocked ? e : int16_t(kNotRecordFile);
   Stmt q;
   int rc = prepare(m.db, "SELECT max(id) FROM " + f.schema + ".rec", q);
-  if (rc != SQLITE_OK || sqlite3_step(q.s) != SQLITE_ROW) return kNotRecordFile;
+  if (rc == SQLITE_OK) rc = sqlite3_step(q.s);
+  if (rc != SQLITE_ROW) return map_error(rc) == kLocked ? kLocked : kNotRecordFile;
   f.next_seq = std::max<int64_t>(seq, sqlite3_column_int64(q.s, 0)) + 1;
   return 0;
 }
@@ -896,8 +943,11 @@ int16_t op_open(Manager& m, std::string& pb, const std::string& key_buffer, int1
         rc = sqlite3_step(a.s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m.db);
       }
       if (rc != SQLITE_OK) {
+        // The attach reads the file's schema: a file that another program
+        // keeps locked past the busy wait is in use, not damaged.
         close_connection_if_idle(m);
-        return map_error(rc) == kNotRecordFile ? kNotRecordFile : kIoError;
+        const int16_t e = map_error(rc);
+        return e == kNotRecordFile || e == kLocked ? e : int16_t(kIoError);
       }
     }
     std::string schema = f->schema;
@@ -1413,6 +1463,33 @@ int16_t finish_transaction(Manager& m, bool commit) {
   return status;
 }
 
+int16_t run_op(int op, Call& c) {
+  switch (op) {
+    case kOpInsert: return op_insert(c);
+    case kOpUpdate: return op_update(c);
+    case kOpDelete: return op_delete(c);
+    case kOpGetEqual: return op_get_equal(c);
+    case kOpGetNext: return op_get_next(c);
+    case kOpGetGreaterOrEqual: return op_get_ge(c);
+    case kOpGetLast: return op_get_last(c);
+    case kOpStat: return op_stat(c);
+    case kOpGetPosition: return op_get_position(c);
+    case kOpGetDirect: return op_get_direct(c);
+    default: return kBadOperation;
+  }
+}
+
+// Whether this program holds a lock that its reads took and may let go: in
+// the read transaction, or in a transaction that has only read so far. A
+// read must then not wait for a lock of another program, which may be
+// waiting for ours. (A transaction that has written, and a group of
+// accelerated writes, keep their locks to their end: their reads wait.)
+bool holds_read_locks(const Manager& m) {
+  if (!m.db || m.batch_open) return false;
+  if (!m.read_txn && !(m.in_txn && m.sql_txn && !m.sql_paused && !m.txn_failed)) return false;
+  return sqlite3_txn_state(m.db, nullptr) == SQLITE_TXN_READ;
+}
+
 int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, std::string& key_buffer,
                     int16_t key_number) {
   Manager& m = mgr();
@@ -1474,20 +1551,23 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
   Call c{m, f, p, data, data_length, key_buffer, k};
   const bool read = op != kOpInsert && op != kOpUpdate && op != kOpDelete;
   if (read) begin_reads(m);
-  int16_t status;
-  switch (op) {
-    case kOpInsert: status = op_insert(c); break;
-    case kOpUpdate: status = op_update(c); break;
-    case kOpDelete: status = op_delete(c); break;
-    case kOpGetEqual: status = op_get_equal(c); break;
-    case kOpGetNext: status = op_get_next(c); break;
-    case kOpGetGreaterOrEqual: status = op_get_ge(c); break;
-    case kOpGetLast: status = op_get_last(c); break;
-    case kOpStat: status = op_stat(c); break;
-    case kOpGetPosition: status = op_get_position(c); break;
-    case kOpGetDirect: status = op_get_direct(c); break;
-    default: status = kBadOperation; break;
+  m.may_wait = !(read && holds_read_locks(m));
+  int16_t status = run_op(op, c);
+  if (status == kLocked && !m.may_wait) {
+    // The file is locked by another program, which may be waiting for a
+    // file our reads hold (its commit of several files): our reads let go
+    // of every lock, then the read waits for the file on its own and is
+    // made again. A failed read changed neither the position nor the
+    // buffers.
+    release_for_wait();
+    status = resume_transaction(m);
+    m.may_wait = true;
+    if (status == 0) {
+      begin_reads(m);
+      status = run_op(op, c);
+    }
   }
+  m.may_wait = true;
   // A read that failed for another reason than a missing record or the end
   // of the file ends the read transaction: the next read starts afresh.
   if (read && status != 0 && status != kStatusKeyNotFound && status != kStatusEndOfFile) end_reads(m);

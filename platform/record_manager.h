@@ -34,12 +34,14 @@ enum RecordOp : int {
 // implementation.
 enum RecordStatus : int16_t {
   kStatusOk = 0,
+  kStatusNotOpen = 3,  // the position block belongs to no open file
   kStatusKeyNotFound = 4,
   kStatusDuplicateKey = 5,
   kStatusEndOfFile = 9,
   kStatusFileNotFound = 12,
   kStatusManagerNotLoaded = 20,
   kStatusBadPositionBlock = 23,
+  kStatusFileInUse = 85,  // another program keeps the file locked past the busy wait
 };
 
 // One call: operation, status (out), the file's 128-byte position block, the

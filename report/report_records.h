@@ -44,10 +44,13 @@ void show_out_of_range();
 void show_without_family();
 
 // One read transaction of the record manager around a report's reads:
-// between two waits for the user (a page end on the display) every record
-// comes from the same state of the files; at a wait the record manager lets
-// its locks go, so another program may write meanwhile. Without it (a
-// transaction refused) the report reads as well.
+// between two waits for the user (a page end on the display, a pause for a
+// missing note file) every record comes from the same state of the files,
+// and another program's write waits for the report meanwhile (up to its
+// busy timeout). At a wait the record manager lets its locks go, so another
+// program may write then; so it does when a read finds a file that another
+// program is committing to, and the report reads on after that commit.
+// Without it (a transaction refused) the report reads as well.
 class ReadTransaction {
  public:
   ReadTransaction();

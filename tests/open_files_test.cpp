@@ -23,6 +23,7 @@
 #include "platform/record_manager.h"
 #include "platform/sound.h"
 #include "tests/support/headless.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/record_db.h"
 
 namespace fs = std::filesystem;
@@ -266,6 +267,47 @@ TEST_F(OpenFiles, PersonFileThatCannotBeOpenedAsksForEnter) {
   // The other four were opened.
   LASTLOC();
   EXPECT_EQ(sb.STAT, platform::kStatusEndOfFile);
+}
+
+// A person file that another program keeps locked past the record manager's
+// wait is whole: the opening says that it is in use and to try again, never
+// that the data files are damaged, and keeps status 85 for the work that
+// would use it. The other files open; a marriage file held the same way
+// keeps its own label.
+TEST_F(OpenFiles, FileThatAnotherProgramKeepsLockedIsInUse) {
+  db.create_and_open();
+  CLOSEFILES();
+  {
+    test_support::HeldLock other(db.path("RLPERSON.DT5"));
+    auto run = run_routine("{ENTER}", OPENFILES);
+    ASSERT_EQ(run.status, 0) << run.error << run.screen;
+    EXPECT_EQ(run.events_left, 0u);
+    EXPECT_EQ(sb.OPENERR, 3);
+    EXPECT_EQ(sb.open_status[1], 85);
+    const std::string& s = run.screen;
+    int r = row_of(s, "ERROR opening RLPERSON.DT5 file.   Btrieve error code= 85");
+    ASSERT_GT(r, 0) << s;
+    EXPECT_EQ(dump_line(s, r + 1), "RLPERSON.DT5 is in use by another program.");
+    EXPECT_EQ(dump_line(s, r + 2), "Try again when that program has ended.");
+    EXPECT_EQ(dump_line(s, r + 3), "Push Enter");
+    EXPECT_EQ(row_starting(s, "Something is wrong"), 0) << s;
+    EXPECT_EQ(row_starting(s, "Print this screen"), 0) << s;
+    // Its count is told as in use, not as a file that is not open.
+    auto last = run_routine("", LASTPERSON);
+    EXPECT_EQ(sb.STAT, 85);
+    EXPECT_EQ(dump_line(last.screen, 1), "PERSON GETLAST STAT= 85");
+    EXPECT_EQ(count_text(0, sb.nextrec_status[1], "W45"), "W45 STAT= 85 file in use by another program");
+    LASTLOC();
+    EXPECT_EQ(sb.STAT, platform::kStatusEndOfFile);
+    CLOSEFILES();
+  }
+  test_support::HeldLock other(db.path("RLMARR.DT5"));
+  auto run = run_routine("", OPENFILES);
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_GT(row_of(run.screen, "MARR open STAT= 85"), 0) << run.screen;
+  EXPECT_EQ(sb.open_status[1], 0);
+  EXPECT_EQ(sb.open_status[2], 85);
+  CLOSEFILES();
 }
 
 TEST_F(OpenFiles, LabelsOfEveryOtherFailure) {

@@ -28,6 +28,7 @@
 #include "platform/keyboard.h"
 #include "platform/sound.h"
 #include "tests/support/fields.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/record_pages.h"
 #include "tests/support/temp_dir.h"
 
@@ -1178,6 +1179,106 @@ TEST_F(ReadTransactionTest, LongPassLetsAWaitingWriterIn) {
   writer.join();
   EXPECT_EQ(written.load(), SQLITE_OK);
   EXPECT_TRUE(seen);
+}
+
+// A file that another program keeps locked for longer than the busy wait
+// (a long write, an import in another terminal) is in use: the open answers
+// 85, not a failure of the file, and opens once that program has let go.
+TEST_F(ReadTransactionTest, FileLockedByAnotherProgramIsInUseAtTheOpen) {
+  three_persons();
+  record_manager_restart();
+  test_support::HeldLock other(persons());
+  File f;
+  f.kb = name(1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(f.call(kOpOpen, nullptr, 0, 0), 85);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900)) << "the busy wait";
+  EXPECT_EQ(record_status_message(85), "file in use by another program");
+  other.release();
+  EXPECT_EQ(f.call(kOpOpen, nullptr, 0, 0), 0);
+  EXPECT_EQ(mark_read(f, 3), 'a');
+}
+
+// Another program commits one transaction over two files while this one
+// reads them: it locks the place file for its commit first, then waits for
+// the person file, which this program's reads hold. A read of the place
+// file then lets go of the person file before it waits, so that the commit
+// lands and the read gets the place after it, instead of both programs
+// waiting for each other until one gives up (status 85). Both in the read
+// transaction of reads outside a transaction and in a transaction that has
+// only read (a report's, the export's).
+TEST_F(ReadTransactionTest, ReaderLetsGoOfItsFilesWhileAnotherProgramCommitsBoth) {
+  for (const bool in_transaction : {false, true}) {
+    SCOPED_TRACE(in_transaction ? "in a transaction that has only read" : "in the shared read transaction");
+    create(1);
+    create(3);
+    {
+      File f = open(1), l = open(3);
+      PERSONREC p = marked_person(1, 'a');
+      ASSERT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
+      LOCREC here = location(1, "Here");
+      ASSERT_EQ(l.call_kb(kOpInsert, &here, 47, std::string(40, ' '), 0), 0);
+    }
+    record_manager_restart();
+    int ready[2], go[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // The writer opens the place file first, so that its commit locks that
+      // file before the person file.
+      File l, f, t;
+      l.kb = name(3);
+      f.kb = name(1);
+      int16_t st = l.call(kOpOpen, nullptr, 0, 0);
+      if (st == 0) st = f.call(kOpOpen, nullptr, 0, 0);
+      if (st == 0) st = t.call(kOpBeginTransaction, nullptr, 0);
+      LOCREC there = location(2, "There");
+      PERSONREC p = marked_person(2, 'w');
+      if (st == 0) st = l.call_kb(kOpInsert, &there, 47, std::string(40, ' '), 0);
+      if (st == 0) st = f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0);
+      char c = 0;
+      if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(9);
+      if (st == 0) st = t.call(kOpEndTransaction, nullptr, 0);
+      if (write(done[1], &st, sizeof st) != sizeof st) _exit(9);
+      _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    File f = open(1), l = open(3), t;
+    if (in_transaction) {
+      ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+    }
+    ASSERT_EQ(mark_read(f, 1), 'a');  // the person file's lock is held now
+    ASSERT_EQ(write(go[1], &c, 1), 1);
+    // Well inside the read transaction's span: the writer has locked the
+    // place file and waits for the person file.
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    LOCREC got;
+    EXPECT_EQ(l.call_kb(kOpGetEqual, &got, 47, RECCODE(1), 0), 0);
+    EXPECT_EQ(std::string(got.name, 4), "Here");
+    int16_t committed = -1;
+    ASSERT_EQ(read(done[0], &committed, sizeof committed), ssize_t(sizeof committed));
+    EXPECT_EQ(committed, 0) << "the other program's commit";
+    // What the other program committed is read from here on.
+    EXPECT_EQ(l.call_kb(kOpGetEqual, &got, 47, RECCODE(2), 0), 0);
+    EXPECT_EQ(mark_read(f, 2), 'w');
+    if (in_transaction) {
+      EXPECT_EQ(t.call(kOpEndTransaction, nullptr, 0), 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int* p : {ready, go, done}) {
+      close(p[0]);
+      close(p[1]);
+    }
+    record_manager_restart();
+    fs::remove(dir / kNames[1]);
+    fs::remove(dir / kNames[3]);
+  }
 }
 
 // ---- The model: the same rules, in memory, on the person file's four keys.
