@@ -21,11 +21,18 @@
 // file written so far is removed and the program ends as after a fatal
 // error. The last record of each file is such a read too: without it the
 // export would not know how far the files go.
+//
+// A write, flush or close of the GEDCOM file that fails (a full disk, an I/O
+// error, a printer that fails) stops the export the same way, with the
+// reason on the screen and nothing written after it; the database is not at
+// fault, so the program then goes back to the main menu as after a finished
+// export, without the words that the file is written.
 #include "gedcom/ged_export.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -68,24 +75,47 @@ std::string digits(int32_t n) { return std::to_string(n); }
 
 void transaction(int op) { call_manager(op, 1, sb.NFCB1, sb.RECLEN[1], 0); }
 
+// The end of an export, once the record files are closed: word 51 and the
+// main menu program.
+[[noreturn]] void back_to_main_menu() {
+  platform::print_line();
+  platform::print_line(word(51));
+  platform::return_to_main_menu();
+}
 
 // The lines of the GEDCOM file, each ended by CR LF, written on channel 7 in
-// large pieces. A write error (a full disk) is the run-time error of the
-// channel and ends the program.
+// large pieces. A write that fails (a full disk) goes to `failed`, which
+// does not return: nothing more is written.
 class GedWriter {
  public:
-  GedWriter() { buf_.reserve(kFlushSize + 4096); }
+  using Failure = std::function<void(const platform::RuntimeError&)>;
+  explicit GedWriter(Failure failed) : failed_(std::move(failed)) { buf_.reserve(kFlushSize + 4096); }
   void line(const std::string& s) {
     buf_ += s;
     buf_ += "\r\n";
     if (buf_.size() >= kFlushSize) flush();
   }
   void flush() {
-    if (!buf_.empty()) platform::file_print(kGedFileChannel, buf_);
+    if (buf_.empty()) return;
+    try {
+      platform::file_print(kGedFileChannel, buf_);
+    } catch (const platform::RuntimeError& e) {
+      failed_(e);
+    }
     buf_.clear();
+  }
+  // Writes what is left and closes the channel.
+  void close() {
+    flush();
+    try {
+      platform::file_close(kGedFileChannel);
+    } catch (const platform::RuntimeError& e) {
+      failed_(e);
+    }
   }
 
  private:
+  Failure failed_;
   std::string buf_;
 };
 
@@ -124,7 +154,9 @@ PersonLinks links_of_read_person() {
 class Exporter {
  public:
   Exporter(const GedSubmitter& submitter, const std::string& gedfile)
-      : submitter_(submitter), gedfile_(gedfile) {}
+      : submitter_(submitter),
+        gedfile_(gedfile),
+        out_([this](const platform::RuntimeError& e) { write_failed(e); }) {}
 
   void run() {
     for (int n = 1; n <= 5; ++n) {
@@ -151,27 +183,42 @@ class Exporter {
     platform::print_line();
     for (int32_t m = 1; m < sb.NEXTREC[2]; ++m) family(m);
     out_.line("0 TRLR");
-    out_.flush();
-    platform::file_close(kGedFileChannel);
+    out_.close();
     if (in_transaction_) transaction(platform::kOpEndTransaction);
   }
 
  private:
-  // ---- A read that fails ----
+  // ---- A read or a write that fails ----
 
   // After a read of the record layer: success, key not found and end of
-  // file go on; any other status stops the export (`what` names the record).
+  // file go on; any other status stops the export (`what` names the record)
+  // and ends the program as after a fatal error.
   void check_read(const std::string& what) {
     if (sb.STAT == platform::kStatusOk || sb.STAT == platform::kStatusKeyNotFound ||
         sb.STAT == platform::kStatusEndOfFile)
       return;
-    const int16_t status = sb.STAT;
+    stop_export("ERROR - " + rtrim(what) + " could not be read: " + status_words(sb.STAT));
+    platform::fatal_end();
+  }
+
+  // A write, flush or close of the GEDCOM file failed: the export stops and
+  // the program goes back to the main menu.
+  [[noreturn]] void write_failed(const platform::RuntimeError& e) {
+    stop_export("ERROR - the GEDCOM file could not be written: " + e.reason());
+    back_to_main_menu();
+  }
+
+  // Stops the export after `shown`, the line that says why: the unfinished
+  // GEDCOM file goes, the record files are closed, the screen says so.
+  void stop_export(const std::string& shown) {
     platform::beep();
     platform::print_line();
-    platform::print_line("ERROR - " + rtrim(what) + " could not be read: " + status_words(status));
+    platform::print_line(shown);
     // What was written so far goes: a GEDCOM file without the records that
-    // could not be read would pass for the whole database.
+    // could not be read, or cut short by a write, would pass for the whole
+    // database.
     platform::file_close_after_failure(kGedFileChannel);  // the file is removed all the same
+    platform::file_close_after_failure(kNoteFileChannel);  // open when a note file was being copied
     bool removed = true;
     try {
       // A device (NUL, a printer) keeps no file to remove.
@@ -188,7 +235,6 @@ class Exporter {
                                  : "Export stopped: the unfinished GEDCOM file " + gedfile_ +
                                        " could not be removed.");
     platform::pause_seconds(4);
-    platform::fatal_end();
   }
 
   // ---- Header and submitter ----
@@ -575,9 +621,7 @@ void WRITEGEDCOM() {
   platform::print_line(word(245));
   platform::pause_seconds(4);
   CLOSEFILES();
-  platform::print_line();
-  platform::print_line(word(51));
-  platform::return_to_main_menu();
+  back_to_main_menu();
 }
 
 // ---- SPLITNAME ----------------------------------------------------------

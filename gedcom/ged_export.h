@@ -17,7 +17,11 @@ GedSubmitter ask_submitter();
 
 // Writes the GEDCOM file on its channel (kGedFileChannel, already open for
 // writing) from the open record files and closes it. `gedfile` is the file
-// name for the header's FILE line. Shows the progress; returns.
+// name for the header's FILE line. Shows the progress; returns. A record
+// that cannot be read, or a GEDCOM file that cannot be written, stops the
+// export: the unfinished file is removed, the record files are closed, and
+// the program ends (after a read, as after a fatal error; after a write,
+// by word 51 and RL5MAIN).
 void write_gedcom_file(const GedSubmitter& submitter, const std::string& gedfile);
 
 // The export as the program runs it: the submitter questions, the file named

@@ -435,13 +435,19 @@ TEST_F(ExportFixture, SubmitterAddressWithoutItsFirstLine) {
             std::string::npos);
 }
 
-TEST_F(ExportFixture, AFullDiskEndsTheProgramWithTheRunTimeError) {
+// A full disk stops the export with its reason; the file of the DOS-style
+// name goes, and the program goes back to the main menu.
+TEST_F(ExportFixture, AFullDiskStopsTheExportAndRemovesTheFile) {
   platform::host_io::fail(platform::host_io::Op::kWrite, 1, ENOSPC, -1);
   ExportRun r = export_to("{ENTER}");
   platform::host_io::reset();
-  EXPECT_FALSE(r.to_main_menu);
-  EXPECT_EQ(r.run.status, platform::kExitRuntimeError);
-  EXPECT_EQ(r.run.error, platform::runtime_error_message(61)) << r.run.screen;
+  EXPECT_TRUE(r.to_main_menu) << r.run.error << r.run.screen;
+  EXPECT_EQ(r.run.status, platform::kExitNormal);
+  EXPECT_NE(r.run.screen.find("ERROR - the GEDCOM file could not be written: " + platform::runtime_error_message(61)),
+            std::string::npos)
+      << r.run.screen;
+  EXPECT_EQ(r.run.screen.find("W245"), std::string::npos);
+  EXPECT_NE(FILEEXISTS("Q:\\out.ged"), 0) << "the GEDCOM file is left";
 }
 
 // A database of tangled links (members that do not link back, links to

@@ -197,15 +197,24 @@ TEST(GedFailures, AFullDiskDuringALargeImport) {
 }
 
 // The export of the database in `dir`, opened as the GEDCOM program opens
-// it, to out.ged there (WRITEGEDCOM); `plan` runs once the files are open.
+// it, to out.ged there (WRITEGEDCOM), or to `device` when one is named;
+// `plan` runs once the files are open. `to_main_menu`, when given, tells
+// whether the export ended by the return to the main menu.
 test_support::RoutineRun export_database(const TempDir& dir, const std::string& script,
-                                         const std::function<void()>& plan = [] {}) {
+                                         const std::function<void()>& plan = [] {},
+                                         bool* to_main_menu = nullptr, const std::string& device = "") {
+  if (to_main_menu) *to_main_menu = false;
   return test_support::run_routine(script, [&] {
     test_support::ged_open_database(dir);
-    sb.GEDFILE = dir.file("out.ged");
+    sb.GEDFILE = device.empty() ? dir.file("out.ged") : device;
     platform::file_open(sb.GEDFILE, platform::FileMode::kOutput, kGedFileChannel);
     plan();
-    WRITEGEDCOM();
+    try {
+      WRITEGEDCOM();
+    } catch (const platform::ReturnToMainMenu&) {
+      if (to_main_menu) *to_main_menu = true;
+      throw;
+    }
   });
 }
 
@@ -273,6 +282,74 @@ TEST(GedFailures, AReadErrorAtAnyPointStopsTheExport) {
       expect_export_stopped(r, dir);
       EXPECT_NE(r.screen.find("could not be read: STAT= 2 read or write failed"), std::string::npos) << r.screen;
     }
+  }
+}
+
+// The GEDCOM file cannot be written (a full disk, an I/O error, a printer
+// that fails): at its first write, at a later piece, at its close. The export
+// stops at once, says why, removes the unfinished file and comes back to the
+// main menu as a finished export does; the record files are untouched. The
+// database is large enough for the file to go out in more than one piece.
+TEST(GedFailures, AGedcomFileThatCannotBeWrittenIsRemoved) {
+  TempDir dir;
+  GedImportResult imported = test_support::ged_import_text(dir, generated_gedcom(3000, 1000));
+  ASSERT_TRUE(imported.committed) << imported.run.screen;
+  const std::string before = record_bytes(dir);
+  const struct {
+    const char* what;
+    host_io::Op op;
+    int nth;
+    int error;
+    int times;
+    const char* device;
+    const char* reason;
+  } cases[] = {
+      {"the first write, the disk stays full", host_io::Op::kWrite, 1, ENOSPC, -1, "", "Disk full"},
+      {"the first write", host_io::Op::kWrite, 1, ENOSPC, 1, "", "Disk full"},
+      {"the second piece", host_io::Op::kWrite, 2, ENOSPC, 1, "", "Disk full"},
+      {"the close", host_io::Op::kClose, 1, EIO, 1, "", "Device I/O error"},
+      {"a printer on a full device", host_io::Op::kCount, 0, 0, 0, "LPT1:", "Disk full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool printer = *c.device != '\0';
+    if (printer) setenv("RL_LPT1", "/dev/full", 1);
+    bool to_main_menu = false;
+    int writes = 0;  // the export's writes, from the plan on
+    test_support::RoutineRun r = export_database(
+        dir, "{ENTER}",
+        [&] {
+          writes = -host_io::calls(host_io::Op::kWrite);
+          if (!printer) host_io::fail(c.op, c.nth, c.error, c.times);
+        },
+        &to_main_menu, c.device);
+    writes += host_io::calls(host_io::Op::kWrite);
+    host_io::reset();
+    unsetenv("RL_LPT1");
+    EXPECT_TRUE(to_main_menu) << r.error << r.screen;
+    EXPECT_EQ(r.status, platform::kExitNormal);
+    EXPECT_NE(r.screen.find(std::string("ERROR - the GEDCOM file could not be written: ") + c.reason),
+              std::string::npos)
+        << r.screen;
+    if (!printer) {
+      EXPECT_NE(r.screen.find("Export stopped: the unfinished GEDCOM file was removed."), std::string::npos)
+          << r.screen;
+    }
+    EXPECT_EQ(r.screen.find("W245"), std::string::npos);  // "The GEDCOM file is written."
+    EXPECT_EQ(last_words(r.screen), "W51") << r.screen;
+    EXPECT_GE(test_support::beeps(r), 1);
+    EXPECT_EQ(r.events_left, 0u);
+    EXPECT_FALSE(platform::file_is_open(kGedFileChannel));
+    EXPECT_NE(FILEEXISTS(dir.file("out.ged")), 0) << "the GEDCOM file is left";
+    // Nothing is written after the failed write; a failed close comes after
+    // the last one.
+    if (c.op == host_io::Op::kWrite) {
+      EXPECT_EQ(writes, c.nth);
+    }
+    if (c.op == host_io::Op::kClose) {
+      EXPECT_GE(writes, 2);
+    }
+    EXPECT_TRUE(record_bytes(dir) == before) << "a record file changed";
   }
 }
 
