@@ -176,11 +176,18 @@ void ask_events(ParagraphSettings& s, const EventQuestions& how) {
   }
 }
 
-void ask_footnotes_and_page_top(ParagraphSettings& s, FootnoteFile& footnotes, ReportPages& pages) {
+void ask_footnotes_and_page_top(ParagraphSettings& s, FootnoteFile& footnotes, ReportPages& pages,
+                                const OutputFileAtStart& output) {
   if (sb.OUTDEV == "D") return;
   if (yes(question(21, word(293), 78, word(64)))) {
     s.footnotes = true;
-    footnotes.open();
+    try {
+      footnotes.open();
+    } catch (const WorkFileError&) {
+      // Only the print pitch's printer codes can have been written.
+      output.put_back();
+      throw;
+    }
   }
   prompt_at(22, word(84));
   sb.REPTITLE = trim(answer_at(23, 2, blanks(78)));

@@ -76,13 +76,10 @@ std::string sort_command() {
   return "SORTF  " + work_file("RLINDEX1.DTA") + "  " + work_file("RLINDEX2.DTA") + "  /C /+1,30";
 }
 
-// A work file that cannot be written or read stops the index with the
-// system's reason, so that nothing is printed from a file left over.
+// A work file that cannot be written or read stops the index with its name
+// and the system's reason, so that nothing is printed from a file left over.
 void show_file_failure(const std::string& name, const platform::RuntimeError& e) {
-  platform::beep();
-  platform::print_line();
-  platform::print_line(name + ": " + e.reason());
-  platform::pause_seconds(3);
+  show_work_file_error(WorkFileError(name, e));
 }
 
 // Cuts a surname-first name after the last blank from position room + 1
