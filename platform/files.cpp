@@ -228,8 +228,13 @@ void open_file(Channel& ch, std::string_view dos_name, FileMode mode) {
       (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // As the old run time did without an ACCESS clause: read-only when
     // writing is refused; a PUT then fails with "permission denied".
+    const int refusal = errno;
     fd = host_io::open(path.c_str(), O_RDONLY, 0);
     ch.read_only = fd >= 0;
+    // A file that cannot be read either (most often one that is not there
+    // and may not be made) is refused for the first reason, not for the
+    // retry's "file not found".
+    if (fd < 0) errno = refusal;
   }
   if (fd < 0) raise_for(errno, path);
   if (!existed && mode != FileMode::kInput) dir_listing::note_created(path);

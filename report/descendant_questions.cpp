@@ -5,7 +5,6 @@
 #include "data/block.h"
 #include "data/text.h"
 #include "platform/console.h"
-#include "platform/video.h"
 #include "report/report_records.h"
 #include "report/reports.h"
 #include "shared/field_editor.h"
@@ -28,19 +27,10 @@ std::string answer_at(int row, int col, const std::string& preset) {
   return answer;
 }
 
-namespace {
-
-// A prompt at column 1 of its row, padded with blanks to the end of the row:
-// a row that an earlier, longer prompt used keeps no tail of it.
-void prompt_at(int row, const std::string& prompt) {
-  const size_t columns = platform::kCols;
-  print_at(row, 1, prompt.size() < columns ? text::pad(prompt, columns) : prompt);
-}
-
-}  // namespace
-
 std::string question(int row, const std::string& prompt, int col, const std::string& preset) {
-  prompt_at(row, prompt);
+  // Padded to the end of the row: a row that an earlier, longer prompt used
+  // keeps no tail of it.
+  prompt_at(row, 1, prompt);
   return answer_at(row, col, preset);
 }
 
@@ -176,13 +166,20 @@ void ask_events(ParagraphSettings& s, const EventQuestions& how) {
   }
 }
 
-void ask_footnotes_and_page_top(ParagraphSettings& s, FootnoteFile& footnotes, ReportPages& pages) {
+void ask_footnotes_and_page_top(ParagraphSettings& s, FootnoteFile& footnotes, ReportPages& pages,
+                                const OutputFileAtStart& output) {
   if (sb.OUTDEV == "D") return;
   if (yes(question(21, word(293), 78, word(64)))) {
     s.footnotes = true;
-    footnotes.open();
+    try {
+      footnotes.open();
+    } catch (const WorkFileError&) {
+      // Only the print pitch's printer codes can have been written.
+      output.put_back();
+      throw;
+    }
   }
-  prompt_at(22, word(84));
+  prompt_at(22, 1, word(84));
   sb.REPTITLE = trim(answer_at(23, 2, blanks(78)));
   const int32_t top = whole_number(question(24, word(233), 42, "1 "));
   pages.top_lines = top > 0 ? top : 0;

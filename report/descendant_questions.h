@@ -9,6 +9,7 @@
 #include <string>
 
 #include "report/descendant_paragraph.h"
+#include "report/descendant_start.h"
 #include "report/footnote_file.h"
 #include "report/report_pages.h"
 #include "shared/output_device.h"
@@ -63,7 +64,11 @@ struct EventQuestions {
 void ask_events(ParagraphSettings& s, const EventQuestions& how);
 
 // Rows 21 to 24 (not on the display): footnotes (the footnote file opened),
-// the page title into REPTITLE, the top lines; then the first page top.
-void ask_footnotes_and_page_top(ParagraphSettings& s, FootnoteFile& footnotes, ReportPages& pages);
+// the page title into REPTITLE, the top lines; then the first page top. A
+// footnote file that cannot be written stops the report there, before its
+// first line: `output` (the output file as the questions found it) is put
+// back and the WorkFileError goes on.
+void ask_footnotes_and_page_top(ParagraphSettings& s, FootnoteFile& footnotes, ReportPages& pages,
+                                const OutputFileAtStart& output);
 
 }  // namespace rep

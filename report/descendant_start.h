@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "report/footnote_file.h"
 #include "report/report_pages.h"
@@ -23,9 +24,28 @@ namespace rep {
 // person buffer and the name shown, or 0 when the report ends.
 int32_t choose_start_person(output::ReportKind kind);
 
+// The output file of a report on device A or B as it was before the report
+// wrote to it, so that a report that stops before its first line leaves no
+// trace there: the file is cut back to the length it had, or removed when it
+// was empty (the file question made it). Nothing for the printer, the
+// display, NUL or another device name.
+class OutputFileAtStart {
+ public:
+  // The report output channel as it is now.
+  OutputFileAtStart();
+  // Cuts the file back or removes it, and closes the report output channel.
+  // A failure on the way is not told: the reason the report stopped is.
+  void put_back() const;
+
+ private:
+  std::string name_;
+  int64_t length_ = 0;
+};
+
 // Runs `run` on `pages`: a user's stop writes the closing line when it asks
 // for one; a write or read the system refuses (a full disk, a printer gone)
-// ends the report with a beep and the reason on the screen for 3 seconds.
+// ends the report with a beep and the reason on the screen for 3 seconds, a
+// work file that it refuses with the file's name before the reason.
 // What is held is written in the end either way; last, whatever ended the
 // report, the footnote file is closed and the spill file deleted.
 void run_descendant_report(ReportPages& pages, FootnoteFile& footnotes, SpillFile& spill,

@@ -5,6 +5,7 @@
 #include "data/record_links.h"
 #include "data/text.h"
 #include "platform/console.h"
+#include "platform/dos_names.h"
 #include "platform/files.h"
 #include "report/report_records.h"
 
@@ -22,7 +23,14 @@ std::string file_name() { return sb.DATAPATH + kFileName; }
 }  // namespace
 
 void FootnoteFile::open() {
-  channel_.open(file_name(), platform::FileMode::kRandom, kFootRecordLength);
+  const std::string name = file_name();
+  on_work_file(name, [&] {
+    // A file that is there and that this user may only read would be opened
+    // for reading, and the first footnote could not be put into it: it is
+    // refused now, before the report has written anything.
+    if (platform::read_only_for_user(name)) platform::runtime_error(platform::kErrorPermissionDenied);
+    channel_.open(name, platform::FileMode::kRandom, kFootRecordLength);
+  });
   next_ = 1;
   made_.clear();
 }
@@ -35,7 +43,9 @@ int FootnoteFile::number_for(const char* source_code, std::string_view citation)
   const auto key = std::make_pair(source, detail);
   if (const auto found = made_.find(key); found != made_.end()) return found->second;
   const int n = next_;
-  platform::file_put(channel_.number(), n, pad(platform::str_number(source), kSourceLength) + detail);
+  on_work_file(file_name(), [&] {
+    platform::file_put(channel_.number(), n, pad(platform::str_number(source), kSourceLength) + detail);
+  });
   made_.emplace(key, n);
   ++next_;
   return n;
@@ -43,18 +53,20 @@ int FootnoteFile::number_for(const char* source_code, std::string_view citation)
 
 Footnote FootnoteFile::read(int n) {
   std::string record(kFootRecordLength, ' ');
-  platform::file_get(channel_.number(), n, record);
+  on_work_file(file_name(), [&] { platform::file_get(channel_.number(), n, record); });
   Footnote f;
   f.source = whole_number(record.substr(0, kSourceLength));
   f.detail = record.substr(kSourceLength, kFootDetailLength);
   return f;
 }
 
-void FootnoteFile::close() { channel_.close(); }
+void FootnoteFile::close() {
+  on_work_file(file_name(), [&] { channel_.close(); });
+}
 
 void FootnoteFile::close_and_delete() {
   close();
-  platform::file_delete(file_name());
+  on_work_file(file_name(), [] { platform::file_delete(file_name()); });
 }
 
 }  // namespace rep

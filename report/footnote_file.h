@@ -33,6 +33,9 @@ struct Footnote {
 class FootnoteFile {
  public:
   // Opens RL_FOOT.DTA in the data directory; the next footnote number is 1.
+  // A file that cannot be made, or that is there and this user may only
+  // read, is refused at once. Every failure of the file throws a
+  // WorkFileError that names it.
   void open();
   bool is_open() const { return channel_.is_open(); }
 

@@ -76,13 +76,10 @@ std::string sort_command() {
   return "SORTF  " + work_file("RLINDEX1.DTA") + "  " + work_file("RLINDEX2.DTA") + "  /C /+1,30";
 }
 
-// A work file that cannot be written or read stops the index with the
-// system's reason, so that nothing is printed from a file left over.
+// A work file that cannot be written or read stops the index with its name
+// and the system's reason, so that nothing is printed from a file left over.
 void show_file_failure(const std::string& name, const platform::RuntimeError& e) {
-  platform::beep();
-  platform::print_line();
-  platform::print_line(name + ": " + e.reason());
-  platform::pause_seconds(3);
+  show_work_file_error(WorkFileError(name, e));
 }
 
 // Cuts a surname-first name after the last blank from position room + 1
@@ -217,7 +214,8 @@ bool sort_lines() {
 // unsorted lines and the sort. True when the printing follows.
 bool build_index() {
   PRINTMODE(1);
-  print_at(24, 2, word(206));
+  // Row 24 may hold a message of the report.
+  prompt_at(24, 2, word(206));
   if (!is_word(ask_field(24, 65, " "), 63)) return false;
   platform::print_line();
   platform::print_line(word(207));
@@ -272,13 +270,14 @@ enum class Printed { kDone, kStopped, kStoppedShown, kEnded };
 
 // The page-length and layout questions and the pages.
 Printed print_pages(int channel, int64_t count) {
-  print_at(22, 1, word(83));
+  // The rows may hold the end of the sort's messages.
+  prompt_at(22, 1, word(83));
   const std::string lpp_default = pad(std::to_string(output::default_lines_per_page(ReportKind::kNameIndex)), 4);
   const std::string lpp_answer = ask_field(22, 40, lpp_default);
   if (sb.KEYCODE == 6) return Printed::kStopped;
   const int32_t lpp = output::lines_per_page_from_answer(ReportKind::kNameIndex, lpp_answer);
   sb.LINESPERPAGE = static_cast<int16_t>(lpp);
-  print_at(23, 1, word(214));
+  prompt_at(23, 1, word(214));
   const std::string layout = rtrim(ask_field(23, 70, "R"));
   if (sb.KEYCODE == 6) return Printed::kStopped;
 

@@ -42,6 +42,8 @@ void scroll_two_rows() {
 
 bool ask_questions(Book& b) {
   Settings& s = b.set;
+  // Nothing of the report is written before its questions.
+  const OutputFileAtStart output;
   try {
     ask_generations(s);
     s.empty_line_after = !no(question(4, word(294), 60, word(63)));
@@ -56,7 +58,7 @@ bool ask_questions(Book& b) {
                    .label_row_blanks = 78,
                    .fifth_label_trimmed = false,
                    .before_divorce = scroll_two_rows});
-    ask_footnotes_and_page_top(s, b.footnotes, b.pages);
+    ask_footnotes_and_page_top(s, b.footnotes, b.pages, output);
   } catch (const QuestionsCancelled&) {
     return false;
   }

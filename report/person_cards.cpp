@@ -227,7 +227,8 @@ void CardReport::range() {
   print_at(21, 1, word(248));
   couples_ = whole_number(ask_field(21, 70, "1")) == 1;
   print_at(23, 2, word(91));
-  print_at(24, 2, word(92));
+  // Row 24 may still hold word 85 of an earlier selection.
+  prompt_at(24, 2, word(92));
   const int32_t highest = highest_person();
   const int32_t first = whole_number(ask_field(23, 27, pad(std::to_string(1), 6)));
   const int32_t last = whole_number(ask_field(24, 27, pad(std::to_string(highest), 6)));

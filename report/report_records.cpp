@@ -5,6 +5,7 @@
 #include "data/text.h"
 #include "platform/console.h"
 #include "platform/record_manager.h"
+#include "platform/video.h"
 #include "shared/names.h"
 
 using text::pad;
@@ -18,6 +19,11 @@ namespace rep {
 bool usable_name(const std::string& name) { return !deleted(name) && !text::all_blank(name); }
 
 bool is_word(const std::string& answer, int n) { return upper(answer) == word(n); }
+
+void prompt_at(int row, int col, const std::string& prompt) {
+  const size_t room = static_cast<size_t>(platform::kCols - (col - 1));
+  platform::print_at(row, 1, text::blanks(col - 1) + (prompt.size() < room ? pad(prompt, room) : prompt));
+}
 
 void show_out_of_range() {
   platform::print_line();

@@ -1,6 +1,6 @@
 // What the reports of the report program share beside the record layer's
 // linked reads (a read that does not return status 0 counts as absent): the
-// name tests, the answers, fitted and surname-first names, roman numerals,
+// name tests, the answers and the prompts of the questions, fitted and surname-first names, roman numerals,
 // the refusals of a typed person number, and the read transaction around a
 // report.
 #pragma once
@@ -36,6 +36,11 @@ std::string fitted_name(const std::string& stored, int width = 40);
 // The roman numeral of n (1-39) in capitals: the outline book's labels and,
 // in small letters, the register report's children lines.
 std::string roman_numeral(int n);
+
+// A question's prompt at `row`, `col` with the rest of the row blanked (the
+// columns before it too), so that a row that an earlier, longer text used
+// keeps no tail of it. Its field is drawn after it, over the blanks.
+void prompt_at(int row, int col, const std::string& prompt);
 
 // The refusals of a person number typed for a report: two empty lines and
 // word 66 at column 35 for 2 seconds (a number outside the person file);

@@ -26,14 +26,15 @@ void SpillFile::new_paragraph() {
 }
 
 void SpillFile::start() {
-  channel_.open(file_name(), platform::FileMode::kOutput);
+  on_work_file(file_name(), [&] { channel_.open(file_name(), platform::FileMode::kOutput); });
   created_ = true;
   active_ = true;
   reading_ = false;
 }
 
 void SpillFile::write(std::string_view bytes) {
-  if (channel_.is_open() && !reading_) platform::file_print(channel_.number(), bytes);
+  if (channel_.is_open() && !reading_)
+    on_work_file(file_name(), [&] { platform::file_print(channel_.number(), bytes); });
 }
 
 void SpillFile::write_line(std::string_view text) {
@@ -44,28 +45,32 @@ void SpillFile::top_up(std::string& text, size_t& printed) {
   text = text::rtrim(printed < text.size() ? text.substr(printed) : std::string());
   printed = 0;
   if (!active_) return;
-  if (!reading_) {
-    channel_.open(file_name(), platform::FileMode::kInput);
-    reading_ = true;
-  }
-  while (text.size() <= kPortion) {
-    if (platform::file_eof(channel_.number())) {
-      active_ = false;
-      reading_ = false;
-      channel_.close();
-      return;
+  on_work_file(file_name(), [&] {
+    if (!reading_) {
+      channel_.open(file_name(), platform::FileMode::kInput);
+      reading_ = true;
     }
-    text += " " + text::rtrim(platform::file_line_input(channel_.number()));
-  }
+    while (text.size() <= kPortion) {
+      if (platform::file_eof(channel_.number())) {
+        active_ = false;
+        reading_ = false;
+        channel_.close();
+        return;
+      }
+      text += " " + text::rtrim(platform::file_line_input(channel_.number()));
+    }
+  });
 }
 
 void SpillFile::finish() {
-  channel_.close();
-  active_ = reading_ = false;
-  if (created_) {
-    created_ = false;
-    platform::file_delete(file_name());
-  }
+  on_work_file(file_name(), [&] {
+    channel_.close();
+    active_ = reading_ = false;
+    if (created_) {
+      created_ = false;
+      platform::file_delete(file_name());
+    }
+  });
 }
 
 }  // namespace rep

@@ -7,7 +7,8 @@
 // paragraph break is the mark 250 and one blank at the start of the next
 // written line, a line break the mark 248 at the start of a line. Spilling
 // starts at most once per paragraph; the file is deleted when the report that
-// created it returns.
+// created it returns. Every failure of the file throws a WorkFileError that
+// names it.
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,6 +1,19 @@
 #include "report/work_channel.h"
 
+#include "platform/console.h"
+#include "platform/sound.h"
+
 namespace rep {
+
+WorkFileError::WorkFileError(const std::string& name, const platform::RuntimeError& e)
+    : platform::RuntimeError(e.code, name + ": " + e.reason()) {}
+
+void show_work_file_error(const WorkFileError& e) {
+  platform::beep();
+  platform::print_line();
+  platform::print_line(e.message);
+  platform::pause_seconds(3);
+}
 
 WorkChannel::~WorkChannel() { close_quietly(); }
 

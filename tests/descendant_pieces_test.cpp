@@ -3,12 +3,16 @@
 // numbers, and the footnote list.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "data/block.h"
 #include "data/record_codes.h"
 #include "platform/files.h"
+#include "platform/host_io.h"
+#include "platform/program_end.h"
 #include "report/footnote_file.h"
 #include "report/footnote_list.h"
 #include "report/paragraph_wrap.h"
@@ -238,6 +242,52 @@ TEST(FootnoteList, NumbersTextsAndTheLastPage) {
     EXPECT_EQ(db.read("out.txt"), c.out);
     EXPECT_FALSE(footnotes.is_open());
     EXPECT_EQ(db.read("RL_FOOT.DTA"), "");
+  }
+}
+
+// The footnote file and the spill file, refused by the system, are named
+// with the reason, as the user is told it.
+TEST(WorkFiles, ARefusedWorkFileIsNamedWithTheReason) {
+  using platform::host_io::Op;
+  record_db::Database db;
+  const struct {
+    const char* what;
+    std::function<void()> step;
+    const char* message;
+  } cases[] = {
+      {"the footnote file may not be made",
+       [] {
+         platform::host_io::fail(Op::kOpen, 1, EACCES);
+         rep::FootnoteFile footnotes;
+         footnotes.open();
+       },
+       "Q:\\RL_FOOT.DTA: Permission denied"},
+      {"the spill file may not be made",
+       [] {
+         platform::host_io::fail(Op::kOpen, 1, EACCES);
+         rep::SpillFile spill;
+         spill.start();
+       },
+       "Q:\\RL_TEMP.REG: Permission denied"},
+      {"the spill file on a full disk",
+       [] {
+         rep::SpillFile spill;
+         spill.start();
+         platform::host_io::fail(Op::kWrite, 1, ENOSPC);
+         spill.write_line("A note line");
+       },
+       "Q:\\RL_TEMP.REG: Disk full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string message;
+    try {
+      c.step();
+    } catch (const platform::RuntimeError& e) {
+      message = e.message;
+    }
+    platform::host_io::reset();
+    EXPECT_EQ(message, c.message);
   }
 }
 

@@ -213,6 +213,30 @@ TEST_F(FilesTest, HostFailuresThroughTheSeam) {
   EXPECT_EQ(file_line_input(2), "kept!");
 }
 
+// A random or binary file that may not be made (a directory this user may
+// only read) is refused for that reason: the read-only open that follows the
+// refusal finds no file, and "file not found" would hide why.
+TEST_F(FilesTest, ARefusedRandomOpenOfAMissingFileTellsTheRefusal) {
+  for (FileMode mode : {FileMode::kRandom, FileMode::kBinary}) {
+    for (int refusal : {EACCES, EPERM, EROFS}) {
+      SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << ", errno " << refusal);
+      host_io::fail(host_io::Op::kOpen, 1, refusal);
+      int code = 0;
+      std::string message;
+      try {
+        file_open(tmp_.file("RL_FOOT.DTA"), mode, 1, 25);
+      } catch (const RuntimeError& e) {
+        code = e.code;
+        message = e.message;
+      }
+      EXPECT_EQ(code, kErrorPermissionDenied);
+      EXPECT_EQ(message, "Permission denied");
+      EXPECT_FALSE(file_is_open(1));
+      EXPECT_FALSE(fs::exists(dir_ / "RL_FOOT.DTA"));
+    }
+  }
+}
+
 TEST_F(FilesTest, NulAndScreenDevices) {
   fs::current_path(dir_);
   for (const char* name : {"NUL", "nul:", "NUL  "}) {

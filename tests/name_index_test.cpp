@@ -10,11 +10,13 @@
 
 #include "data/block.h"
 #include "data/text.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/host_io.h"
 #include "platform/program_end.h"
 #include "report/reports.h"
 #include "shared/output_device.h"
+#include "tests/support/fields.h"
 #include "tests/support/headless.h"
 #include "tests/support/person_db.h"
 #include "tests/support/record_db.h"
@@ -201,6 +203,44 @@ TEST_F(NameIndex, FailedSortPrintsNoOldIndex) {
   EXPECT_EQ(read("REPORT.TXT"), "");
   EXPECT_NE(run.screen.find("Q:\\RLINDEX2.DTA: "), std::string::npos) << run.screen;
   EXPECT_EQ(run.screen.find("W213"), std::string::npos);
+}
+
+// A question asked on a row that holds an earlier text shows nothing of it
+// (the words of the shipped word file): the index question on row 24 under a
+// message of the report, and the page length on row 22, where "The index is
+// sorted." has scrolled to.
+TEST_F(NameIndex, QuestionRowsKeepNoTailOfAnEarlierText) {
+  persons({{.number = 1, .name = "Anna Berg"}});
+  rep::record_page(1, 3);
+  sb.WORD[206] = "Print a name index of the persons in this report? (Y/N)";
+  sb.WORD[213] = "The index is sorted.";
+  sb.WORD[83] = "Lines per page:";
+  sb.WORD[214] = "Layout: R = regular print, 2 columns; C = compressed, 3 columns";
+  const std::string message = "Missing: Q:\\A-NOTE-FILE-WITH-A-LONG-NAME.TXT, which the report could not find";
+  auto row = [](const std::string& prompt, int col, const std::string& answer) {
+    return test_support::padded(test_support::padded(prompt, static_cast<size_t>(col - 1)) + answer, 80);
+  };
+
+  // No index: the screen stays as the question left it.
+  RoutineRun run = run_routine("N", [&] {
+    sb.REPKIND = "R";
+    platform::print_at(24, 1, message);
+    output::open_report_channel("Q:\\REPORT.TXT", platform::FileMode::kOutput);
+    rep::NAMEINDEX();
+    output::close_report_output();
+  });
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.events_left, 0u);
+  EXPECT_EQ(test_support::cell_text(24, 1, 80),
+            row(" Print a name index of the persons in this report? (Y/N)", 65, "N"));
+
+  // The index made, sorted and printed with the answers' defaults.
+  run = at_report_end("YY{ENTER}{ENTER}");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.events_left, 0u);
+  EXPECT_EQ(test_support::cell_text(22, 1, 80), row("Lines per page:", 40, "55"));
+  EXPECT_EQ(test_support::cell_text(23, 1, 80),
+            row("Layout: R = regular print, 2 columns; C = compressed, 3 columns", 70, "R"));
 }
 
 TEST_F(NameIndex, AFailedWriteWhilePrintingLeavesNoWorkFileOpen) {

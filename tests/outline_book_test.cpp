@@ -61,14 +61,15 @@ enum Q {
 // The keys of the questions: `answers[q]` for question q where given, else
 // Enter, for the questions the answers, the labels and the device let the
 // book ask; with script_for, from the file question (Enter: the preset name)
-// or the start person on.
-std::string answers_for(const std::map<int, std::string>& answers) {
+// or the start person on. With `count`, the questions before question
+// `count` only.
+std::string answers_for(const std::map<int, std::string>& answers, int count = kQuestions) {
   using descendant_reports::answered;
   const bool display = sb.OUTDEV == "D";
   const bool index = !display && (!answers.contains(kIndex) || answered(answers, kIndex, "Y"));
   const bool burial = !text::begins(text::upper(text::ltrim(sb.OTHERTEXT[2])), "BUR");
   const bool fifth = !text::begins(text::upper(text::ltrim(sb.OTHERTEXT[3])), "OTH");
-  return descendant_reports::question_keys(kQuestions, answers, [&](int q) {
+  return descendant_reports::question_keys(count, answers, [&](int q) {
     if (q == kSpouseNotes) return answered(answers, kNotes, "AY*U");
     if (q == kFirstPage) return index;
     if (q == kChristeningLabel) return answered(answers, kChristening, "YIi3");
@@ -81,8 +82,8 @@ std::string answers_for(const std::map<int, std::string>& answers) {
     return !display || (q != kPitch && q != kIndex && q != kFootnotes && q != kPageTitle && q != kTopLines);
   });
 }
-std::string script_for(int32_t start, const std::map<int, std::string>& answers) {
-  return descendant_reports::start_keys(start) + answers_for(answers);
+std::string script_for(int32_t start, const std::map<int, std::string>& answers, int count = kQuestions) {
+  return descendant_reports::start_keys(start) + answers_for(answers, count);
 }
 
 // Karl's paragraph as the register report's fixture reads.
@@ -496,6 +497,24 @@ TEST_F(OutlineBook, ALongNoteFileSpillsIntoTheWorkFileAndIsPrintedInOrder) {
   EXPECT_FALSE(std::filesystem::exists(db->path("RL_TEMP.REG")));
 }
 
+// A footnote file that is there and that this user may only read stops the
+// book where the footnotes are asked for, with the file's name and the
+// reason; the output file the book made (it holds the printer codes of the
+// print pitch so far) is gone.
+TEST_F(OutlineBook, AFootnoteFileThatMayOnlyBeReadStopsTheBookAtItsQuestion) {
+  weber_family_of_nine();
+  sb.OUTDEV = "A";
+  const std::string foot = padded(" 1", 7) + padded("p. 12", 18);
+  db->write("RL_FOOT.DTA", foot);
+  std::filesystem::permissions(db->path("RL_FOOT.DTA"), std::filesystem::perms::owner_read);
+  const RoutineRun run = run_report(script_for(1, {{kFootnotes, "Y"}}, kFootnotes + 1));
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_EQ(run.events_left, 0u);
+  EXPECT_NE(run.screen.find("Q:\\RL_FOOT.DTA: Permission denied"), std::string::npos) << run.screen;
+  EXPECT_EQ(test_support::beeps(run), 1);
+  EXPECT_FALSE(std::filesystem::exists(db->path("BOOK.TXT"))) << written();
+  EXPECT_EQ(db->read("RL_FOOT.DTA"), foot);
+}
 
 TEST_F(OutlineBook, ParagraphPieces) {
   using rep::outline::Settings;

@@ -285,6 +285,22 @@ TEST_F(PersonCards, AncestorWalkMeetsAMissingPerson) {
   EXPECT_EQ(card_names(written()), (std::vector<std::string>{"ELM, Olof", "ELM, Per"}));
 }
 
+// A question asked on a row that holds an earlier text shows nothing of it:
+// the ancestors leave word 85 on row 24, where the range asks for its last
+// number next (the words of the shipped word file, the longer one first).
+TEST_F(PersonCards, QuestionRowsKeepNoTailOfAnEarlierText) {
+  sb.OUTDEV = "B";
+  family();
+  sb.WORD[85] = "Printing ...  Esc = stop";
+  sb.WORD[92] = "Last record number:";
+  // The ancestors of Karl, then the range 1 to 6 (Enter at each question).
+  const RoutineRun run = cards("{ENTER}{ENTER}NNA{ENTER}1{ENTER}R{ENTER}{ENTER}{ENTER}{ENTER}");
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_EQ(run.events_left, 0u);
+  // The prompt at column 2, blanks, the field at column 27.
+  EXPECT_EQ(test_support::cell_text(24, 1, 80), padded(padded(" Last record number:", 26) + "6", 80));
+}
+
 TEST_F(PersonCards, SingleSheetPauseAndClosingLinesOnThePrinter) {
   const std::string sink = db.path("LPT1.OUT");
   setenv("RL_LPT1", sink.c_str(), 1);

@@ -1,6 +1,8 @@
 // The register report on small families built with the record layer.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -15,6 +17,7 @@
 #include "report/register_state.h"
 #include "report/report_records.h"
 #include "platform/files.h"
+#include "platform/host_io.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "report/reports.h"
@@ -60,12 +63,12 @@ enum Q {
 // The keys of the questions: `answers[q]` for question q where given, else
 // Enter, for the questions the answers and the device let the report ask;
 // with script_for, from the file question (Enter: the preset name) or the
-// start person on.
-std::string answers_for(const std::map<int, std::string>& answers) {
+// start person on. With `count`, the questions before question `count` only.
+std::string answers_for(const std::map<int, std::string>& answers, int count = kQuestions) {
   using descendant_reports::answered;
   const bool display = sb.OUTDEV == "D";
   const bool index = !display && (answers.contains(kIndex) ? answered(answers, kIndex, "Y") : sb.OUTDEV != "B");
-  return descendant_reports::question_keys(kQuestions, answers, [&](int q) {
+  return descendant_reports::question_keys(count, answers, [&](int q) {
     if (q == kSpouseNotes) return answered(answers, kNotes, "AY*U");
     if (q == kFirstPage) return index;
     if (q == kChristeningLabel) return answered(answers, kChristening, "YIi3");
@@ -74,8 +77,8 @@ std::string answers_for(const std::map<int, std::string>& answers) {
     return !display || (q != kPitch && q != kIndex && q != kFootnotes && q != kPageTitle && q != kTopLines);
   });
 }
-std::string script_for(int32_t start, const std::map<int, std::string>& answers) {
-  return descendant_reports::start_keys(start) + answers_for(answers);
+std::string script_for(int32_t start, const std::map<int, std::string>& answers, int count = kQuestions) {
+  return descendant_reports::start_keys(start) + answers_for(answers, count);
 }
 
 TEST_F(RegisterReport, WeberFamilyOnAPlainFile) {
@@ -750,6 +753,59 @@ TEST_F(RegisterReport, AFullDiskIsShownAndEndsTheReport) {
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_NE(run.screen.find(platform::runtime_error_message(61)), std::string::npos) << run.screen;
   EXPECT_EQ(test_support::beeps(run), 1);
+}
+
+// A footnote file that this user may not write stops the report where the
+// footnotes are asked for, before a line of it is written, with the file's
+// name and the reason; the report leaves nothing in its output file: one it
+// made is gone, an earlier one is as it was.
+TEST_F(RegisterReport, AFootnoteFileThatCannotBeWrittenStopsTheReportAtItsQuestion) {
+  const std::string foot = padded(" 1", 7) + padded("p. 12", 18);
+  const struct {
+    const char* what;
+    bool foot_there;            // RL_FOOT.DTA is there and may only be read; else it may not be made
+    const char* output_before;  // the output file before the report; none when null
+  } cases[] = {
+      {"RL_FOOT.DTA may not be made", false, nullptr},
+      {"RL_FOOT.DTA may only be read", true, nullptr},
+      {"RL_FOOT.DTA may only be read, the output file holds an earlier report", true, "Earlier\r\n"},
+  };
+  static auto real_open = platform::host_io::table().open;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_database();
+    weber_family();
+    sb.OUTDEV = "A";
+    if (c.output_before != nullptr) db->write("REG.TXT", c.output_before);
+    if (c.foot_there) {
+      db->write("RL_FOOT.DTA", foot);
+      std::filesystem::permissions(db->path("RL_FOOT.DTA"), std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::group_read |
+                                                                 std::filesystem::perms::others_read);
+    } else {
+      // The data directory may only be read: RL_FOOT.DTA cannot be made.
+      platform::host_io::table().open = [](const char* path, int flags, mode_t mode) {
+        if (std::string(path).ends_with("RL_FOOT.DTA") && (flags & O_ACCMODE) != O_RDONLY) {
+          errno = EACCES;
+          return -1;
+        }
+        return real_open(path, flags, mode);
+      };
+    }
+    // The questions up to the footnotes (compressed print: the printer code
+    // group would be the output's first bytes); nothing is asked after them.
+    const RoutineRun run = run_report(script_for(1, {{kFootnotes, "Y"}}, kFootnotes + 1));
+    platform::host_io::table().open = real_open;
+    ASSERT_EQ(run.status, 0) << run.error << run.screen;
+    EXPECT_EQ(run.events_left, 0u);
+    EXPECT_NE(run.screen.find("Q:\\RL_FOOT.DTA: Permission denied"), std::string::npos) << run.screen;
+    EXPECT_EQ(test_support::beeps(run), 1);
+    if (c.output_before == nullptr)
+      EXPECT_FALSE(std::filesystem::exists(db->path("REG.TXT"))) << written();
+    else
+      EXPECT_EQ(written(), c.output_before);
+    EXPECT_EQ(db->read("RL_FOOT.DTA"), c.foot_there ? foot : "");
+  }
 }
 
 }  // namespace
