@@ -33,25 +33,9 @@
 namespace box {
 namespace {
 
-// The file a chart on device A or B is appended to, and its length before
-// the chart; no name for the printer, the display or a device name.
-struct ChartFile {
-  std::string name;
-  int64_t length_before = 0;
-};
-
-ChartFile chart_file() {
-  ChartFile f;
-  const std::string name = text::rtrim(sb.OUTFILE);
-  if ((sb.OUTDEV != "A" && sb.OUTDEV != "B") || !platform::dos_device_name(name).empty()) return f;
-  f.name = name;
-  f.length_before = platform::file_length(kReportChannel);
-  return f;
-}
-
-void draw_and_output(Chart& c, ChartFile& file) {
+void draw_and_output(Chart& c, output::OutputFileAtStart& file) {
   ask_chart_questions(c);
-  file = chart_file();
+  file = output::OutputFileAtStart::now();
   make_content_texts(c);
   walk_descendants(c);
   LAYOUTOUTLINE(c);
@@ -81,17 +65,9 @@ void end_chart(const Chart& c) {
 
 // A write of the chart failed: nothing more is written. The file gets back
 // the length it had (a file the chart made goes), and the screen says why.
-void chart_not_written(const ChartFile& file, const platform::RuntimeError& e) {
-  try {
-    if (!file.name.empty() && file.length_before > 0) platform::file_truncate(kReportChannel, file.length_before);
-  } catch (const platform::RuntimeError&) {
-    // What cannot be cut back stays; the reason below is the first failure.
-  }
+void chart_not_written(const output::OutputFileAtStart& file, const platform::RuntimeError& e) {
+  file.put_back();
   platform::file_close_after_failure(kReportChannel);
-  try {
-    if (!file.name.empty() && file.length_before == 0) platform::file_delete(file.name);
-  } catch (const platform::RuntimeError&) {
-  }
   platform::beep();
   platform::print_line();
   platform::print(e.reason());
@@ -103,7 +79,7 @@ void chart_not_written(const ChartFile& file, const platform::RuntimeError& e) {
 void BOXCHART() {
   // The outline and the canvas live as long as the chart.
   auto chart = std::make_unique<Chart>();
-  ChartFile file;
+  output::OutputFileAtStart file;
   try {
     try {
       draw_and_output(*chart, file);

@@ -7,16 +7,12 @@
 #include "data/record_links.h"
 #include "data/text.h"
 #include "platform/console.h"
-#include "platform/dos_names.h"
-#include "platform/file_refusal.h"
-#include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
 #include "report/report_records.h"
 #include "report/reports.h"
 #include "shared/field_editor.h"
 #include "shared/person_choice.h"
-#include "shared/printer_codes.h"
 
 using platform::print_at;
 using text::blanks;
@@ -65,32 +61,6 @@ int32_t choose_start_person(output::ReportKind kind) {
     return 0;
   }
   return start;
-}
-
-OutputFileAtStart::OutputFileAtStart() {
-  const std::string name = rtrim(sb.OUTFILE);
-  if ((sb.OUTDEV != "A" && sb.OUTDEV != "B") || !platform::dos_device_name(name).empty() ||
-      !platform::file_is_open(kReportChannel))
-    return;
-  name_ = name;
-  length_ = platform::file_length(kReportChannel);
-}
-
-void OutputFileAtStart::put_back() const {
-  if (name_.empty()) return;
-  try {
-    if (length_ > 0) platform::file_truncate(kReportChannel, length_);
-  } catch (const platform::RuntimeError&) {
-    // What cannot be cut back stays.
-  }
-  platform::file_close_after_failure(kReportChannel);
-  // Only a file of the disk is removed: a name may stand for a device of the
-  // host (/dev/...), which is always empty.
-  try {
-    if (length_ == 0 && platform::file_refusal(name_, platform::FileUse::kRead) == platform::FileRefusal::kNone)
-      platform::file_delete(name_);
-  } catch (const platform::RuntimeError&) {
-  }
 }
 
 void run_descendant_report(ReportPages& pages, FootnoteFile& footnotes, SpillFile& spill,

@@ -24,23 +24,7 @@ namespace rep {
 // person buffer and the name shown, or 0 when the report ends.
 int32_t choose_start_person(output::ReportKind kind);
 
-// The output file of a report on device A or B as it was before the report
-// wrote to it, so that a report that stops before its first line leaves no
-// trace there: the file is cut back to the length it had, or removed when it
-// was empty (the file question made it). Nothing for the printer, the
-// display, NUL or another device name.
-class OutputFileAtStart {
- public:
-  // The report output channel as it is now.
-  OutputFileAtStart();
-  // Cuts the file back or removes it, and closes the report output channel.
-  // A failure on the way is not told: the reason the report stopped is.
-  void put_back() const;
-
- private:
-  std::string name_;
-  int64_t length_ = 0;
-};
+using output::OutputFileAtStart;
 
 // Runs `run` on `pages`: a user's stop writes the closing line when it asks
 // for one; a write or read the system refuses (a full disk, a printer gone)

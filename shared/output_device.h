@@ -54,6 +54,23 @@ void open_report_channel(const std::string& name, platform::FileMode mode);
 // Closes the report output channel (the menu does this each time).
 void close_report_output();
 
+// The output file of a report on device A or B and its length before the
+// report wrote to it, so that a report that stops early can leave the file
+// as it found it. No name for the printer, the display, NUL or another
+// device name, nor when the report output channel is not open.
+struct OutputFileAtStart {
+  std::string name;
+  int64_t length = 0;
+  // The report output channel as it is now.
+  static OutputFileAtStart now();
+  // Cuts the file back to its length, or removes it when it was empty (the
+  // file question made it), and closes the report output channel. Only a
+  // file of the disk is removed: a name may stand for a device of the host
+  // (/dev/...), which is always empty. A failure on the way is not told:
+  // the reason the report stopped is.
+  void put_back() const;
+};
+
 // Writes bytes / a line (text and sb.REPLINEEND) on the report output channel.
 void report_write(const std::string& bytes);
 void report_line(const std::string& text = {});

@@ -6,6 +6,8 @@
 #include "data/block.h"
 #include "data/text.h"
 #include "platform/console.h"
+#include "platform/dos_names.h"
+#include "platform/file_refusal.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
@@ -103,6 +105,32 @@ bool open_report_output(ReportKind kind) {
   sb.LINECOUNT = 0;
   sb.PAGENO = 1;
   return true;
+}
+
+OutputFileAtStart OutputFileAtStart::now() {
+  OutputFileAtStart f;
+  const std::string name = rtrim(sb.OUTFILE);
+  if ((sb.OUTDEV != "A" && sb.OUTDEV != "B") || !platform::dos_device_name(name).empty() ||
+      !platform::file_is_open(kReportChannel))
+    return f;
+  f.name = name;
+  f.length = platform::file_length(kReportChannel);
+  return f;
+}
+
+void OutputFileAtStart::put_back() const {
+  if (name.empty()) return;
+  try {
+    if (length > 0) platform::file_truncate(kReportChannel, length);
+  } catch (const platform::RuntimeError&) {
+    // What cannot be cut back stays.
+  }
+  platform::file_close_after_failure(kReportChannel);
+  try {
+    if (length == 0 && platform::file_refusal(name, platform::FileUse::kRead) == platform::FileRefusal::kNone)
+      platform::file_delete(name);
+  } catch (const platform::RuntimeError&) {
+  }
 }
 
 }  // namespace output

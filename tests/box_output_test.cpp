@@ -6,6 +6,9 @@
 // start empty for every chart.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +138,19 @@ TEST_F(BoxOutput, AChartThatCannotBeWrittenComesBack) {
       EXPECT_EQ(file(), "An earlier chart" + kCrLf);
     }
   }
+}
+
+// A name of the chart's file that stands for a device of the host (here a
+// node of the device that is always full, in the data directory) is never
+// removed when the chart cannot be written, although it is always empty.
+TEST_F(BoxOutput, ADeviceNamedAsTheChartFileIsNotRemoved) {
+  const std::string node = db.path("FULL");
+  if (mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "mknod needs root";
+  sb.OUTFILE = text::pad("Q:\\FULL", 21);
+  const RoutineRun r = chart("B", "{ENTER}" + answers(20) + "N");
+  EXPECT_NE(r.screen.find("Disk full"), std::string::npos) << r.screen;
+  EXPECT_FALSE(platform::file_is_open(kReportChannel));
+  EXPECT_TRUE(std::filesystem::is_character_file(node)) << "the device was removed";
 }
 
 // The regular 80-column set-up with width 30: the regular print codes, then
