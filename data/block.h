@@ -95,6 +95,11 @@ struct SharedBlock {
   std::string OUTDEV;          // output-device letter (slot 180, byte 1976)
   std::string LINEEND;         // CR LF unless "CR&LF" says otherwise
   std::string DATAPATH;        // the data directory, as the record layer uses it
+  // Ours: the options above are newer than the options file, whose last
+  // write in this run failed (this user may only read it, the disk is
+  // full). The run goes on with them: the restart point and the option
+  // screens do not read the file back over them.
+  bool options_unsaved = false;
 
   // ---- Name helpers.
   std::string NAMEKEY;         // name code, 10 characters

@@ -429,7 +429,9 @@ void paint_screen3(const VariantData& v) {
 void OPTIONSCREENS(OptionScreensVariant variant) {
   const VariantData& v = variant == OptionScreensVariant::kUtilities ? kUtilities : kStandard;
 
-  LOADOPTIONS();
+  // Options that this run could not write to the file are the ones shown
+  // and edited; the file holds older ones, or none.
+  if (!sb.options_unsaved) LOADOPTIONS();
   sb.DATAPATH = rtrim(sb.PATHOPT);
   // The screens run grey on black (fields black on grey while edited);
   // screen 1 edits the stored colours.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,27 @@ void reopen(int channel, int record_length) {
   platform::file_open(kFileName, platform::FileMode::kRandom, channel, record_length);
 }
 
+// The four sections of the file through channel 7, as SAVEOPTIONS writes
+// them; a failure is raised as the run time raises it.
+void write_options_file() {
+  reopen(kSaveChannel, 11);
+  for (const Slot& slot : section1()) put_record(kSaveChannel, slot.record, slot.key, value_field(slot), 3, 0);
+
+  reopen(kSaveChannel, 22);
+  const char* label_keys[] = {"Othr1", "Othr2", "Othr3", "Othr4", "Othr5", "OthrM"};
+  for (int i = 1; i <= 6; ++i) put_record(kSaveChannel, 27 + i, label_keys[i - 1], sb.OTHERTEXT[i], 11, 3);
+  for (int line = 34; line <= 36; ++line) put_record(kSaveChannel, line, "Othr", "", 11, 3);
+
+  reopen(kSaveChannel, 66);
+  put_record(kSaveChannel, 13, "PathF", sb.PATHOPT, 42, 16);
+  for (int i = 1; i <= 3; ++i) put_record(kSaveChannel, 13 + i, "Init" + std::to_string(i), sb.PRTINIT[i], 42, 16);
+  put_record(kSaveChannel, 17, "Othr", "", 42, 16);
+
+  reopen(kSaveChannel, 11);
+  for (const Slot& slot : section4()) put_record(kSaveChannel, slot.record, slot.key, value_field(slot), 3, 0);
+  platform::file_close(kSaveChannel);
+}
+
 // The differences of the utilities program's first-run questions.
 struct NewOptionsWords {
   int colour_question;  // the colour question
@@ -305,28 +327,24 @@ void LOADOPTIONS() {
 
 void SAVEOPTIONS() {
   sb.LINEEND = kCrLf;
-
-  reopen(kSaveChannel, 11);
-  for (const Slot& slot : section1()) {
-    if (slot.number == &sb.NUMBERCHAR && sb.NUMBERCHAR == 0) sb.NUMBERCHAR = 35;
-    put_record(kSaveChannel, slot.record, slot.key, value_field(slot), 3, 0);
+  if (sb.NUMBERCHAR == 0) sb.NUMBERCHAR = 35;
+  try {
+    write_options_file();
+    sb.options_unsaved = false;
+  } catch (const platform::RuntimeError& e) {
+    // The first failure ends the writing: the records before it hold the
+    // new options, the ones after it what the file held (a refused open or
+    // first write leaves the file as it was).
+    tell_not_written(kFileName, kSaveChannel, e);
+    sb.options_unsaved = true;
   }
-
-  reopen(kSaveChannel, 22);
-  const char* label_keys[] = {"Othr1", "Othr2", "Othr3", "Othr4", "Othr5", "OthrM"};
-  for (int i = 1; i <= 6; ++i) put_record(kSaveChannel, 27 + i, label_keys[i - 1], sb.OTHERTEXT[i], 11, 3);
-  for (int line = 34; line <= 36; ++line) put_record(kSaveChannel, line, "Othr", "", 11, 3);
-
-  reopen(kSaveChannel, 66);
-  put_record(kSaveChannel, 13, "PathF", sb.PATHOPT, 42, 16);
-  for (int i = 1; i <= 3; ++i) put_record(kSaveChannel, 13 + i, "Init" + std::to_string(i), sb.PRTINIT[i], 42, 16);
-  put_record(kSaveChannel, 17, "Othr", "", 42, 16);
-
-  reopen(kSaveChannel, 11);
-  for (const Slot& slot : section4()) put_record(kSaveChannel, slot.record, slot.key, value_field(slot), 3, 0);
-
   sb.DATAPATH = rtrim(sb.PATHOPT);
-  platform::file_close(kSaveChannel);
+}
+
+void tell_not_written(const std::string& file, int channel, const platform::RuntimeError& e) {
+  platform::file_close_after_failure(channel);
+  platform::print_at(25, 1, file + " not written: " + e.reason() + " ");
+  platform::pause_seconds(2);
 }
 
 void NEWOPTIONS(OptionsVariant variant) {
@@ -353,7 +371,16 @@ void NEWOPTIONS(OptionsVariant variant) {
 
   platform::file_close(kSaveChannel);
   if (words.close_load_channel) platform::file_close(kLoadChannel);
-  platform::file_delete(kFileName);
+  // A file that is not there is gone already (the caller could not make
+  // it where this user may only read). One that may not be removed stays
+  // as it is: nothing is written over it, and the reason is told once the
+  // questions are answered.
+  std::optional<platform::RuntimeError> refused;
+  try {
+    platform::file_delete(kFileName);
+  } catch (const platform::RuntimeError& e) {
+    if (e.code != platform::kErrorFileNotFound) refused = e;
+  }
 
   platform::color(7, 0);
   platform::cls();
@@ -362,5 +389,13 @@ void NEWOPTIONS(OptionsVariant variant) {
   platform::locate(23, 38);
   sb.PATHOPT = pad(rtrim(ltrim(platform::input_line(" "))), 42);
 
-  SAVEOPTIONS();
+  if (!refused) {
+    SAVEOPTIONS();
+    return;
+  }
+  // What SAVEOPTIONS sets in memory holds all the same.
+  tell_not_written(kFileName, 0, *refused);
+  sb.options_unsaved = true;
+  sb.LINEEND = kCrLf;
+  sb.DATAPATH = rtrim(sb.PATHOPT);
 }

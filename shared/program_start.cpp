@@ -54,11 +54,26 @@ int64_t file_length_of(const char* name, int record_length) {
   return n;
 }
 
+// The options file's length; 0 when there is none and none can be made
+// (a working directory this user may only read): the first-run questions
+// then run, and their write tells why it failed.
+int64_t options_file_length() {
+  try {
+    return file_length_of(kOptionsFile, 11);
+  } catch (const platform::RuntimeError& e) {
+    if (e.code != platform::kErrorFileNotFound) throw;
+    return 0;
+  }
+}
+
 // A whole options file (the first-run questions write one), then the
-// options themselves, the mouse and the line end.
+// options themselves, the mouse and the line end. Options that this run
+// could not write to the file are the ones it goes on with: they are taken
+// as reading them back would give them (saving blanks the device letter and
+// the report kind; the field editor takes the new background).
 void read_options(const ProgramStart& p) {
-  for (;;) {
-    const int64_t length = file_length_of(kOptionsFile, 11);
+  while (!sb.options_unsaved) {
+    const int64_t length = options_file_length();
     if (length == kOptionsLength) break;
     if (p.invalid_options_notice && length != 0) {
       platform::print("INVALID RLOPTION.DT5 FILE  ");
@@ -66,7 +81,13 @@ void read_options(const ProgramStart& p) {
     }
     NEWOPTIONS(p.first_run);
   }
-  LOADOPTIONS();
+  if (sb.options_unsaved) {
+    sb.FORMB2 = sb.FORMB;
+    sb.OUTDEV.clear();
+    sb.REPKIND.clear();
+  } else {
+    LOADOPTIONS();
+  }
   if (sb.MOUSEOPT == 0) {
     int16_t present = 0;
     MOUSERESET(present);
@@ -282,9 +303,7 @@ void write_device_byte(const std::string& letter) {
     // An options file this user may only read (a shared install, a
     // read-only medium) keeps the letter it has: the program ends all the
     // same, and the screen says why the letter was not kept.
-    platform::file_close_after_failure(ch);
-    print_at(25, 1, std::string(kOptionsFile) + " not written: " + e.reason() + " ");
-    platform::pause_seconds(2);
+    tell_not_written(kOptionsFile, ch, e);
   }
 }
 

@@ -453,27 +453,86 @@ TEST_F(NewOptions, UtilitiesColourQuestion) {
   EXPECT_EQ(test_support::row_text(24), "W316");
 }
 
-TEST_F(NewOptions, MissingFileEndsTheProgram) {
+// A file that is not there is gone already: the answers are written.
+TEST_F(NewOptions, AMissingFileIsWrittenAnew) {
   fs::remove(kOptions);
   const auto r = run("c{ENTER}{ENTER}");
-  EXPECT_EQ(r.status, platform::kExitRuntimeError);
-  EXPECT_FALSE(fs::exists(kOptions));
+  EXPECT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(file_bytes().size(), 1980u);
+  EXPECT_FALSE(sb.options_unsaved);
 }
 
-// A full disk ends the program with the run time's error; nothing catches it.
-TEST_F(OptionsFile, DiskFullWhileSaving) {
-  for (int nth : {1, 73, 140}) {
+// An old file that may not be removed stays as it is and nothing is written
+// over it: after the questions its name and the reason show on row 25 for 2
+// seconds, and the defaults and the typed data directory stay in memory as
+// saving would have left them.
+TEST_F(NewOptions, AnOldFileThatMayNotBeRemovedIsToldAfterTheQuestions) {
+  namespace host_io = platform::host_io;
+  double paused = 0;
+  int writes = -1;
+  const auto r = test_support::run_routine("c{ENTER} D:\\DATA {ENTER}", [&] {
+    host_io::fail(host_io::Op::kUnlink, 1, EACCES);
+    const double t0 = platform::now_seconds();
+    NEWOPTIONS();
+    paused = platform::now_seconds() - t0;
+    writes = host_io::calls(host_io::Op::kWrite);
+  });
+  EXPECT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(test_support::row_text(25), "RLOPTION.DT5 not written: Permission denied");
+  EXPECT_EQ(test_support::row_text(23).substr(38), " D:\\DATA");  // the questions came first
+  EXPECT_DOUBLE_EQ(paused, 2);
+  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(file_bytes(), "old");
+  EXPECT_TRUE(sb.options_unsaved);
+  EXPECT_EQ(sb.FORMF, 3);
+  EXPECT_EQ(sb.PRTCODE[1][1], 18);
+  EXPECT_EQ(sb.PATHOPT, "D:\\DATA" + std::string(35, ' '));
+  EXPECT_EQ(sb.DATAPATH, "D:\\DATA");
+  EXPECT_EQ(sb.LINEEND, "\r\n");
+}
+
+// A full disk while saving: the writing stops at the write that failed
+// (nothing more is tried, the channel is free again), the reason shows on
+// row 25 for 2 seconds, and what saving sets in memory holds.
+TEST_F(OptionsFile, DiskFullWhileSavingIsToldAndStopsTheWriting) {
+  namespace host_io = platform::host_io;
+  // The file holds the records before the failed one: 54 of 11 bytes, 9 of
+  // 22 and 5 of 66 (1122 bytes), then the slots from 103 on.
+  const struct {
+    int nth;
+    size_t length;
+  } cases[] = {{1, 0}, {73, 1122 + 4 * 11}, {140, 1122 + 71 * 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nth);
     write_bytes("");
-    platform::host_io::fail(platform::host_io::Op::kWrite, nth, ENOSPC);
-    try {
+    sb = SharedBlock{};
+    sb.PATHOPT = "C:\\DATA" + std::string(35, ' ');
+    sb.LINEENDOPT = 2;
+    double paused = 0;
+    int writes = 0;
+    const auto r = test_support::run_routine("", [&] {
+      host_io::fail(host_io::Op::kWrite, c.nth, ENOSPC, -1);
+      const double t0 = platform::now_seconds();
       SAVEOPTIONS();
-      ADD_FAILURE() << "no error at write " << nth;
-    } catch (const platform::RuntimeError& e) {
-      EXPECT_EQ(e.code, 61) << nth;
-    }
-    platform::host_io::reset();
-    platform::file_close_all();
+      paused = platform::now_seconds() - t0;
+      writes = host_io::calls(host_io::Op::kWrite);
+    });
+    host_io::reset();
+    EXPECT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(test_support::row_text(25), "RLOPTION.DT5 not written: Disk full");
+    EXPECT_DOUBLE_EQ(paused, 2);
+    EXPECT_EQ(writes, c.nth);
+    EXPECT_FALSE(platform::file_is_open(7));
+    EXPECT_EQ(file_bytes().size(), c.length);
+    EXPECT_TRUE(sb.options_unsaved);
+    EXPECT_EQ(sb.DATAPATH, "C:\\DATA");
+    EXPECT_EQ(sb.LINEEND, "\r\n");
+    EXPECT_EQ(sb.NUMBERCHAR, 35);
   }
+  // The next save that can write the file writes it whole.
+  SAVEOPTIONS();
+  EXPECT_EQ(file_bytes().size(), 1980u);
+  EXPECT_FALSE(sb.options_unsaved);
 }
 
 }  // namespace

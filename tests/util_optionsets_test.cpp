@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "data/block.h"
 #include "data/text.h"
+#include "platform/host_io.h"
 #include "platform/program_end.h"
 #include "shared/options.h"
 #include "tests/support/headless.h"
@@ -205,6 +207,43 @@ TEST_F(OptionSets, SavingASet) {
   }
   EXPECT_EQ(dir_.read("RLOPTION.DT5"), options);
   EXPECT_EQ(names(), (std::vector<std::string>{"RLOPTION.ABC", "RLOPTION.DT5", "RLOPTION.X1"}));
+}
+
+// A set that cannot be written stays as it was: one that is there is
+// written over in place (also one longer than a set), a new one is not left
+// behind half made. Its name and the reason show on row 25 after word 171.
+TEST_F(OptionSets, SavingASetThatCannotBeWrittenLeavesItAsItWas) {
+  namespace host_io = platform::host_io;
+  write_options();
+  const struct {
+    const char* what;
+    const char* keys;
+    const char* file;
+    std::string bytes;  // the file before ("" none)
+    bool read_only;     // else the disk is full
+    const char* reason;
+  } cases[] = {
+      {"a set that may only be read", "abc{ENTER}", "RLOPTION.ABC", std::string(1980, 'a'), true,
+       "Permission denied"},
+      {"a longer set on a full disk", "x1{ENTER}", "RLOPTION.X1", std::string(3000, 'x'), false, "Disk full"},
+      {"a new set on a full disk", "new{ENTER}", "RLOPTION.NEW", "", false, "Disk full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.bytes.empty()) dir_.write(c.file, c.bytes);
+    if (c.read_only) std::filesystem::permissions(dir_.file(c.file), std::filesystem::perms::owner_read);
+    if (!c.read_only) host_io::fail(host_io::Op::kWrite, 1, ENOSPC, -1);
+    const RoutineRun r = run_piece(c.keys, util::SAVEOPTIONSET);
+    host_io::reset();
+    EXPECT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(row_text(4), "W171");
+    EXPECT_EQ(row_text(25), std::string(c.file) + " not written: " + c.reason);
+    EXPECT_EQ(std::filesystem::exists(dir_.file(c.file)), !c.bytes.empty());
+    if (!c.bytes.empty()) {
+      std::filesystem::permissions(dir_.file(c.file), std::filesystem::perms::owner_all);
+      EXPECT_EQ(dir_.read(c.file), c.bytes);
+    }
+  }
 }
 
 TEST_F(OptionSets, LoadingASet) {

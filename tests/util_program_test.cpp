@@ -1,18 +1,29 @@
 // The utilities program's start-up, menu and ends, run in-process through
 // key scripts in a working directory of the test's own; rlutil5 headless
 // with the shipped word file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "boxchart/box_program.h"
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
+#include "platform/clock.h"
+#include "platform/host_io.h"
+#include "platform/key_script.h"
 #include "platform/program_end.h"
+#include "platform/scripted_backend.h"
 #include "platform/video.h"
+#include "report/reports.h"
 #include "shared/names.h"
 #include "shared/option_screens.h"
 #include "shared/options.h"
@@ -295,4 +306,212 @@ TEST_F(UtilProgram, DeviceChosenWithF9SurvivesTheOptionScreens) {
   EXPECT_EQ(cell_text(23, 55, 3), "W4 ");
   ASSERT_EQ(with_screens("{F9}" + screens + "b").status, 0);
   EXPECT_EQ(device_byte(), ' ');  // as the option screens' save left it, as before
+}
+
+namespace {
+
+// The host's open as a working directory this user may only read gives it:
+// an open that would write is refused, an open for reading goes through.
+int (*g_real_open)(const char*, int, mode_t) = nullptr;
+int open_for_reading_only(const char* path, int flags, mode_t mode) {
+  if ((flags & O_ACCMODE) != O_RDONLY) {
+    errno = EACCES;
+    return -1;
+  }
+  return g_real_open(path, flags, mode);
+}
+
+std::map<int, std::string> report_menu_words() {
+  std::map<int, std::string> w = test_support::common_words();
+  const char* items[] = {"Register", "Book", "Cards", "Index", "Options", "Exit", "Main"};
+  for (int i = 0; i < 7; ++i) w[194 + i] = items[i];
+  return w;
+}
+
+std::map<int, std::string> box_menu_words() {
+  std::map<int, std::string> w = test_support::common_words();
+  w[187] = "Chart";
+  w[188] = "Printer set-up";
+  w[293] = "Options";
+  w[294] = "Quit";
+  w[295] = "Main menu";
+  return w;
+}
+
+// The three programs with their real option screens.
+void utilities_with_screens() {
+  sb = SharedBlock{};
+  util::prog = util::UtilProgram{};
+  sb.hooks.OPTIONSCREENS = option_screens_utilities;
+  sb.hooks.NAMECODE = NAMECODE;
+  util::util_program();
+}
+void report_with_screens() {
+  sb = SharedBlock{};
+  rep::prog = rep::ReportProgram{};
+  sb.hooks.OPTIONSCREENS = option_screens_standard;
+  sb.hooks.NAMECODE = NAMECODE;
+  rep::report_program();
+}
+void box_with_screens() {
+  sb = SharedBlock{};
+  box::prog = box::BoxProgram{};
+  sb.hooks.OPTIONSCREENS = option_screens_standard;
+  sb.hooks.NAMECODE = NAMECODE;
+  box::box_program();
+}
+
+// Row 25 as it stood at each refresh of a run's screen (the start of every
+// pause and of every wait for input), with the time.
+struct Row25 {
+  double at;
+  std::string text;
+};
+class Row25Watch : public platform::ScriptedBackend {
+ public:
+  Row25Watch(const std::string& script, std::vector<Row25>& seen)
+      : ScriptedBackend(platform::parse_key_script(script)), seen_(seen) {}
+  void refresh() override { seen_.push_back({platform::now_seconds(), test_support::row_text(25)}); }
+
+ private:
+  std::vector<Row25>& seen_;
+};
+
+// The options files of the working directory (RLOPTION.*), by name.
+std::map<std::string, std::string> options_files(const test_support::TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename();
+    if (name.rfind("RLOPTION.", 0) == 0) files[name] = dir.read(name);
+  }
+  return files;
+}
+
+}  // namespace
+
+// Every write of the options file or of an option set where the file cannot
+// be written (the working directory may only be read; the disk is full):
+// one line with the file's name and the reason on row 25 for 2 seconds, the
+// files as they were, and the program goes on at its menu with the options
+// it holds. The device byte at the return to the main menu is told the same
+// way, and the program ends as it would.
+TEST_F(UtilProgram, AnOptionsFileOrSetThatCannotBeWrittenIsToldAndTheProgramGoesOn) {
+  namespace host_io = platform::host_io;
+  const struct {
+    const char* what;
+    void (*program)();
+    const char* word_file;
+    int words;
+    std::map<int, std::string> (*menu)();
+    std::string script;
+    const char* file;        // the file the line names
+    int status;              // how the run ends
+    int menu_row, menu_col;  // a menu item there once the write is over
+    std::string menu_item;
+    int16_t formf;  // FormF in memory afterwards (-1: not looked at)
+  } writes[] = {
+      {"a printer preset", utilities_with_screens, "LANGUAGE.RLU", util::kWordsNeeded, menu_words, "pS",
+       "RLOPTION.DT5", platform::kExitScriptExhausted, 6, 30, "Presets", -1},
+      {"saving an option set", utilities_with_screens, "LANGUAGE.RLU", util::kWordsNeeded, menu_words,
+       "sabc{ENTER}", "RLOPTION.ABC", platform::kExitScriptExhausted, 6, 30, "Presets", -1},
+      {"loading an option set", utilities_with_screens, "LANGUAGE.RLU", util::kWordsNeeded, menu_words,
+       "lset{ENTER}y", "RLOPTION.DT5", platform::kExitScriptExhausted, 6, 30, "Presets", -1},
+      {"the utilities' option screens with FormF 4", utilities_with_screens, "LANGUAGE.RLU", util::kWordsNeeded,
+       menu_words, "o{TAB}4{F10}{F10}{F10}", "RLOPTION.DT5", platform::kExitScriptExhausted, 6, 30, "Presets", 4},
+      {"the report program's option screens with FormF 4", report_with_screens, "LANGUAGE.RLR", 382,
+       report_menu_words, "o{TAB}4{F10}{F10}{F10}", "RLOPTION.DT5", platform::kExitScriptExhausted, 6, 28,
+       "Register", 4},
+      {"the box chart program's option screens with FormF 4", box_with_screens, "LANGUAGE.RLB", 330,
+       box_menu_words, "o{TAB}4{F10}{F10}{F10}", "RLOPTION.DT5", platform::kExitScriptExhausted, 10, 28, "Chart",
+       4},
+      {"the device byte at the return to the main menu", utilities_with_screens, "LANGUAGE.RLU",
+       util::kWordsNeeded, menu_words, "{F9}b", "RLOPTION.DT5", 0, 21, 35, "W51", -1},
+  };
+  const struct {
+    bool full_disk;
+    const char* reason;
+  } failures[] = {{false, "Permission denied"}, {true, "Disk full"}};
+
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.what);
+    test_support::write_word_file(dir_.file(w.word_file), w.words, w.menu());
+    ASSERT_EQ(ProgramDir::run(kFirstRunAnswers, w.program).status, platform::kExitScriptExhausted);
+    // A set to load: the options with FormF 5.
+    std::string set = dir_.read("RLOPTION.DT5");
+    set.replace(6, 3, "  5");
+    dir_.write("RLOPTION.SET", set);
+    const std::map<std::string, std::string> before = options_files(dir_);
+
+    for (const auto& f : failures) {
+      SCOPED_TRACE(f.reason);
+      std::vector<Row25> seen;
+      const RoutineRun r = ProgramDir::run("", [&] {
+        platform::set_backend(std::make_unique<Row25Watch>(w.script, seen));
+        if (f.full_disk) {
+          host_io::fail(host_io::Op::kWrite, 1, ENOSPC, -1);
+        } else {
+          g_real_open = host_io::table().open;
+          host_io::table().open = open_for_reading_only;
+        }
+        try {
+          w.program();
+        } catch (...) {
+          seen.push_back({platform::now_seconds(), "(the end)"});
+          host_io::reset();
+          throw;
+        }
+      });
+      host_io::reset();
+      EXPECT_EQ(r.status, w.status) << r.error << r.screen;
+      EXPECT_EQ(r.events_left, 0u);
+      EXPECT_EQ(cell_text(w.menu_row, w.menu_col, static_cast<int>(w.menu_item.size())), w.menu_item) << r.screen;
+      if (w.formf >= 0) {
+        EXPECT_EQ(sb.FORMF, w.formf);
+      }
+      EXPECT_EQ(options_files(dir_), before);
+      // The line, in one pause of 2 seconds: the time to the next refresh.
+      const std::string line = std::string(w.file) + " not written: " + f.reason;
+      int pauses = 0;
+      for (size_t i = 0; i + 1 < seen.size(); ++i) {
+        const double gap = seen[i + 1].at - seen[i].at;
+        if (seen[i].text.rfind(line, 0) != 0 || gap == 0) continue;
+        ++pauses;
+        EXPECT_DOUBLE_EQ(gap, 2) << seen[i].text;
+      }
+      EXPECT_EQ(pauses, 1) << r.screen;
+    }
+
+    // Where the file can be written, the same keys write it.
+    const RoutineRun r = ProgramDir::run(w.script, w.program);
+    EXPECT_EQ(r.status, w.status) << r.error << r.screen;
+    EXPECT_NE(options_files(dir_), before);
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) std::filesystem::remove_all(e.path());
+  }
+}
+
+// The first start where the working directory may only be read: no options
+// file can be made, so the questions' answers are told as not written and
+// the program goes on with the defaults and the typed data directory to
+// its menu.
+TEST_F(UtilProgram, AFirstStartWhereNoOptionsFileCanBeMadeGoesOnWithTheAnswers) {
+  namespace host_io = platform::host_io;
+  words();
+  ASSERT_EQ(::mkdir(dir_.file("data").c_str(), 0755), 0);
+  std::vector<Row25> seen;
+  const RoutineRun r = ProgramDir::run("", [&] {
+    platform::set_backend(std::make_unique<Row25Watch>("{ENTER}C{ENTER}data{ENTER}Y{ENTER}", seen));
+    g_real_open = host_io::table().open;
+    host_io::table().open = open_for_reading_only;
+    utilities_with_screens();
+  });
+  host_io::reset();
+  EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
+  EXPECT_EQ(cell_text(6, 30, 7), "Presets");
+  EXPECT_EQ(cell_text(21, 4, 5), "data\\");
+  EXPECT_EQ(sb.FORMF, 3);  // the colours asked for
+  EXPECT_TRUE(sb.options_unsaved);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("RLOPTION.DT5")));
+  const auto told = std::find_if(seen.begin(), seen.end(),
+                                 [](const Row25& s) { return s.text.rfind("RLOPTION.DT5 not written: ", 0) == 0; });
+  EXPECT_NE(told, seen.end()) << r.screen;
 }

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
+#include "platform/program_end.h"
 #include "platform/sound.h"
 #include "shared/dos_file.h"
 #include "shared/field_editor.h"
@@ -51,21 +52,58 @@ void refuse(int row, int word_number) {
   platform::pause_seconds(3);
 }
 
-// The 1980 bytes of the file open on `from_channel` in 66-byte records
-// written as the whole of `to` on `to_channel` (a longer file is cut to
-// them); both channels are closed after.
-void copy_options(int from_channel, const std::string& to, int to_channel) {
-  std::string bytes;
-  for (int r = 1; r <= kCopyRecords; ++r) {
-    std::string rec(kCopyRecordLength, '\0');
-    platform::file_get(from_channel, r, rec);
-    bytes += rec;
+// `bytes` as the whole of `to` on `channel`. A file that is there is
+// written over in place, so that a refused open or write leaves it as it
+// was, and then cut to them when it was longer; a new one is made, and
+// removed again when it cannot be written whole.
+void write_copy(const std::string& bytes, const std::string& to, int channel) {
+  if (FILEEXISTS(to) == 0) {
+    platform::file_open(to, platform::FileMode::kBinary, channel);
+    platform::file_put(channel, 1, bytes);
+    const bool longer = platform::file_length(channel) > kOptionsLength;
+    platform::file_close(channel);
+    if (longer) {
+      platform::file_open(to, platform::FileMode::kAppend, channel);
+      platform::file_truncate(channel, kOptionsLength);
+      platform::file_close(channel);
+    }
+    return;
   }
-  platform::file_close(from_channel);
-  platform::file_close(to_channel);
-  platform::file_open(to, platform::FileMode::kOutput, to_channel);
-  platform::file_print(to_channel, bytes);
-  platform::file_close(to_channel);
+  platform::file_open(to, platform::FileMode::kOutput, channel);
+  try {
+    platform::file_print(channel, bytes);
+    platform::file_close(channel);
+  } catch (const platform::RuntimeError&) {
+    platform::file_close_after_failure(channel);
+    try {
+      platform::file_delete(to);
+    } catch (const platform::RuntimeError&) {
+    }
+    throw;
+  }
+}
+
+// The 1980 bytes of the file open on `from_channel` in 66-byte records
+// written as the whole of `to` on `to_channel`; both channels are closed
+// after. False when `to` could not be written: the reason has been told and
+// `to` is as it was.
+bool copy_options(int from_channel, const std::string& to, int to_channel) {
+  try {
+    std::string bytes;
+    for (int r = 1; r <= kCopyRecords; ++r) {
+      std::string rec(kCopyRecordLength, '\0');
+      platform::file_get(from_channel, r, rec);
+      bytes += rec;
+    }
+    platform::file_close(from_channel);
+    platform::file_close(to_channel);
+    write_copy(bytes, to, to_channel);
+    return true;
+  } catch (const platform::RuntimeError& e) {
+    platform::file_close_after_failure(from_channel);
+    tell_not_written(to, to_channel, e);
+    return false;
+  }
 }
 
 // The names of the option sets in the current directory, five to a row on
@@ -136,8 +174,16 @@ void SAVEOPTIONSET() {
   if (!valid_extension(ext)) return refuse(4, 192);
   if (ext == "DT5") return refuse(4, 170);
   print_at(4, 1, word(171));
-  open_options_file();
-  copy_options(kOptionsChannel, kSetPrefix + ext, kSetChannel);
+  const std::string set = kSetPrefix + ext;
+  try {
+    open_options_file();
+  } catch (const platform::RuntimeError& e) {
+    // No options file to copy (none could be made where this user may only
+    // read): the set is not written either.
+    tell_not_written(set, kOptionsChannel, e);
+    return;
+  }
+  copy_options(kOptionsChannel, set, kSetChannel);
 }
 
 void LOADOPTIONSET() {
@@ -166,8 +212,10 @@ void LOADOPTIONSET() {
     platform::file_close(kSetChannel);
     return refuse(22, 177);
   }
-  copy_options(kSetChannel, kOptionsFile, kOptionsChannel);
+  if (!copy_options(kSetChannel, kOptionsFile, kOptionsChannel)) return;
   prog.set_loaded = true;
+  // The file holds the set now: the option screens and the next start read it.
+  sb.options_unsaved = false;
 }
 
 }  // namespace util
