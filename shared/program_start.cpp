@@ -56,12 +56,13 @@ int64_t file_length_of(const char* name, int record_length) {
 
 // The options file's length; 0 when there is none and none can be made
 // (a working directory this user may only read): the first-run questions
-// then run, and their write tells why it failed.
+// then run, and their write tells why it failed. A file that is there and
+// cannot be opened is the run-time error it was.
 int64_t options_file_length() {
   try {
     return file_length_of(kOptionsFile, 11);
-  } catch (const platform::RuntimeError& e) {
-    if (e.code != platform::kErrorFileNotFound) throw;
+  } catch (const platform::RuntimeError&) {
+    if (FILEEXISTS(kOptionsFile) == 0) throw;
     return 0;
   }
 }
@@ -85,6 +86,7 @@ void read_options(const ProgramStart& p) {
     sb.FORMB2 = sb.FORMB;
     sb.OUTDEV.clear();
     sb.REPKIND.clear();
+    SETLINEEND();
   } else {
     LOADOPTIONS();
   }
