@@ -35,16 +35,7 @@ using test_support::OptionScreensStandIn;
 using test_support::PrinterSink;
 using test_support::RoutineRun;
 
-// Menu items whose hot keys are their first letters: C, P, O, Q, M.
-std::map<int, std::string> menu_words() {
-  std::map<int, std::string> w = test_support::common_words();
-  w[187] = "Chart";
-  w[188] = "Printer set-up";
-  w[293] = "Options";
-  w[294] = "Quit";
-  w[295] = "Main menu";
-  return w;
-}
+using test_support::box_menu_words;
 
 void chart_program(void (*option_screens)()) {
   sb = SharedBlock{};
@@ -56,7 +47,7 @@ void chart_program(void (*option_screens)()) {
 
 class BoxProgram : public test_support::ProgramDir {
  protected:
-  void words(int count = 330, const std::map<int, std::string>& w = menu_words()) {
+  void words(int count = 330, const std::map<int, std::string>& w = box_menu_words()) {
     test_support::write_word_file(dir_.file("LANGUAGE.RLB"), count, w);
   }
   RoutineRun run(const std::string& script, void (*option_screens)() = OptionScreensStandIn::run) {
@@ -135,7 +126,7 @@ TEST_F(BoxProgram, HotKeysAndTheBar) {
   // The return item beginning like the chart item shows "9" in its place,
   // and "9" returns; "m" now runs the chart (left at its first question, and
   // the menu comes again).
-  auto w = menu_words();
+  auto w = box_menu_words();
   w[295] = "Map menu";
   w[187] = "Map chart";
   words(330, w);
@@ -148,7 +139,7 @@ TEST_F(BoxProgram, HotKeysAndTheBar) {
 
   // An item without a character 48-90 is reached with the bar: down on item
   // 1 is the set-up screen; up from item 1 wraps to item 5 (row 14).
-  w = menu_words();
+  w = box_menu_words();
   w[188] = "printer set-up";
   words(330, w);
   r = run("{F9}{DOWN}{ENTER}");
@@ -332,7 +323,7 @@ TEST_F(BoxProgram, AChartToAPlainFile) {
 // rlbox headless: a first run, the menu, the return to RL5MAIN and the exit.
 TEST(BoxProgramHeadless, StartMenuAndTheTwoEnds) {
   test_support::TempDir dir;
-  test_support::write_word_file(dir.file("LANGUAGE.RLB"), 330, menu_words());
+  test_support::write_word_file(dir.file("LANGUAGE.RLB"), 330, box_menu_words());
   test_support::ProgramOptions o;
   o.dir = dir.path();
   const auto first = test_support::run_headless("rlbox", std::string(kFirstRunAnswers) + "{F9}m", o);

@@ -38,13 +38,7 @@ using test_support::TempDir;
 // record files.
 constexpr const char* kFirstRun = "{ENTER}C{ENTER}{ENTER}Y{ENTER}";
 
-// Menu items whose hot keys are their first letters.
-std::map<int, std::string> menu_words() {
-  std::map<int, std::string> w = test_support::common_words();
-  const char* items[] = {"Register", "Book", "Cards", "Index", "Options", "Exit", "Main"};
-  for (int i = 0; i < 7; ++i) w[194 + i] = items[i];
-  return w;
-}
+using test_support::report_menu_words;
 
 int option_screens_runs = 0;
 std::string option_screens_screen;  // the screen when the stand-in ran
@@ -76,7 +70,7 @@ class ReportStart : public ::testing::Test {
     ASSERT_EQ(chdir(old_dir_.c_str()), 0);
   }
 
-  void words(int count, std::map<int, std::string> overrides = menu_words()) {
+  void words(int count, std::map<int, std::string> overrides = report_menu_words()) {
     test_support::write_word_file(dir_.file("LANGUAGE.RLR"), count, overrides);
   }
 
@@ -165,7 +159,7 @@ TEST_F(ReportStart, OlderWordFilesLoseWords297To370) {
 }
 
 TEST_F(ReportStart, WordCorrections) {
-  auto w = menu_words();
+  auto w = report_menu_words();
   w[87] = "  Place: ";
   w[262] = "FIRST   ";
   w[263] = "x ";
@@ -337,7 +331,7 @@ TEST_F(ReportStart, HotKeysInTheirOrderOfPreference) {
   words(382);
   first_run();
   for (const auto& c : cases) {
-    auto w = menu_words();
+    auto w = report_menu_words();
     w[193 + c.item_a] = "Xa";
     w[193 + c.item_b] = "Xb";
     words(382, w);
@@ -346,7 +340,7 @@ TEST_F(ReportStart, HotKeysInTheirOrderOfPreference) {
     EXPECT_EQ(sb.REPKIND, c.repkind) << c.item_a;
   }
   // Item 6 before 5 before 7: quitting wins.
-  auto w = menu_words();
+  auto w = report_menu_words();
   w[198] = "Xo";
   w[199] = "Xe";
   w[200] = "Xm";
@@ -464,7 +458,7 @@ namespace {
 // the "/H" switch of the command line.
 TEST(ReportProgram, HeadlessRunsAndTheHSwitch) {
   TempDir dir;
-  test_support::write_word_file(dir.file("LANGUAGE.RLR"), 382, menu_words());
+  test_support::write_word_file(dir.file("LANGUAGE.RLR"), 382, report_menu_words());
   test_support::ProgramOptions o;
   o.dir = dir.path();
   const auto first = test_support::run_headless("rlrep5", std::string(kFirstRun) + "{UP}{ENTER}", o);

@@ -321,23 +321,6 @@ int open_for_reading_only(const char* path, int flags, mode_t mode) {
   return g_real_open(path, flags, mode);
 }
 
-std::map<int, std::string> report_menu_words() {
-  std::map<int, std::string> w = test_support::common_words();
-  const char* items[] = {"Register", "Book", "Cards", "Index", "Options", "Exit", "Main"};
-  for (int i = 0; i < 7; ++i) w[194 + i] = items[i];
-  return w;
-}
-
-std::map<int, std::string> box_menu_words() {
-  std::map<int, std::string> w = test_support::common_words();
-  w[187] = "Chart";
-  w[188] = "Printer set-up";
-  w[293] = "Options";
-  w[294] = "Quit";
-  w[295] = "Main menu";
-  return w;
-}
-
 // The three programs with their real option screens.
 void utilities_with_screens() {
   sb = SharedBlock{};
@@ -419,10 +402,10 @@ TEST_F(UtilProgram, AnOptionsFileOrSetThatCannotBeWrittenIsToldAndTheProgramGoes
       {"the utilities' option screens with FormF 4", utilities_with_screens, "LANGUAGE.RLU", util::kWordsNeeded,
        menu_words, "o{TAB}4{F10}{F10}{F10}", "RLOPTION.DT5", platform::kExitScriptExhausted, 6, 30, "Presets", 4},
       {"the report program's option screens with FormF 4", report_with_screens, "LANGUAGE.RLR", 382,
-       report_menu_words, "o{TAB}4{F10}{F10}{F10}", "RLOPTION.DT5", platform::kExitScriptExhausted, 6, 28,
+       test_support::report_menu_words, "o{TAB}4{F10}{F10}{F10}", "RLOPTION.DT5", platform::kExitScriptExhausted, 6, 28,
        "Register", 4},
       {"the box chart program's option screens with FormF 4", box_with_screens, "LANGUAGE.RLB", 330,
-       box_menu_words, "o{TAB}4{F10}{F10}{F10}", "RLOPTION.DT5", platform::kExitScriptExhausted, 10, 28, "Chart",
+       test_support::box_menu_words, "o{TAB}4{F10}{F10}{F10}", "RLOPTION.DT5", platform::kExitScriptExhausted, 10, 28, "Chart",
        4},
       {"the device byte at the return to the main menu", utilities_with_screens, "LANGUAGE.RLU",
        util::kWordsNeeded, menu_words, "{F9}b", "RLOPTION.DT5", 0, 21, 35, "W51", -1},

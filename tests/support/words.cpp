@@ -25,4 +25,21 @@ std::map<int, std::string> common_words() {
   return {{48, "M"}, {49, "F"}, {50, "JanFebMarAprMayJunJulAugSepOctNovDec"}, {63, "Y"}, {64, "N"}};
 }
 
+std::map<int, std::string> report_menu_words() {
+  std::map<int, std::string> w = common_words();
+  const char* items[] = {"Register", "Book", "Cards", "Index", "Options", "Exit", "Main"};
+  for (int i = 0; i < 7; ++i) w[194 + i] = items[i];
+  return w;
+}
+
+std::map<int, std::string> box_menu_words() {
+  std::map<int, std::string> w = common_words();
+  w[187] = "Chart";
+  w[188] = "Printer set-up";
+  w[293] = "Options";
+  w[294] = "Quit";
+  w[295] = "Main menu";
+  return w;
+}
+
 }  // namespace test_support

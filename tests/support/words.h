@@ -19,4 +19,11 @@ void write_word_file(const std::string& path, int count,
 // ("JanFebMarAprMayJunJulAugSepOctNovDec"), 63 "Y" and 64 "N" (yes and no).
 std::map<int, std::string> common_words();
 
+// The common words with the menu items of the report program ("Register",
+// "Book", "Cards", "Index", "Options", "Exit", "Main": words 194-200) and of
+// the box chart program ("Chart", "Printer set-up", "Options", "Quit", "Main
+// menu": words 187, 188, 293-295), whose hot keys are their first letters.
+std::map<int, std::string> report_menu_words();
+std::map<int, std::string> box_menu_words();
+
 }  // namespace test_support
