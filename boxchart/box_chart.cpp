@@ -67,7 +67,7 @@ void end_chart(const Chart& c) {
 // the length it had (a file the chart made goes), and the screen says why.
 void chart_not_written(const output::OutputFileAtStart& file, const platform::RuntimeError& e) {
   file.put_back();
-  platform::file_close_after_failure(kReportChannel);
+  platform::file_close_after_failure(kReportChannel);  // the printer's channel too
   platform::beep();
   platform::print_line();
   platform::print(e.reason());

@@ -167,7 +167,7 @@ void ask_events(ParagraphSettings& s, const EventQuestions& how) {
 }
 
 void ask_footnotes_and_page_top(ParagraphSettings& s, FootnoteFile& footnotes, ReportPages& pages,
-                                const OutputFileAtStart& output) {
+                                const output::OutputFileAtStart& output) {
   if (sb.OUTDEV == "D") return;
   if (yes(question(21, word(293), 78, word(64)))) {
     s.footnotes = true;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "report/descendant_paragraph.h"
-#include "report/descendant_start.h"
 #include "report/footnote_file.h"
 #include "report/report_pages.h"
 #include "shared/output_device.h"
@@ -69,6 +68,6 @@ void ask_events(ParagraphSettings& s, const EventQuestions& how);
 // first line: `output` (the output file as the questions found it) is put
 // back and the WorkFileError goes on.
 void ask_footnotes_and_page_top(ParagraphSettings& s, FootnoteFile& footnotes, ReportPages& pages,
-                                const OutputFileAtStart& output);
+                                const output::OutputFileAtStart& output);
 
 }  // namespace rep

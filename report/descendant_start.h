@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "report/footnote_file.h"
 #include "report/report_pages.h"
@@ -23,8 +22,6 @@ namespace rep {
 // word 77 for 4 seconds. Returns the person's number with the record in the
 // person buffer and the name shown, or 0 when the report ends.
 int32_t choose_start_person(output::ReportKind kind);
-
-using output::OutputFileAtStart;
 
 // Runs `run` on `pages`: a user's stop writes the closing line when it asks
 // for one; a write or read the system refuses (a full disk, a printer gone)

@@ -43,7 +43,7 @@ void scroll_two_rows() {
 bool ask_questions(Book& b) {
   Settings& s = b.set;
   // Nothing of the report is written before its questions.
-  const OutputFileAtStart output = OutputFileAtStart::now();
+  const output::OutputFileAtStart output = output::OutputFileAtStart::now();
   try {
     ask_generations(s);
     s.empty_line_after = !no(question(4, word(294), 60, word(63)));

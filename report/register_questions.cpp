@@ -55,7 +55,7 @@ void ask_numbering(Settings& s) {
 bool ask_questions(Report& r) {
   Settings& s = r.set;
   // Nothing of the report is written before its questions.
-  const OutputFileAtStart output = OutputFileAtStart::now();
+  const output::OutputFileAtStart output = output::OutputFileAtStart::now();
   try {
     ask_generations_and_names(s);
     ask_word_style(s, false);

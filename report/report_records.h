@@ -1,8 +1,8 @@
 // What the reports of the report program share beside the record layer's
 // linked reads (a read that does not return status 0 counts as absent): the
-// name tests, the answers and the prompts of the questions, fitted and surname-first names, roman numerals,
-// the refusals of a typed person number, and the read transaction around a
-// report.
+// name tests, the answers and the prompts of the questions, fitted and
+// surname-first names, roman numerals, the refusals of a typed person
+// number, and the read transaction around a report.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -342,7 +342,7 @@ void SAVEOPTIONS() {
 }
 
 void tell_not_written(const std::string& file, int channel, const platform::RuntimeError& e) {
-  platform::file_close_after_failure(channel);
+  if (channel != 0) platform::file_close_after_failure(channel);
   platform::print_at(25, 1, file + " not written: " + e.reason() + " ");
   platform::pause_seconds(2);
 }
