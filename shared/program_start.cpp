@@ -109,9 +109,24 @@ void set_device(const std::string& run_device, std::string& startdev) {
   sb.MONTHS = word(50);
 }
 
+// Whether a data directory can be part of a file name. The file channels
+// refuse a name that holds a control character (a NUL among them) or a
+// wildcard as a bad file name, and the start opens the audit file of the
+// directory through them; the record manager and FILEEXISTS (which ends a
+// name at its NUL, and takes a wildcard as a pattern) would let such a
+// directory through to that open. Only a damaged options file holds one.
+bool usable_directory_name(const std::string& dir) {
+  for (const char c : dir) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '*' || c == '?') return false;
+  }
+  return true;
+}
+
 // The data directory from the option PathF, shown on row 25. False when it
 // fails the program's check: the message has been shown and the option
-// screens have run, and the restart point comes again.
+// screens have run, and the restart point comes again. A directory that no
+// file name can hold fails every program's check, as one that does not
+// exist.
 bool check_data_directory(const ProgramStart& p) {
   sb.DATAPATH = rtrim(sb.PATHOPT);
   if (p.upper_data_path) sb.DATAPATH = upper(sb.DATAPATH);
@@ -126,11 +141,13 @@ bool check_data_directory(const ProgramStart& p) {
     print_at(25, 2, (p.trim_path_label ? trim(word(43)) : rtrim(word(43))) + sb.DATAPATH);
   }
 
+  const bool usable = usable_directory_name(sb.DATAPATH);
   if (utilities) {
     // A directory that exists passes, also without the macro file (the
-    // start creates it); only a path that does not exist fails.
+    // start creates it); only a path that does not exist fails, and one
+    // that cannot be named is told as such a path (DOS error 3).
     const std::string probed = sb.DATAPATH + "ALTKEYS.DT5";
-    const int16_t result = FILEEXISTS(probed);
+    const int16_t result = usable ? FILEEXISTS(probed) : 259;
     if (result != 259) return true;
     platform::cls();
     platform::color(7, 0);
@@ -143,7 +160,7 @@ bool check_data_directory(const ProgramStart& p) {
     platform::print(word(58));
     platform::input_line("   ");
   } else {
-    if (FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") == 0) return true;
+    if (usable && FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") == 0) return true;
     platform::print_line();
     platform::print_line("Directory or path does not exist or does not contain data files.");
     if (p.data_check == DataCheck::kPersonFileChart) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,22 @@ void box_with_screens() {
   box::box_program();
 }
 
+// The report and box chart programs with the stand-in for the option screens.
+void report_with_stand_in() {
+  sb = SharedBlock{};
+  rep::prog = rep::ReportProgram{};
+  sb.hooks.OPTIONSCREENS = OptionScreensStandIn::run;
+  sb.hooks.NAMECODE = NAMECODE;
+  rep::report_program();
+}
+void box_with_stand_in() {
+  sb = SharedBlock{};
+  box::prog = box::BoxProgram{};
+  sb.hooks.OPTIONSCREENS = OptionScreensStandIn::run;
+  sb.hooks.NAMECODE = NAMECODE;
+  box::box_program();
+}
+
 // Row 25 as it stood at each refresh of a run's screen (the start of every
 // pause and of every wait for input), with the time.
 struct Row25 {
@@ -497,4 +514,77 @@ TEST_F(UtilProgram, AFirstStartWhereNoOptionsFileCanBeMadeGoesOnWithTheAnswers) 
   const auto told = std::find_if(seen.begin(), seen.end(),
                                  [](const Row25& s) { return s.text.rfind("RLOPTION.DT5 not written: ", 0) == 0; });
   EXPECT_NE(told, seen.end()) << r.screen;
+}
+
+// An options file of the right length whose data directory (PathF, the 42
+// value bytes from offset 798) no file name can hold: every program fails its
+// data-directory check with its message, the option screens come (the
+// stand-in saves the working directory, which holds the record files), and
+// then the menu; no file is made under the damaged name. The answer typed is
+// a yes: had a directory got through the check, the offer of new record
+// files would take it and make them under that name.
+TEST_F(UtilProgram, AnOptionsFileWithAnUnusableDataDirectoryGoesToTheOptionScreens) {
+  const struct {
+    const char* what;
+    void (*program)();
+    const char* word_file;
+    int words;
+    std::map<int, std::string> (*menu)();
+    const char* message;  // on the screen the option screens found
+    int menu_row, menu_col;
+    std::string menu_item;
+  } programs[] = {
+      {"utilities", utilities_program, "LANGUAGE.RLU", util::kWordsNeeded, menu_words, "W53 259", 6, 30,
+       "Presets"},
+      {"report", report_with_stand_in, "LANGUAGE.RLR", 382, test_support::report_menu_words,
+       "Directory or path does not exist", 6, 28, "Register"},
+      {"box chart", box_with_stand_in, "LANGUAGE.RLB", 330, test_support::box_menu_words,
+       "Directory or path does not exist", 10, 28, "Chart"},
+  };
+  auto with_path = [](std::string file, const std::string& value) {
+    return file.replace(798, 42, value);
+  };
+  auto names = [this] {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) found.push_back(e.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.what);
+    test_support::write_word_file(dir_.file(p.word_file), p.words, p.menu());
+    ASSERT_EQ(ProgramDir::run(kFirstRunAnswers, p.program).status, platform::kExitScriptExhausted);
+    const std::string good = dir_.read("RLOPTION.DT5");
+    ASSERT_EQ(good.size(), 1980u);
+    std::string noise(1980, ' ');
+    std::mt19937 bytes_of(1980);
+    for (char& c : noise) c = static_cast<char>(bytes_of() & 0xff);
+    std::string controls;
+    for (int i = 0; i < 42; ++i) controls += static_cast<char>(1 + i % 31);
+    const struct {
+      const char* what;
+      std::string bytes;
+    } damaged[] = {
+        {"all zero bytes", std::string(1980, '\0')},
+        {"random bytes", noise},  // its PathF holds control characters
+        {"control characters in PathF", with_path(good, controls)},
+        {"a NUL inside PathF", with_path(good, std::string("DE\0MO\\", 6) + std::string(36, ' '))},
+        {"wildcards in PathF", with_path(good, "*?" + std::string(40, ' '))},
+    };
+    const std::vector<std::string> before = names();
+
+    for (const auto& d : damaged) {
+      SCOPED_TRACE(d.what);
+      dir_.write("RLOPTION.DT5", d.bytes);
+      OptionScreensStandIn::runs = 0;
+      const RoutineRun r = ProgramDir::run("Y{ENTER}", p.program);
+      EXPECT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
+      EXPECT_EQ(OptionScreensStandIn::runs, 1);
+      EXPECT_NE(OptionScreensStandIn::screen.find(p.message), std::string::npos) << OptionScreensStandIn::screen;
+      EXPECT_EQ(cell_text(p.menu_row, p.menu_col, static_cast<int>(p.menu_item.size())), p.menu_item) << r.screen;
+      EXPECT_EQ(names(), before);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) std::filesystem::remove_all(e.path());
+  }
 }

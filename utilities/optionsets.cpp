@@ -52,10 +52,21 @@ void refuse(int row, int word_number) {
   platform::pause_seconds(3);
 }
 
-// `bytes` as the whole of `to` on `channel`. A file that is there is
-// written over in place, so that a refused open or write leaves it as it
-// was, and then cut to them when it was longer; a new one is made, and
-// removed again when it cannot be written whole.
+// `bytes` as the whole of `to` on `channel`.
+//
+// A file that is there is written over in place, from its first byte, and
+// never emptied first: an open or a write that is refused before any byte
+// went (a file this user may only read, a full disk) leaves the file as it
+// was. A write that fails part-way leaves the bytes written before the
+// failure in place of the old ones, and whatever of the old file lay after
+// them. A file that was longer is then cut to `bytes`: a set is loaded only
+// when it is exactly 1980 bytes long (and an options file of another length
+// is replaced at the next start), so one that kept the old bytes after them
+// could never be loaded again. When that cut fails, `bytes` stand in front
+// of the old tail.
+//
+// A new file is made, and removed again when it cannot be written whole
+// (unless the removal fails too).
 void write_copy(const std::string& bytes, const std::string& to, int channel) {
   if (FILEEXISTS(to) == 0) {
     platform::file_open(to, platform::FileMode::kBinary, channel);
@@ -85,8 +96,9 @@ void write_copy(const std::string& bytes, const std::string& to, int channel) {
 
 // The 1980 bytes of the file open on `from_channel` in 66-byte records
 // written as the whole of `to` on `to_channel`; both channels are closed
-// after. False when `to` could not be written: the reason has been told and
-// `to` is as it was.
+// after. False when `to` could not be written: the reason has been told, and
+// `to` is as write_copy leaves it after a failure (as it was, when nothing
+// of it could be written).
 bool copy_options(int from_channel, const std::string& to, int to_channel) {
   try {
     std::string bytes;
