@@ -3,7 +3,9 @@
 // the device (the viewer, sideways printing, or text). A chart that cannot
 // be written (a full disk, a printer sink that refuses) ends with the reason
 // on the screen and the menu again; its file is left as it was before the
-// chart, or removed when the chart made it.
+// chart, or removed when the chart made it. So does a chart whose read meets
+// a record file that another program keeps; a chart whose person, marriage
+// or location file did not open at start is refused before its questions.
 #include "boxchart/box_chart.h"
 
 #include <algorithm>
@@ -29,13 +31,13 @@
 #include "platform/sound.h"
 #include "shared/output_device.h"
 #include "shared/printer_codes.h"
+#include "shared/record_work.h"
 
 namespace box {
 namespace {
 
-void draw_and_output(Chart& c, output::OutputFileAtStart& file) {
+void draw_and_output(Chart& c) {
   ask_chart_questions(c);
-  file = output::OutputFileAtStart::now();
   make_content_texts(c);
   walk_descendants(c);
   LAYOUTOUTLINE(c);
@@ -63,32 +65,36 @@ void end_chart(const Chart& c) {
   output::close_report_output();
 }
 
-// A write of the chart failed: nothing more is written. The file gets back
-// the length it had (a file the chart made goes), and the screen says why.
-void chart_not_written(const output::OutputFileAtStart& file, const platform::RuntimeError& e) {
-  file.put_back();
-  platform::file_close_after_failure(kReportChannel);  // the printer's channel too
+// A write of the chart failed, or a record file it reads is kept by another
+// program: nothing more is written. The file gets back what it had before
+// the chart (a file the chart made goes), and the screen says why.
+void chart_not_written(const std::string& reason) {
+  output::abandon_report_output();
   platform::beep();
   platform::print_line();
-  platform::print(e.reason());
+  platform::print(reason);
   platform::pause_seconds(3);
 }
 
 }  // namespace
 
 void BOXCHART() {
-  // The outline and the canvas live as long as the chart.
-  auto chart = std::make_unique<Chart>();
-  output::OutputFileAtStart file;
-  try {
+  record_work::run({1, 2, 3}, [] {
+    // The outline and the canvas live as long as the chart.
+    auto chart = std::make_unique<Chart>();
     try {
-      draw_and_output(*chart, file);
-    } catch (const ChartStopped&) {
+      try {
+        draw_and_output(*chart);
+      } catch (const ChartStopped&) {
+      }
+      end_chart(*chart);
+    } catch (const platform::RuntimeError& e) {
+      chart_not_written(e.reason());
+    } catch (const RecordFileInUse& e) {
+      output::abandon_report_output();
+      record_work::tell_in_use(e);
     }
-    end_chart(*chart);
-  } catch (const platform::RuntimeError& e) {
-    chart_not_written(file, e);
-  }
+  });
 }
 
 }  // namespace box

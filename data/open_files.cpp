@@ -13,7 +13,11 @@
 // message, whatever the user chose. The other four files are opened after
 // it; their failures are only reported (OPENERR 3), and the status of each
 // open is kept, so that a piece of work that would change records can refuse
-// when a file did not open or may only be read. Every program then keeps the
+// when a file did not open or may only be read, and one that reads a file
+// refuses when that file did not open. A file that another program kept
+// past the wait (status 85) is not damaged: the opening ends by naming every
+// such file and waits for Enter, and its last record is not read (the counts
+// say it is in use). Every program then keeps the
 // audit file RLAUDIT.TXT of the data directory open, on channel
 // kAuditChannel, until it ends; nothing is written to it, so a directory
 // where it cannot be made or written (another user's, a read-only medium) is
@@ -42,8 +46,6 @@ using text::word;
 namespace {
 
 constexpr int kPersons = 1, kMail = 5;
-const char* const kFileName[6] = {"", "RLPERSON.DT5", "RLMARR.DT5", "RLLOCATE.DT5",
-                                  "RLSOURCE.DT5", "RLMAIL.DT5"};
 constexpr int16_t kStatLength = 345;  // the stat operation's data: the start of the person buffer
 
 void call(int op, int n, int16_t key_number) {
@@ -51,7 +53,7 @@ void call(int op, int n, int16_t key_number) {
 }
 
 // The file's name as the record manager takes it: directory, name, blank.
-void set_file_name(int n) { sb.KEYBUF[n] = sb.DATAPATH + kFileName[n] + " "; }
+void set_file_name(int n) { sb.KEYBUF[n] = sb.DATAPATH + record_file_name(n) + " "; }
 
 // Binds file n's record buffer (NFCB1, NFCB3-NFCB6) to its shared record.
 void bind_buffer(int n) {
@@ -67,7 +69,7 @@ void bind_buffer(int n) {
 // What the open of file n gave: its status, and whether it may only be read.
 void note_open(int n) {
   sb.open_status[n] = sb.STAT;
-  sb.open_read_only[n] = sb.STAT == 0 && platform::read_only_for_user(sb.DATAPATH + kFileName[n]);
+  sb.open_read_only[n] = sb.STAT == 0 && platform::read_only_for_user(sb.DATAPATH + record_file_name(n));
 }
 
 void clear_status_line() {
@@ -106,7 +108,7 @@ int32_t stat_count(const char* data) {
 std::vector<std::string> files_that_hold_records() {
   std::vector<std::string> lines;
   for (int n = 2; n <= 5; ++n) {
-    std::string pb(128, ' '), kb = sb.DATAPATH + kFileName[n] + " ";
+    std::string pb(128, ' '), kb = sb.DATAPATH + record_file_name(n) + " ";
     int16_t status = 0, none = 0;
     platform::record_manager(platform::kOpOpen, status, pb, nullptr, none, kb, 0);
     if (status == platform::kStatusFileNotFound) continue;
@@ -121,7 +123,7 @@ std::vector<std::string> files_that_hold_records() {
       platform::record_manager(platform::kOpClose, closed, pb, nullptr, none, kb, 0);
     }
     if (status == 0 && count == 0) continue;
-    lines.push_back("   " + std::string(kFileName[n]) +
+    lines.push_back("   " + std::string(record_file_name(n)) +
                     (status == 0 ? number_text(count) + word(502)
                                  : " " + status_words(status)));
   }
@@ -183,24 +185,40 @@ void missing_person_file() {
 
 // The person file failed for another reason than a missing file. A file
 // that another program keeps locked past the record manager's wait (an
-// import in a second terminal) is not damaged: the screen says so, and asks
-// for nothing that would mend whole files.
+// import in a second terminal) is not damaged: it is told with the other
+// files in use at the end of the opening (tell_files_in_use), and nothing
+// asks to mend whole files.
 void person_open_failed() {
-  const bool in_use = sb.STAT == platform::kStatusFileInUse;
   leave_status_line();
   platform::print_line("ERROR opening RLPERSON.DT5 file.   Btrieve error code=" + number_text(sb.STAT));
-  if (in_use) {
-    platform::print_line("RLPERSON.DT5 is in use by another program.");
-    platform::print_line("Try again when that program has ended.");
-  } else {
-    platform::print_line("Something is wrong with your data files.");
-    platform::print_line("Keep all existing backup copies of data files safe.");
-    platform::print_line("Write protect your existing backup copies of data files.");
-    platform::print_line("Make a new extra backup set of data files.  Then run RLCLEAN or FILEHELP ");
-  }
-  platform::pause_seconds(5);
-  platform::input_line(in_use ? "Push Enter " : "Print this screen and then Push Enter ");
   sb.OPENERR = 3;
+  if (sb.STAT == platform::kStatusFileInUse) return;
+  platform::print_line("Something is wrong with your data files.");
+  platform::print_line("Keep all existing backup copies of data files safe.");
+  platform::print_line("Write protect your existing backup copies of data files.");
+  platform::print_line("Make a new extra backup set of data files.  Then run RLCLEAN or FILEHELP ");
+  platform::pause_seconds(5);
+  platform::input_line("Print this screen and then Push Enter ");
+}
+
+bool opened_in_use(int n) { return sb.open_status[n] == platform::kStatusFileInUse; }
+
+// Every record file that another program kept past the wait, by its name,
+// and what to do: the program opens the files once, so it must be started
+// again once that program has ended. The menu that follows would paint over
+// the lines, so the user reads them before Enter.
+void tell_files_in_use() {
+  int count = 0;
+  for (int n = 1; n <= 5; ++n) {
+    if (!opened_in_use(n)) continue;
+    if (count++ == 0) leave_status_line();
+    platform::print_line(std::string(record_file_name(n)) + " is in use by another program.");
+  }
+  if (count == 0) return;
+  platform::print_line("Start this program again when that program has ended:");
+  platform::print_line(count == 1 ? "until then, nothing that needs this file can be done."
+                                  : "until then, nothing that needs these files can be done.");
+  platform::input_line("Push Enter ");
 }
 
 // The last record of file n by key 0: XCODE = its number, 0 when the file is
@@ -208,6 +226,14 @@ void person_open_failed() {
 void last_record(int n, char (&code)[4], const char* label) {
   sb.KEYBUF[n] = blanks(n == 2 ? 4 : 40);
   text::set_code(code, EMPTYKEY_S);
+  // A file in use did not open: the opening has told it, and its last
+  // record cannot be read.
+  if (opened_in_use(n)) {
+    sb.STAT = platform::kStatusFileInUse;
+    sb.nextrec_status[n] = sb.STAT;
+    sb.XCODE = 0;
+    return;
+  }
   call(platform::kOpGetLast, n, 0);
   sb.nextrec_status[n] = sb.STAT;
   if (sb.STAT != 0 && sb.STAT != platform::kStatusEndOfFile) {
@@ -269,6 +295,7 @@ void OPENFILES() {
   }
 
   clear_status_line();
+  tell_files_in_use();
 }
 
 void CREATEFILES() {
@@ -355,8 +382,6 @@ void set_next_records() {
   }
 }
 
-const char* record_file_name(int n) { return n >= 1 && n <= 5 ? kFileName[n] : ""; }
-
 std::string count_text(int32_t count, int16_t status, const std::string& label) {
   if (status == 0 || status == platform::kStatusEndOfFile) return number_text(count) + label;
   return rtrim(label) + " " + status_words(status);
@@ -366,15 +391,20 @@ std::string status_words(int16_t status) {
   return "STAT=" + number_text(status) + platform::record_status_message(status);
 }
 
-std::vector<std::string> files_barring_changes(std::initializer_list<int> written) {
+std::vector<std::string> files_not_open(std::initializer_list<int> needed) {
   std::vector<std::string> lines;
-  for (int n = 1; n <= 5; ++n) {
-    const int16_t status = sb.open_status[n];
+  for (int n : needed) {
+    const int16_t status = n >= 1 && n <= 5 ? sb.open_status[n] : 0;
     if (status != 0)
-      lines.push_back(std::string(kFileName[n]) + " did not open: " + status_words(status));
+      lines.push_back(std::string(record_file_name(n)) + " did not open: " + status_words(status));
   }
+  return lines;
+}
+
+std::vector<std::string> files_barring_changes(std::initializer_list<int> written) {
+  std::vector<std::string> lines = files_not_open({1, 2, 3, 4, 5});
   for (int n : written)
     if (n >= 1 && n <= 5 && sb.open_status[n] == 0 && sb.open_read_only[n])
-      lines.push_back(std::string(kFileName[n]) + " may only be read");
+      lines.push_back(std::string(record_file_name(n)) + " may only be read");
   return lines;
 }

@@ -21,8 +21,6 @@ void LASTSOURCE();
 void LASTMAIL();
 // NEXTREC of every file from its last record (1 for an empty file).
 void set_next_records();
-// The name of record file n (1 RLPERSON.DT5 ... 5 RLMAIL.DT5).
-const char* record_file_name(int n);
 
 // A count of records as the programs show it: the number as the console
 // prints it, then `label` (" 12 persons"); when the count could not be read
@@ -34,6 +32,11 @@ std::string count_text(int32_t count, int16_t status, const std::string& label);
 // A record manager status as the screens state a failure: "STAT=", the
 // number and the record manager's message ("STAT= 18 disk full").
 std::string status_words(int16_t status);
+
+// The files among `needed` (1-5) that the last OPENFILES could not open, one
+// line each ("RLLOCATE.DT5 did not open: STAT= 85 in use by another
+// program"); empty when a piece of work that reads them may go on.
+std::vector<std::string> files_not_open(std::initializer_list<int> needed);
 
 // Why the record files do not allow a piece of work to change records: one
 // line for each of the five files that the last OPENFILES could not open

@@ -122,6 +122,31 @@ char* record_buffer(int n) {
   }
 }
 
+namespace {
+
+const char* const kFileName[6] = {"", "RLPERSON.DT5", "RLMARR.DT5", "RLLOCATE.DT5", "RLSOURCE.DT5", "RLMAIL.DT5"};
+
+// Pieces of work holding an InUseStopsWork.
+int g_works_stopped_by_use = 0;
+
+// The operations that only read: a record, a position or the statistics.
+bool reads(int op) {
+  switch (op) {
+    case platform::kOpGetEqual:
+    case platform::kOpGetNext:
+    case platform::kOpGetGreaterOrEqual:
+    case platform::kOpGetLast:
+    case platform::kOpStat:
+    case platform::kOpGetPosition:
+    case platform::kOpGetDirect: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+const char* record_file_name(int n) { return n >= 1 && n <= 5 ? kFileName[n] : ""; }
+
 void call_manager(int op, int n, char* data, int16_t data_length, int16_t key_number) {
   int16_t length = data_length;
   platform::record_manager(op, sb.STAT, sb.POSBLK[n], data, length, sb.KEYBUF[n], key_number);
@@ -131,4 +156,19 @@ void call_manager(int op, int n, char* data, int16_t data_length, int16_t key_nu
   if (sb.STAT == platform::kStatusNotOpen && op != platform::kOpOpen && op != platform::kOpClose && n >= 1 &&
       n <= 5 && sb.open_status[n] == platform::kStatusFileInUse)
     sb.STAT = platform::kStatusFileInUse;
+  if (sb.STAT == platform::kStatusFileInUse && g_works_stopped_by_use > 0 && reads(op))
+    throw RecordFileInUse{n};
 }
+
+std::string RecordFileInUse::reason() const {
+  return std::string(record_file_name(file)) + " is in use by another program.";
+}
+
+std::string RecordFileInUse::advice() const {
+  const bool opened = file >= 1 && file <= 5 && sb.open_status[file] == 0;
+  return opened ? "Try again when that program has ended."
+                : "Start this program again when that program has ended.";
+}
+
+InUseStopsWork::InUseStopsWork() { ++g_works_stopped_by_use; }
+InUseStopsWork::~InUseStopsWork() { --g_works_stopped_by_use; }

@@ -34,8 +34,39 @@ void set_record_parameters();
 // OPENFILES bound (NFCB1, NFCB3-NFCB6), or the shared block's buffer itself
 // before the files were opened.
 char* record_buffer(int n);
+// The name of record file n (1 RLPERSON.DT5 ... 5 RLMAIL.DT5).
+const char* record_file_name(int n);
+
 // The record manager call on file n's position block and buffer. A file
 // that did not open because another program holds it (its open answered 85)
 // answers 85 to every call but a close, where the record manager says only
-// that it is not open (3).
+// that it is not open (3). While an InUseStopsWork is held, a read that
+// answers 85 throws RecordFileInUse instead of returning.
 void call_manager(int op, int n, char* data, int16_t data_length, int16_t key_number);
+
+// A read of record file `file` met the file kept by another program past the
+// record manager's wait (status 85), or the file did not open at start
+// because it was. The record is not missing: the piece of work that read it
+// cannot go on without it.
+struct RecordFileInUse {
+  int file = 0;
+  // "RLLOCATE.DT5 is in use by another program."
+  std::string reason() const;
+  // What the user can do: try again when that program has ended; or, for a
+  // file that did not open at start, start this program again then (the
+  // programs open the record files once).
+  std::string advice() const;
+};
+
+// Held by a piece of work for as long as it runs: every read of the record
+// layer that answers 85 then throws RecordFileInUse, which the work catches
+// to stop, put its output back and say why. Without one (the menus' counts,
+// the start-up's last records, the GEDCOM program) the reads answer 85 as
+// any other status.
+class InUseStopsWork {
+ public:
+  InUseStopsWork();
+  ~InUseStopsWork();
+  InUseStopsWork(const InUseStopsWork&) = delete;
+  InUseStopsWork& operator=(const InUseStopsWork&) = delete;
+};

@@ -22,8 +22,8 @@ bool stopped_by(RewriteFailure* failure, int16_t status, int32_t undone_from) {
 
 // Records from .. to, each by itself; false at a stop or at a failure that
 // will repeat.
-bool one_by_one(int32_t from, int32_t to, const std::function<RecordStep(int32_t)>& step,
-                RewriteFailure* failure) {
+template <class Step>
+bool one_by_one(int32_t from, int32_t to, const Step& step, RewriteFailure* failure) {
   for (int32_t n = from; n <= to; ++n) {
     const RecordStep s = step(n);
     if (s == RecordStep::kStop) return false;
@@ -35,8 +35,18 @@ bool one_by_one(int32_t from, int32_t to, const std::function<RecordStep(int32_t
 
 }  // namespace
 
-bool rewrite_in_groups(int32_t first, int32_t last, const std::function<RecordStep(int32_t)>& step,
+bool rewrite_in_groups(int32_t first, int32_t last, const std::function<RecordStep(int32_t)>& given_step,
                        RewriteFailure* failure) {
+  // A step whose read meets a record file that another program keeps fails
+  // as a rewrite that meets it does: the pass stops, the group undone.
+  const auto step = [&given_step](int32_t n) {
+    try {
+      return given_step(n);
+    } catch (const RecordFileInUse&) {
+      sb.STAT = platform::kStatusFileInUse;
+      return RecordStep::kWriteFailed;
+    }
+  };
   int32_t group = first;
   while (group <= last) {
     const int32_t group_last = std::min(last, group + kRewriteGroup - 1);

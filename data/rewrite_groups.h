@@ -14,8 +14,10 @@
 // records are done one at a time.
 //
 // A failure that will come again with the next record (a full disk, a file
-// that may only be read, an I/O error: platform::record_status_lasts) stops
-// the pass at once, whether a rewrite or the end of a group meets it: the
+// that may only be read, an I/O error, a file that another program keeps:
+// platform::record_status_lasts) stops the pass at once, whether a rewrite,
+// the end of a group or a read meets it (a read that throws RecordFileInUse
+// while the caller holds an InUseStopsWork counts as status 85): the
 // group in hand is undone whole, the groups ended before stay, and the caller
 // is told the status and the first record that is not rewritten, to say it
 // once. Its update routine has printed nothing for it (LastingFailuresTold,

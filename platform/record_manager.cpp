@@ -1632,7 +1632,7 @@ std::string record_status_message(int16_t status) {
     case kNoTransaction: return "no transaction active";
     case kNotAllowedInTransaction: return "not allowed in a transaction";
     case kBadPosition: return "no record at that position";
-    case kLocked: return "file in use by another program";
+    case kLocked: return "in use by another program";
     default: return "record manager failure";
   }
 }

@@ -9,6 +9,7 @@
 #include "report/reports.h"
 #include "shared/field_editor.h"
 #include "shared/printer_codes.h"
+#include "shared/record_work.h"
 
 using platform::print_at;
 using text::blanks;
@@ -166,18 +167,13 @@ void ask_events(ParagraphSettings& s, const EventQuestions& how) {
   }
 }
 
-void ask_footnotes_and_page_top(ParagraphSettings& s, FootnoteFile& footnotes, ReportPages& pages,
-                                const output::OutputFileAtStart& output) {
+void ask_footnotes_and_page_top(ParagraphSettings& s, FootnoteFile& footnotes, ReportPages& pages) {
   if (sb.OUTDEV == "D") return;
   if (yes(question(21, word(293), 78, word(64)))) {
+    // The footnotes name their sources.
+    if (!record_work::may_read({4})) throw ReportRefused{};
     s.footnotes = true;
-    try {
-      footnotes.open();
-    } catch (const WorkFileError&) {
-      // Only the print pitch's printer codes can have been written.
-      output.put_back();
-      throw;
-    }
+    footnotes.open();
   }
   prompt_at(22, 1, word(84));
   sb.REPTITLE = trim(answer_at(23, 2, blanks(78)));

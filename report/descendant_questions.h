@@ -63,11 +63,10 @@ struct EventQuestions {
 void ask_events(ParagraphSettings& s, const EventQuestions& how);
 
 // Rows 21 to 24 (not on the display): footnotes (the footnote file opened),
-// the page title into REPTITLE, the top lines; then the first page top. A
-// footnote file that cannot be written stops the report there, before its
-// first line: `output` (the output file as the questions found it) is put
-// back and the WorkFileError goes on.
-void ask_footnotes_and_page_top(ParagraphSettings& s, FootnoteFile& footnotes, ReportPages& pages,
-                                const output::OutputFileAtStart& output);
+// the page title into REPTITLE, the top lines; then the first page top.
+// Footnotes stop the report there, before its first line, when the source
+// file did not open (ReportRefused, after the refusal was shown) or the
+// footnote file cannot be written (its WorkFileError).
+void ask_footnotes_and_page_top(ParagraphSettings& s, FootnoteFile& footnotes, ReportPages& pages);
 
 }  // namespace rep

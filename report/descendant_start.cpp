@@ -9,10 +9,12 @@
 #include "platform/console.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
+#include "report/report_frame.h"
 #include "report/report_records.h"
 #include "report/reports.h"
 #include "shared/field_editor.h"
 #include "shared/person_choice.h"
+#include "shared/record_work.h"
 
 using platform::print_at;
 using text::blanks;
@@ -65,25 +67,27 @@ int32_t choose_start_person(output::ReportKind kind) {
 
 void run_descendant_report(ReportPages& pages, FootnoteFile& footnotes, SpillFile& spill,
                            const std::function<void()>& run) {
-  try {
+  if (!record_work::may_read({1, 2, 3})) return;
+  const InUseStopsWork stops;
+  run_report_frame([&] {
     try {
       run();
       pages.flush();
     } catch (const ReportStop& stop) {
+      // The user's stop keeps what was written.
       if (stop.closing_line)
         pages.closing_line();
       else
         pages.flush();
+    } catch (const ReportRefused&) {
+      pages.discard();
+      output::abandon_report_output();
+    } catch (...) {
+      // A failure: nothing held is written.
+      pages.discard();
+      throw;
     }
-  } catch (const WorkFileError& e) {
-    show_work_file_error(e);
-  } catch (const platform::RuntimeError& e) {
-    // Nothing more is written, and the screen says why.
-    platform::beep();
-    platform::print_line();
-    platform::print(e.message);
-    platform::pause_seconds(3);
-  }
+  });
   footnotes.close();
   spill.finish();
 }

@@ -23,12 +23,12 @@ namespace rep {
 // person buffer and the name shown, or 0 when the report ends.
 int32_t choose_start_person(output::ReportKind kind);
 
-// Runs `run` on `pages`: a user's stop writes the closing line when it asks
-// for one; a write or read the system refuses (a full disk, a printer gone)
-// ends the report with a beep and the reason on the screen for 3 seconds, a
-// work file that it refuses with the file's name before the reason.
-// What is held is written in the end either way; last, whatever ended the
-// report, the footnote file is closed and the spill file deleted.
+// Runs `run` on `pages` in the report frame (report/report_frame.h), after
+// the test that the person, marriage and location files opened (else the
+// report is refused before it opens its output). A user's stop writes the
+// closing line when it asks for one, and what is held is written; a failure
+// writes nothing held. Last, whatever ended the report, the footnote file is
+// closed and the spill file deleted.
 void run_descendant_report(ReportPages& pages, FootnoteFile& footnotes, SpillFile& spill,
                            const std::function<void()>& run);
 

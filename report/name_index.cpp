@@ -25,6 +25,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
+#include "report/report_frame.h"
 #include "report/report_records.h"
 #include "report/reports.h"
 #include "report/work_channel.h"
@@ -345,11 +346,16 @@ void print_index() {
 }  // namespace
 
 void NAMEINDEX() {
+  // Printed from the menu, the index is a report of its own; after a
+  // register report or an outline book it is the end of that report, whose
+  // frame a failure ends.
   if (sb.REPKIND == "P") {
-    if (!open_for_print_only()) return;
-  } else if (!build_index()) {
+    run_report_frame([] {
+      if (open_for_print_only()) print_index();
+    });
     return;
   }
+  if (!build_index()) return;
   print_index();
 }
 

@@ -42,8 +42,6 @@ void scroll_two_rows() {
 
 bool ask_questions(Book& b) {
   Settings& s = b.set;
-  // Nothing of the report is written before its questions.
-  const output::OutputFileAtStart output = output::OutputFileAtStart::now();
   try {
     ask_generations(s);
     s.empty_line_after = !no(question(4, word(294), 60, word(63)));
@@ -58,7 +56,7 @@ bool ask_questions(Book& b) {
                    .label_row_blanks = 78,
                    .fifth_label_trimmed = false,
                    .before_divorce = scroll_two_rows});
-    ask_footnotes_and_page_top(s, b.footnotes, b.pages, output);
+    ask_footnotes_and_page_top(s, b.footnotes, b.pages);
   } catch (const QuestionsCancelled&) {
     return false;
   }

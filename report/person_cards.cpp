@@ -7,7 +7,9 @@
 // A record that cannot be read (a status other than 0) counts as absent:
 // a person that is not there gets no card and adds nobody to a walk, and a
 // marriage, spouse, parent or place that is not there is left off the card,
-// so a card never shows what the buffer held from the record before.
+// so a card never shows what the buffer held from the record before. A file
+// that another program keeps is not a missing record: it ends the cards, as
+// a write that fails does (report_frame.h).
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
+#include "report/report_frame.h"
 #include "report/report_records.h"
 #include "report/reports.h"
 #include "shared/field_editor.h"
@@ -29,6 +32,7 @@
 #include "shared/output_device.h"
 #include "shared/person_choice.h"
 #include "shared/printer_codes.h"
+#include "shared/record_work.h"
 
 using output::ReportKind;
 using output::report_line;
@@ -503,8 +507,10 @@ CardReport::Go CardReport::single_sheet_pause() {
 }  // namespace
 
 void CARDREPORT() {
-  CardReport report;
-  report.run();
+  record_work::run({1, 2, 3}, [] {
+    CardReport report;
+    run_report_frame([&] { report.run(); });
+  });
 }
 
 }  // namespace rep

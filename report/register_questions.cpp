@@ -54,8 +54,6 @@ void ask_numbering(Settings& s) {
 
 bool ask_questions(Report& r) {
   Settings& s = r.set;
-  // Nothing of the report is written before its questions.
-  const output::OutputFileAtStart output = output::OutputFileAtStart::now();
   try {
     ask_generations_and_names(s);
     ask_word_style(s, false);
@@ -70,7 +68,7 @@ bool ask_questions(Report& r) {
                    .fifth_label_trimmed = true,
                    .before_divorce = clear_message_rows});
     ask_numbering(s);
-    ask_footnotes_and_page_top(s, r.footnotes, r.pages, output);
+    ask_footnotes_and_page_top(s, r.footnotes, r.pages);
   } catch (const QuestionsCancelled&) {
     return false;
   }

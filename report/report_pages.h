@@ -27,6 +27,10 @@ struct ReportStop {
   bool closing_line = false;
 };
 
+// A descendant report refused before its first line, its reason shown: it
+// ends with its output file put back.
+struct ReportRefused {};
+
 class ReportPages {
  public:
   explicit ReportPages(output::ReportKind kind) : kind_(kind) {}
@@ -52,6 +56,8 @@ class ReportPages {
   // (the closing line, the name index) flushes first; a write that fails
   // throws the run time's error here.
   void flush();
+  // Drops the bytes held: a report that failed writes nothing more.
+  void discard() { held_.clear(); }
   // The text and the report's line end (not counted).
   void line(std::string_view text = {});
   // `n` more lines on the page; the page ends when it is full.

@@ -54,22 +54,31 @@ void open_report_channel(const std::string& name, platform::FileMode mode);
 // Closes the report output channel (the menu does this each time).
 void close_report_output();
 
-// The output file of a report on device A or B and its length before the
-// report wrote to it, so that a report that stops early can leave the file
-// as it found it. No name for the printer, the display, NUL or another
-// device name, nor when the report output channel is not open.
+// The output file of a report on device A or B as the file question found
+// it, so that a report that fails or stops early can leave it as it was:
+// whether it was there (a file the question made is the report's own) and
+// its length then. No name for the printer, the display, NUL or another
+// device name, nor when the report output channel is not open on the file.
 struct OutputFileAtStart {
   std::string name;
   int64_t length = 0;
-  // The report output channel as it is now.
+  bool existed = false;
+  // The file the report output channel is open on, as the file question
+  // found it before the report wrote to it.
   static OutputFileAtStart now();
-  // Cuts the file back to its length, or removes it when it was empty (the
-  // file question made it), and closes the report output channel. Only a
-  // file of the disk is removed: a name may stand for a device of the host
-  // (/dev/...), which is always empty. A failure on the way is not told:
-  // the reason the report stopped is.
+  // Closes the report output channel; cuts a file that was there back to
+  // its length (an empty one stays, empty) and removes one that the file
+  // question made. Only a file of the disk is cut or removed: a name may
+  // stand for a device or a pipe of the host. A failure on the way is not
+  // told: the reason the report stopped is.
   void put_back() const;
 };
+
+// A report, chart or listing that failed (a write the system refused, a
+// record file that another program keeps) writes nothing more: its output
+// file is put back as the file question found it, and the report output
+// channel is closed, whatever the device.
+void abandon_report_output();
 
 // Writes bytes / a line (text and sb.REPLINEEND) on the report output channel.
 void report_write(const std::string& bytes);

@@ -26,6 +26,9 @@ namespace output {
 
 namespace {
 
+// The output file as the last file question opened it.
+OutputFileAtStart g_opened;
+
 // A channel the system refused: closed again, and the reason shown at `row`
 // for 2 seconds with a beep.
 void show_refusal(int row, const platform::RuntimeError& e) {
@@ -70,6 +73,7 @@ bool ask_output_file(ReportKind kind) {
         platform::file_close(kReportChannel);
       }
       open_report_channel(name, platform::FileMode::kAppend);
+      g_opened = {name, platform::file_length(kReportChannel), found == 0};
       return true;
     } catch (const platform::RuntimeError& e) {
       // Nothing may be written to a file the system refused: the question
@@ -108,29 +112,31 @@ bool open_report_output(ReportKind kind) {
 }
 
 OutputFileAtStart OutputFileAtStart::now() {
-  OutputFileAtStart f;
   const std::string name = rtrim(sb.OUTFILE);
   if ((sb.OUTDEV != "A" && sb.OUTDEV != "B") || !platform::dos_device_name(name).empty() ||
-      !platform::file_is_open(kReportChannel))
-    return f;
-  f.name = name;
-  f.length = platform::file_length(kReportChannel);
-  return f;
+      !platform::file_is_open(kReportChannel) || name != g_opened.name)
+    return {};
+  return g_opened;
 }
 
 void OutputFileAtStart::put_back() const {
   if (name.empty()) return;
+  const bool on_disk = platform::file_refusal(name, platform::FileUse::kRead) == platform::FileRefusal::kNone;
   try {
-    if (length > 0) platform::file_truncate(kReportChannel, length);
+    if (existed && on_disk) platform::file_truncate(kReportChannel, length);
   } catch (const platform::RuntimeError&) {
     // What cannot be cut back stays.
   }
   platform::file_close_after_failure(kReportChannel);
   try {
-    if (length == 0 && platform::file_refusal(name, platform::FileUse::kRead) == platform::FileRefusal::kNone)
-      platform::file_delete(name);
+    if (!existed && on_disk) platform::file_delete(name);
   } catch (const platform::RuntimeError&) {
   }
+}
+
+void abandon_report_output() {
+  OutputFileAtStart::now().put_back();
+  platform::file_close_after_failure(kReportChannel);
 }
 
 }  // namespace output

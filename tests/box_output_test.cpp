@@ -23,11 +23,13 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/host_io.h"
+#include "platform/idle.h"
 #include "shared/output_device.h"
 #include "shared/printer_codes.h"
 #include "tests/support/box_chart.h"
 #include "tests/support/family_db.h"
 #include "tests/support/headless.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/printer_sink.h"
 #include "tests/support/record_db.h"
 
@@ -108,18 +110,22 @@ TEST_F(BoxOutput, PlainFileIsTheCanvasRowByRow) {
 // A chart that cannot be written (a full disk) ends with the reason on the
 // screen and comes back to the menu; its file is as it was before the
 // chart: a file the chart made is removed, a file it was appended to keeps
-// what it held. A printer whose sink is full ends the chart the same way.
+// what it held, an earlier empty file stays, empty. A printer whose sink is
+// full ends the chart the same way.
 TEST_F(BoxOutput, AChartThatCannotBeWrittenComesBack) {
   namespace host_io = platform::host_io;
   const struct {
     const char* what;
     const char* device;
-    bool earlier;  // CHART.TXT holds an earlier chart
-  } cases[] = {{"a new file", "B", false}, {"a file appended to", "B", true}, {"the printer", "P", false}};
+    const char* earlier;  // what CHART.TXT holds before the chart; no file when null
+  } cases[] = {{"a new file", "B", nullptr},
+               {"a file appended to", "B", "An earlier chart\r\n"},
+               {"an earlier empty file", "B", ""},
+               {"the printer", "P", nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(db.path("CHART.TXT"));
-    if (c.earlier) db.write("CHART.TXT", "An earlier chart" + kCrLf);
+    if (c.earlier != nullptr) db.write("CHART.TXT", c.earlier);
     const bool printer = std::string(c.device) == "P";
     if (printer) {
       setenv("RL_LPT1", "/dev/full", 1);
@@ -133,11 +139,26 @@ TEST_F(BoxOutput, AChartThatCannotBeWrittenComesBack) {
     EXPECT_NE(r.screen.find("Disk full"), std::string::npos) << r.screen;
     EXPECT_EQ(r.events_left, 0u);
     EXPECT_FALSE(platform::file_is_open(kReportChannel));
-    EXPECT_EQ(std::filesystem::exists(db.path("CHART.TXT")), c.earlier);
-    if (c.earlier) {
-      EXPECT_EQ(file(), "An earlier chart" + kCrLf);
+    EXPECT_EQ(std::filesystem::exists(db.path("CHART.TXT")), c.earlier != nullptr);
+    if (c.earlier != nullptr) {
+      EXPECT_EQ(file(), c.earlier);
     }
   }
+}
+
+// A record file that another program keeps while the chart reads it (the
+// marriage file, past the record manager's wait) ends the chart with the
+// file's name and what to do; the chart's file gets back what it held.
+TEST_F(BoxOutput, AMarriageFileInUseWhileTheChartIsDrawnStopsIt) {
+  db.write("CHART.TXT", "An earlier chart\r\n");
+  platform::before_wait();  // this program's reads let their locks go
+  test_support::HeldLock other(db.path("RLMARR.DT5"));
+  const RoutineRun r = chart("B", "{ENTER}" + answers(20) + "N");
+  other.release();
+  EXPECT_NE(r.screen.find("RLMARR.DT5 is in use by another program."), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Try again when that program has ended."), std::string::npos) << r.screen;
+  EXPECT_FALSE(platform::file_is_open(kReportChannel));
+  EXPECT_EQ(file(), "An earlier chart\r\n");
 }
 
 // A name of the chart's file that stands for a device of the host (here a

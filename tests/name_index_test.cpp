@@ -243,16 +243,31 @@ TEST_F(NameIndex, QuestionRowsKeepNoTailOfAnEarlierText) {
             row("Layout: R = regular print, 2 columns; C = compressed, 3 columns", 70, "R"));
 }
 
-TEST_F(NameIndex, AFailedWriteWhilePrintingLeavesNoWorkFileOpen) {
+// A write of the printed index that fails (the disk is full) ends the index
+// with the reason on the screen, not the program: its output file is left
+// as the file question found it (one it made is removed, an earlier one is
+// cut back to its bytes) and RLINDEX2.DTA is closed on the way out.
+TEST_F(NameIndex, AFailedWriteWhilePrintingIsToldAndLeavesTheOutputAsItWas) {
   sorted_file({"Berg, Anna  . . . . . . . . . . . 3"});
-  const int free_before = platform::free_channel();
-  // The first write of the printed index fails: the disk is full.
-  platform::host_io::fail(platform::host_io::Op::kWrite, 1, ENOSPC);
-  const RoutineRun run = print_only("Y{ENTER}{ENTER}{ENTER}");
-  EXPECT_EQ(run.status, platform::kExitRuntimeError) << run.error;
-  output::close_report_output();
-  // RLINDEX2.DTA was closed on the way out.
-  EXPECT_EQ(platform::free_channel(), free_before);
+  for (const char* before : {"", "An earlier report\r\n"}) {
+    SCOPED_TRACE(before);
+    std::filesystem::remove(db.path("INDEX.TXT"));
+    if (*before != '\0') db.write("INDEX.TXT", before);
+    const int free_before = platform::free_channel();
+    // The second write of the printed index fails.
+    platform::host_io::fail(platform::host_io::Op::kWrite, 2, ENOSPC);
+    const RoutineRun run = print_only("Y{ENTER}{ENTER}{ENTER}");
+    platform::host_io::reset();
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(run.events_left, 0u);
+    EXPECT_NE(run.screen.find(platform::runtime_error_message(61)), std::string::npos) << run.screen;
+    EXPECT_EQ(test_support::beeps(run), 1);
+    EXPECT_EQ(std::filesystem::exists(db.path("INDEX.TXT")), *before != '\0');
+    if (*before != '\0') {
+      EXPECT_EQ(read("INDEX.TXT"), before);
+    }
+    EXPECT_EQ(platform::free_channel(), free_before);
+  }
 }
 
 TEST_F(NameIndex, PagesOfTwoColumns) {

@@ -269,44 +269,65 @@ TEST_F(OpenFiles, PersonFileThatCannotBeOpenedAsksForEnter) {
   EXPECT_EQ(sb.STAT, platform::kStatusEndOfFile);
 }
 
-// A person file that another program keeps locked past the record manager's
-// wait is whole: the opening says that it is in use and to try again, never
-// that the data files are damaged, and keeps status 85 for the work that
-// would use it. The other files open; a marriage file held the same way
-// keeps its own label.
-TEST_F(OpenFiles, FileThatAnotherProgramKeepsLockedIsInUse) {
+// A record file that another program keeps locked past the record
+// manager's wait is whole: each of the five is named as in use, with what to
+// do, after the Part's own line for it and never with the damage lines, and
+// the opening waits for Enter so that the menu does not paint over it. Its
+// status 85 is kept for the work that would use it; its last record is not
+// read (nothing more is printed), and its count in a menu names it in use in
+// words that fit left of the device panel (47 columns). The other files
+// open.
+TEST_F(OpenFiles, EveryFileThatAnotherProgramKeepsLockedIsToldInUse) {
   db.create_and_open();
   CLOSEFILES();
-  {
-    test_support::HeldLock other(db.path("RLPERSON.DT5"));
-    auto run = run_routine("{ENTER}", OPENFILES);
+  const char* const kPartLine[] = {"ERROR opening RLPERSON.DT5 file.   Btrieve error code= 85",
+                                   "MARR open STAT= 85", "LOCATE open STAT= 85", "SOURCE open STAT= 85",
+                                   "RLMAIL open STAT= 85"};
+  const char* const kCountWord[] = {"persons", "marriages", "locations", "sources", "mail"};
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(kFiles[n - 1]);
+    test_support::HeldLock other(db.path(kFiles[n - 1]));
+    auto run = run_routine("{ENTER}", [] {
+      OPENFILES();
+      set_next_records();
+    });
     ASSERT_EQ(run.status, 0) << run.error << run.screen;
     EXPECT_EQ(run.events_left, 0u);
     EXPECT_EQ(sb.OPENERR, 3);
-    EXPECT_EQ(sb.open_status[1], 85);
+    for (int m = 1; m <= 5; ++m) EXPECT_EQ(sb.open_status[m], m == n ? 85 : 0) << m;
     const std::string& s = run.screen;
-    int r = row_of(s, "ERROR opening RLPERSON.DT5 file.   Btrieve error code= 85");
+    const int r = row_of(s, kPartLine[n - 1]);
     ASSERT_GT(r, 0) << s;
-    EXPECT_EQ(dump_line(s, r + 1), "RLPERSON.DT5 is in use by another program.");
-    EXPECT_EQ(dump_line(s, r + 2), "Try again when that program has ended.");
-    EXPECT_EQ(dump_line(s, r + 3), "Push Enter");
+    EXPECT_EQ(dump_line(s, r + 1), "");
+    EXPECT_EQ(dump_line(s, r + 2), std::string(kFiles[n - 1]) + " is in use by another program.");
+    EXPECT_EQ(dump_line(s, r + 3), "Start this program again when that program has ended:");
+    EXPECT_EQ(dump_line(s, r + 4), "until then, nothing that needs this file can be done.");
+    EXPECT_EQ(dump_line(s, r + 5), "Push Enter");
     EXPECT_EQ(row_starting(s, "Something is wrong"), 0) << s;
     EXPECT_EQ(row_starting(s, "Print this screen"), 0) << s;
-    // Its count is told as in use, not as a file that is not open.
-    auto last = run_routine("", LASTPERSON);
-    EXPECT_EQ(sb.STAT, 85);
-    EXPECT_EQ(dump_line(last.screen, 1), "PERSON GETLAST STAT= 85");
-    EXPECT_EQ(count_text(0, sb.nextrec_status[1], "W45"), "W45 STAT= 85 file in use by another program");
-    LASTLOC();
-    EXPECT_EQ(sb.STAT, platform::kStatusEndOfFile);
+    EXPECT_EQ(row_starting(s, "PERSON GETLAST"), 0) << s;
+    EXPECT_EQ(row_starting(s, "MARR READLAST"), 0) << s;
+    EXPECT_EQ(sb.nextrec_status[n], 85);
+    const std::string count = count_text(0, sb.nextrec_status[n], kCountWord[n - 1]);
+    EXPECT_EQ(count, std::string(kCountWord[n - 1]) + " STAT= 85 in use by another program");
+    EXPECT_LE(count.size(), 47u);
+    // Every other file opened and was read.
+    for (int m = 1; m <= 5; ++m) {
+      if (m == n) continue;
+      EXPECT_EQ(sb.nextrec_status[m], platform::kStatusEndOfFile) << m;
+    }
     CLOSEFILES();
   }
-  test_support::HeldLock other(db.path("RLMARR.DT5"));
-  auto run = run_routine("", OPENFILES);
+  // Two files at once: one telling, one Enter.
+  test_support::HeldLock marriages(db.path("RLMARR.DT5"));
+  test_support::HeldLock mail(db.path("RLMAIL.DT5"));
+  auto run = run_routine("{ENTER}", OPENFILES);
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
-  EXPECT_GT(row_of(run.screen, "MARR open STAT= 85"), 0) << run.screen;
-  EXPECT_EQ(sb.open_status[1], 0);
-  EXPECT_EQ(sb.open_status[2], 85);
+  EXPECT_EQ(run.events_left, 0u);
+  const int r = row_of(run.screen, "RLMARR.DT5 is in use by another program.");
+  ASSERT_GT(r, 0) << run.screen;
+  EXPECT_EQ(dump_line(run.screen, r + 1), "RLMAIL.DT5 is in use by another program.");
+  EXPECT_EQ(dump_line(run.screen, r + 3), "until then, nothing that needs these files can be done.");
   CLOSEFILES();
 }
 

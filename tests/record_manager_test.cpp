@@ -1193,7 +1193,7 @@ TEST_F(ReadTransactionTest, FileLockedByAnotherProgramIsInUseAtTheOpen) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(f.call(kOpOpen, nullptr, 0, 0), 85);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900)) << "the busy wait";
-  EXPECT_EQ(record_status_message(85), "file in use by another program");
+  EXPECT_EQ(record_status_message(85), "in use by another program");
   other.release();
   EXPECT_EQ(f.call(kOpOpen, nullptr, 0, 0), 0);
   EXPECT_EQ(mark_read(f, 3), 'a');

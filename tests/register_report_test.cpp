@@ -18,15 +18,18 @@
 #include "report/report_records.h"
 #include "platform/files.h"
 #include "platform/host_io.h"
+#include "platform/idle.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "report/reports.h"
 #include "shared/output_device.h"
+#include "shared/printer_codes.h"
 #include "tests/support/descendant_reports.h"
 #include "tests/support/family_db.h"
 #include "tests/support/fields.h"
 #include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/person_db.h"
 #include "tests/support/record_db.h"
 #include "tests/support/samples.h"
@@ -806,6 +809,93 @@ TEST_F(RegisterReport, AFootnoteFileThatCannotBeWrittenStopsTheReportAtItsQuesti
       EXPECT_EQ(written(), c.output_before);
     EXPECT_EQ(db->read("RL_FOOT.DTA"), c.foot_there ? foot : "");
   }
+}
+
+// A report that cannot be written (the disk fills after the print pitch's
+// printer codes went out) ends with the reason and leaves its output file
+// as the file question found it: a file that the question made is removed,
+// an earlier one is cut back to its bytes, and an earlier empty file, or a
+// link to one, stays there, empty.
+TEST_F(RegisterReport, AReportThatCannotBeWrittenLeavesItsOutputFileAsItFoundIt) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    const char* before;  // the output file before the report; none when null
+    bool link;           // REG.TXT is a link to EMPTY.TXT
+  } cases[] = {{"a new file", nullptr, false},
+               {"an earlier report of 13 bytes", "Earlier text\n", false},
+               {"an earlier empty file", "", false},
+               {"a link to an earlier empty file", "", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_database();
+    weber_family();
+    sb.OUTDEV = "A";
+    if (c.link) {
+      db->write("EMPTY.TXT", "");
+      fs::create_symlink(db->path("EMPTY.TXT"), db->path("REG.TXT"));
+    } else if (c.before != nullptr) {
+      db->write("REG.TXT", c.before);
+    }
+    platform::host_io::fail(platform::host_io::Op::kWrite, 2, ENOSPC, -1);
+    const RoutineRun run = run_report(script_for(1, {{kIndex, "N"}}));
+    platform::host_io::reset();
+    ASSERT_EQ(run.status, 0) << run.error << run.screen;
+    EXPECT_EQ(run.events_left, 0u);
+    EXPECT_NE(run.screen.find(platform::runtime_error_message(61)), std::string::npos) << run.screen;
+    EXPECT_FALSE(platform::file_is_open(kReportChannel));
+    EXPECT_EQ(fs::exists(db->path("REG.TXT")), c.before != nullptr);
+    if (c.before != nullptr) {
+      EXPECT_EQ(written(), c.before);
+    }
+    if (c.link) {
+      EXPECT_TRUE(fs::is_symlink(db->path("REG.TXT")));
+      EXPECT_EQ(db->read("EMPTY.TXT"), "");
+    }
+  }
+}
+
+// Footnotes cite sources: when the source file did not open at start (here
+// another program kept it), the report stops at the footnote question with
+// the file's name and the reason, before a line of it is written, and the
+// output file that the file question made is gone.
+TEST_F(RegisterReport, FootnotesStopAtTheirQuestionWhenTheSourceFileDidNotOpen) {
+  weber_family();
+  sb.OUTDEV = "A";
+  sb.open_status[4] = platform::kStatusFileInUse;
+  const RoutineRun run = run_report(script_for(1, {{kFootnotes, "Y"}}, kFootnotes + 1) + "{ENTER}");
+  sb.open_status[4] = 0;
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_EQ(run.events_left, 0u);
+  EXPECT_EQ(test_support::dump_line(run.screen, 2), "This cannot be done: a record file that it needs did not open.");
+  EXPECT_EQ(test_support::dump_line(run.screen, 3), "   RLSOURCE.DT5 did not open: STAT= 85 in use by another program");
+  EXPECT_EQ(test_support::dump_line(run.screen, 4), "Start this program again when that program has ended.");
+  EXPECT_FALSE(std::filesystem::exists(db->path("REG.TXT"))) << written();
+  // Without footnotes the source file is not needed.
+  const RoutineRun without = run_report(script_for(1, {{kIndex, "N"}}));
+  ASSERT_EQ(without.status, 0) << without.error << without.screen;
+  EXPECT_NE(written().find("Karl Weber"), std::string::npos) << written();
+}
+
+// A record file that another program keeps while the report reads it (a
+// long import in a second terminal holds the place file past the record
+// manager's wait) is no missing place: the report stops there with the
+// file's name and what to do, writes nothing more, and its output file gets
+// back the bytes it had.
+TEST_F(RegisterReport, APlaceFileInUseWhileTheReportReadsStopsIt) {
+  weber_family();
+  sb.OUTDEV = "A";
+  db->write("REG.TXT", "An earlier report\r\n");
+  platform::before_wait();  // this program's reads let their locks go
+  test_support::HeldLock other(db->path("RLLOCATE.DT5"));
+  const RoutineRun run = run_report(script_for(1, {}));
+  other.release();
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_EQ(run.events_left, 0u);
+  EXPECT_NE(run.screen.find("RLLOCATE.DT5 is in use by another program."), std::string::npos) << run.screen;
+  EXPECT_NE(run.screen.find("Try again when that program has ended."), std::string::npos) << run.screen;
+  EXPECT_EQ(written(), "An earlier report\r\n");
+  EXPECT_FALSE(std::filesystem::exists(db->path("RL_TEMP.REG")));
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 #include "data/record_io.h"
 #include "data/text.h"
 #include "platform/console.h"
+#include "platform/idle.h"
 #include "platform/program_end.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/linked_records.h"
 #include "tests/support/record_db.h"
 #include "tests/support/util_dir.h"
@@ -268,6 +270,40 @@ TEST_F(DatePass, AnswersThatEndThePassBeforeItBegins) {
   const RoutineRun r = test_support::run_routine("Y{ENTER}20{ENTER}11{ENTER}", util::date_conversion);
   ASSERT_EQ(r.status, 0) << r.error;
   EXPECT_EQ(date(test_support::stored_person(3), 4), "1884-03-12");
+}
+
+// A record file that another program keeps while the conversion reads it
+// stops the conversion: the file's name and what to do, from which record
+// on the dates are as they were, and never the word that says it is
+// finished. A person file in use leaves every date as it was; a marriage
+// file in use leaves the persons converted before it, committed.
+TEST_F(DatePass, AFileInUseStopsTheConversion) {
+  {
+    platform::before_wait();  // this program's reads let their locks go
+  test_support::HeldLock other(db.path("RLPERSON.DT5"));
+    const RoutineRun r = test_support::run_routine("Y{ENTER}2{ENTER}1{ENTER}", util::date_conversion);
+    ASSERT_EQ(r.status, 0) << r.error << r.screen;
+    EXPECT_NE(r.screen.find("The date conversion stopped: RLPERSON.DT5 is in use by another program."),
+              std::string::npos)
+        << r.screen;
+    EXPECT_NE(r.screen.find("Persons from 1 on and all marriages keep their dates."), std::string::npos);
+    EXPECT_NE(r.screen.find("Try again when that program has ended."), std::string::npos);
+    EXPECT_EQ(r.screen.find("W168"), std::string::npos) << r.screen;
+    EXPECT_EQ(r.screen.find("GETEQUAL STAT="), std::string::npos) << r.screen;
+  }
+  EXPECT_EQ(date(test_support::stored_person(2), 0), "12 Mar 1884");
+  platform::before_wait();  // this program's reads let their locks go
+  test_support::HeldLock other(db.path("RLMARR.DT5"));
+  const RoutineRun r = test_support::run_routine("Y{ENTER}2{ENTER}1{ENTER}", util::date_conversion);
+  other.release();
+  ASSERT_EQ(r.status, 0) << r.error << r.screen;
+  EXPECT_NE(r.screen.find("The date conversion stopped: RLMARR.DT5 is in use by another program."),
+            std::string::npos)
+      << r.screen;
+  EXPECT_NE(r.screen.find("Marriages from 1 on keep their dates."), std::string::npos);
+  EXPECT_EQ(r.screen.find("W168"), std::string::npos) << r.screen;
+  EXPECT_EQ(date(test_support::stored_person(2), 0), "12-MAR-1884");
+  EXPECT_EQ(text::rtrim(std::string(test_support::stored_marriage(1).date2, 15)), "12 Mar 1884");
 }
 
 // The confirmation screen and the list of formats, with the month as the

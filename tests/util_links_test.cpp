@@ -15,9 +15,11 @@
 #include "data/record_codes.h"
 #include "data/text.h"
 #include "platform/host_io.h"
+#include "platform/idle.h"
 #include "platform/program_end.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/linked_records.h"
 #include "tests/support/record_db.h"
 #include "tests/support/util_dir.h"
@@ -345,6 +347,28 @@ TEST_F(LinkCheck, ARepairOnAFullDiskStopsTheCheck) {
   EXPECT_FALSE(shows(r, "UPDATE STAT="));
   EXPECT_EQ(writes, 1);
   for (int32_t n : {1, 2}) EXPECT_EQ(std::string(stored_person(n).title, 7), "Farmer\x1f") << n;
+}
+
+// A person file that another program keeps while the check reads it is no
+// missing person: the check stops with the file's name and what to do, in
+// place of the closing line that would call it finished, and nothing is
+// repaired.
+TEST_F(LinkCheck, APersonFileInUseStopsTheCheck) {
+  PERSONREC p = person("John Smith", 'M');
+  text::set_field(p.title, "Farmer\x1f");
+  add(1, p);
+  set_next_records();
+  platform::before_wait();  // this program's reads let their locks go
+  test_support::HeldLock other(db.path("RLPERSON.DT5"));
+  const RoutineRun r = test_support::run_routine("b{ENTER}", util::CHECKLINKS);
+  other.release();
+  ASSERT_EQ(r.status, 0) << r.error << r.screen;
+  EXPECT_EQ(r.events_left, 0u);
+  EXPECT_TRUE(shows(r, "The link check stopped: RLPERSON.DT5 is in use by another program.")) << r.screen;
+  EXPECT_TRUE(shows(r, "The repairs made before stay. Try again when that program has ended.")) << r.screen;
+  EXPECT_FALSE(shows(r, "W247"));
+  EXPECT_FALSE(shows(r, "GETEQUAL STAT="));
+  EXPECT_EQ(std::string(stored_person(1).title, 7), "Farmer\x1f");
 }
 
 // rlutil5 with the shipped word file: item C from the menu repairs the

@@ -4,19 +4,24 @@
 // from the old format into the new one, record by record. Esc between two
 // records stops it; the records rewritten before stay rewritten. A rewrite
 // that fails for a reason that will repeat (a full disk, a file that may
-// only be read) stops it too: the screen says why and from which record on
-// the dates are as they were, never that the conversion is finished.
+// only be read) stops it too, and so does a read or a rewrite that meets a
+// record file that another program keeps: the screen says why and from
+// which record on the dates are as they were, never that the conversion is
+// finished.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
 #include "data/block.h"
 #include "data/open_files.h"
+#include "data/record_codes.h"
 #include "data/record_io.h"
 #include "data/rewrite_groups.h"
 #include "data/text.h"
 #include "platform/console.h"
+#include "platform/record_manager.h"
 #include "platform/sound.h"
+#include "shared/record_work.h"
 #include "utilities/date_convert.h"
 #include "utilities/pieces.h"
 #include "utilities/record_pass.h"
@@ -105,17 +110,21 @@ RecordStep convert_record(int32_t n, void (*read)(), std::initializer_list<char*
 void show_stopped(const RewriteFailure& failure, bool persons) {
   print_line();
   print_line();
-  print_line("The date conversion stopped: " + status_words(failure.status) + ".");
+  const RecordFileInUse in_use{persons ? 1 : 2};
+  const bool kept = failure.status == platform::kStatusFileInUse;
+  print_line("The date conversion stopped: " + (kept ? in_use.reason() : status_words(failure.status) + "."));
   const std::string from = " from" + platform::number_text(failure.undone_from) + "on";
   print_line(persons ? "Persons" + from + " and all marriages keep their dates."
                      : "Marriages" + from + " keep their dates.");
+  if (kept) print_line(in_use.advice());
   platform::pause_seconds(3);
 }
 
 }  // namespace
 
 void date_conversion() {
-  if (!records_may_change({1, 2})) return;
+  if (!record_work::may_change({1, 2})) return;
+  const InUseStopsWork stops;
   platform::cls();
   print_line();
   for (int w : {155, 156, 157, 158, 159, 418}) print_line(word(w));

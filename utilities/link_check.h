@@ -31,7 +31,7 @@ struct CheckStopped {
 // `update` (UPDATEPERSON or UPDATEMARR) on the record in its buffer; true
 // when it wrote, false after a failure that concerns the one record (the
 // update routine has said so). A failure that will repeat throws
-// CheckStopped.
+// CheckStopped; a file that another program keeps, RecordFileInUse.
 bool write_record(void (*update)());
 
 // A link field (4 bytes) set to the empty link (empty_link tests it) or to

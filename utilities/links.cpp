@@ -4,7 +4,8 @@
 // repair is written at once, so a stopped run keeps the repairs made. A
 // repair that cannot be written for a reason that will repeat (a full disk,
 // a file that may only be read) ends the check there, with the reason in
-// place of the closing line, which would call the check finished.
+// place of the closing line, which would call the check finished; so does a
+// read that meets a record file that another program keeps.
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/record_manager.h"
 #include "platform/sound.h"
 #include "shared/field_editor.h"
+#include "shared/record_work.h"
 #include "utilities/link_check.h"
 #include "utilities/pieces.h"
 #include "utilities/record_pass.h"
@@ -42,6 +44,8 @@ bool link_not_found(const char* link, void (*read)()) {
 
 bool write_record(void (*update)()) {
   update();
+  // A file that another program keeps is named, as at a read.
+  if (sb.STAT == platform::kStatusFileInUse) throw RecordFileInUse{update == UPDATEPERSON ? 1 : 2};
   if (sb.STAT != 0 && platform::record_status_lasts(sb.STAT)) throw CheckStopped{sb.STAT};
   return sb.STAT == 0;
 }
@@ -121,7 +125,8 @@ bool start_question() {
 }  // namespace
 
 void CHECKLINKS() {
-  if (!records_may_change({1, 2})) return;
+  if (!record_work::may_change({1, 2})) return;
+  const InUseStopsWork stops;
   if (!start_question()) return;
   links::Run run;
   run.last_person = sb.NEXTREC[1] - 1;
@@ -141,6 +146,14 @@ void CHECKLINKS() {
     print_line();
     print_line();
     print_line("The link check stopped: " + status_words(stopped.status) + ". The repairs made before stay.");
+    platform::input_line(word(60));
+    return;
+  } catch (const RecordFileInUse& in_use) {
+    // A record that cannot be read is not checked: the check is not whole.
+    print_line();
+    print_line();
+    print_line("The link check stopped: " + in_use.reason());
+    print_line("The repairs made before stay. " + in_use.advice());
     platform::input_line(word(60));
     return;
   }

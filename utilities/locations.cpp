@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "shared/output_device.h"
 #include "shared/printer_codes.h"
+#include "shared/record_work.h"
 #include "utilities/direct_records.h"
 #include "utilities/link_pass.h"
 #include "utilities/pieces.h"
@@ -80,38 +81,41 @@ void two_columns() {
 void PLACEUTIL() { three_item_menu(419, " ", PLACELIST, PLACEMERGE, PLACEPURGE); }
 
 void PLACELIST() {
-  if (!output::open_report_output(output::ReportKind::kUtilities)) return;
-  bool two = false;
-  if (sb.OUTDEV == "D") {
-    sb.LINESPERPAGE = 20;
-  } else {
-    sb.LINESPERPAGE = 55;
-    print_at(12, 10, word(422));
-    print_at(13, 10, word(423));
-    const double answer = platform::parse_number(line_at(16, 50));
-    if (answer != 1 && answer != 2) {
-      output::close_report_output();
-      return;
+  record_work::run({3}, [] {
+    if (!output::open_report_output(output::ReportKind::kUtilities)) return;
+    bool two = false;
+    if (sb.OUTDEV == "D") {
+      sb.LINESPERPAGE = 20;
+    } else {
+      sb.LINESPERPAGE = 55;
+      print_at(12, 10, word(422));
+      print_at(13, 10, word(423));
+      const double answer = platform::parse_number(line_at(16, 50));
+      if (answer != 1 && answer != 2) {
+        output::close_report_output();
+        return;
+      }
+      two = answer == 2;
     }
-    two = answer == 2;
-  }
-  sb.KEYBUF[kLocationFile] = blanks(kNameWidth);
-  FIRSTLOC();
-  if (sb.STAT != 0) {
-    platform::beep();
-  } else if (two) {
-    two_columns();
-  } else {
-    one_column();
-  }
-  // The list is whole: a printer or a pipe gets it now, not at the end of
-  // the program.
-  output::close_report_output();
+    sb.KEYBUF[kLocationFile] = blanks(kNameWidth);
+    FIRSTLOC();
+    if (sb.STAT != 0) {
+      platform::beep();
+    } else if (two) {
+      two_columns();
+    } else {
+      one_column();
+    }
+    // The list is whole: a printer or a pipe gets it now, not at the end of
+    // the program.
+    output::close_report_output();
+  });
 }
 
 void PLACEPURGE() {
-  if (!records_may_change({3})) return;
-  purge_unlinked({LinkKind::kPlaces, kLocationFile, GETLOC, "ERROR 32QZ  ", stored_name});
+  record_work::run_changing({3}, [] {
+    purge_unlinked({LinkKind::kPlaces, kLocationFile, GETLOC, "ERROR 32QZ  ", stored_name});
+  });
 }
 
 }  // namespace util

@@ -25,6 +25,7 @@
 #include "shared/low_level.h"
 #include "shared/names.h"
 #include "shared/output_device.h"
+#include "shared/record_work.h"
 #include "utilities/person_answer.h"
 #include "utilities/pieces.h"
 #include "utilities/relation_lines.h"
@@ -137,6 +138,10 @@ void Calculator::run() {
     print_at(24, 1, blanks(80));
     print_at(24, 1, e.reason());
     platform::pause_seconds(3);
+  } catch (const RecordFileInUse& e) {
+    // So does a record file that another program keeps: an ancestor that
+    // cannot be read is not one that is not there.
+    record_work::tell_in_use(e);
   }
   finish();
 }
@@ -414,8 +419,10 @@ Stage Calculator::closing_prompt() {
 }  // namespace
 
 void RELATIONSHIP() {
-  Calculator calculator;
-  calculator.run();
+  record_work::run({1, 2}, [] {
+    Calculator calculator;
+    calculator.run();
+  });
 }
 
 }  // namespace util

@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "shared/output_device.h"
 #include "shared/printer_codes.h"
+#include "shared/record_work.h"
 #include "utilities/direct_records.h"
 #include "utilities/link_pass.h"
 #include "utilities/pieces.h"
@@ -44,39 +45,42 @@ void list_source() {
 void SOURCEUTIL() { three_item_menu(444, "", list_sources, replace_source, delete_uncited_sources); }
 
 void list_sources() {
-  sb.LINESPERPAGE = 55;
-  if (!output::open_report_output(output::ReportKind::kUtilities)) return;
-  if (sb.OUTDEV == "D") sb.LINESPERPAGE = 19;
-  get_first_by_name(kSourceFile, blanks(kKeyLength));
-  if (sb.STAT != 0) {
-    platform::beep();
-    platform::print(text::word(447));
-    platform::pause_seconds(1);
-    output::close_report_output();
-    return;
-  }
-  PRINTMODE(1);
-  report_line(" ");
-  list_source();
-  int count = 4;
-  for (;;) {
-    if (count > sb.LINESPERPAGE) {
-      list_page_end();
-      count = 0;
+  record_work::run({4}, [] {
+    sb.LINESPERPAGE = 55;
+    if (!output::open_report_output(output::ReportKind::kUtilities)) return;
+    if (sb.OUTDEV == "D") sb.LINESPERPAGE = 19;
+    get_first_by_name(kSourceFile, blanks(kKeyLength));
+    if (sb.STAT != 0) {
+      platform::beep();
+      platform::print(text::word(447));
+      platform::pause_seconds(1);
+      output::close_report_output();
+      return;
     }
-    NEXTSOURCE();
-    if (sb.STAT != 0) break;
+    PRINTMODE(1);
+    report_line(" ");
     list_source();
-    count += 4;
-  }
-  list_end();
-  // The list is whole: a printer or a pipe gets it now.
-  output::close_report_output();
+    int count = 4;
+    for (;;) {
+      if (count > sb.LINESPERPAGE) {
+        list_page_end();
+        count = 0;
+      }
+      NEXTSOURCE();
+      if (sb.STAT != 0) break;
+      list_source();
+      count += 4;
+    }
+    list_end();
+    // The list is whole: a printer or a pipe gets it now.
+    output::close_report_output();
+  });
 }
 
 void delete_uncited_sources() {
-  if (!records_may_change({4})) return;
-  purge_unlinked({LinkKind::kSources, kSourceFile, GETSOURCE, "ERROR 44QZ  ", {}});
+  record_work::run_changing({4}, [] {
+    purge_unlinked({LinkKind::kSources, kSourceFile, GETSOURCE, "ERROR 44QZ  ", {}});
+  });
 }
 
 std::string stored_source_code(const std::string& t) {

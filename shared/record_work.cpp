@@ -1,0 +1,86 @@
+#include "shared/record_work.h"
+
+#include <string>
+#include <vector>
+
+#include "data/block.h"
+#include "data/open_files.h"
+#include "data/text.h"
+#include "platform/console.h"
+#include "platform/record_manager.h"
+#include "platform/sound.h"
+#include "shared/output_device.h"
+
+namespace record_work {
+namespace {
+
+bool any_in_use() {
+  for (int n = 1; n <= 5; ++n)
+    if (sb.open_status[n] == platform::kStatusFileInUse) return true;
+  return false;
+}
+
+// The screen of a refused piece of work: the headline, a line for each
+// file, what to do for a file in use, and Enter.
+void refuse(const std::string& headline, const std::vector<std::string>& reasons, bool in_use) {
+  platform::beep();
+  platform::color(sb.DATAF, sb.FORMB);
+  platform::cls();
+  platform::print_line();
+  platform::print_line(headline);
+  for (const std::string& reason : reasons) platform::print_line("   " + reason);
+  if (in_use) platform::print_line("Start this program again when that program has ended.");
+  platform::print_line();
+  platform::input_line(text::word(60));
+}
+
+}  // namespace
+
+bool may_read(std::initializer_list<int> needed) {
+  const std::vector<std::string> reasons = files_not_open(needed);
+  if (reasons.empty()) return true;
+  bool in_use = false;
+  for (int n : needed)
+    if (n >= 1 && n <= 5 && sb.open_status[n] == platform::kStatusFileInUse) in_use = true;
+  refuse("This cannot be done: a record file that it needs did not open.", reasons, in_use);
+  return false;
+}
+
+bool may_change(std::initializer_list<int> written) {
+  const std::vector<std::string> reasons = files_barring_changes(written);
+  if (reasons.empty()) return true;
+  refuse("Nothing is changed: the record files do not allow it.", reasons, any_in_use());
+  return false;
+}
+
+void tell_in_use(const RecordFileInUse& e) {
+  platform::beep();
+  platform::print_line();
+  platform::print_line(e.reason());
+  platform::print(e.advice());
+  platform::pause_seconds(3);
+}
+
+namespace {
+
+void run_stopped_by_use(const std::function<void()>& work) {
+  const InUseStopsWork stops;
+  try {
+    work();
+  } catch (const RecordFileInUse& e) {
+    output::abandon_report_output();
+    tell_in_use(e);
+  }
+}
+
+}  // namespace
+
+void run(std::initializer_list<int> needed, const std::function<void()>& work) {
+  if (may_read(needed)) run_stopped_by_use(work);
+}
+
+void run_changing(std::initializer_list<int> written, const std::function<void()>& work) {
+  if (may_change(written)) run_stopped_by_use(work);
+}
+
+}  // namespace record_work
