@@ -58,6 +58,8 @@ DosReply reply_for(int error, const std::string& path, Call call = Call::kOther)
     case ENOMEDIUM:
     case ENXIO:
     case ENODEV: return critical_reply(kDriveNotReady);
+    case EPIPE:  // a write to a pipe or FIFO whose reading program has ended
+      return critical_reply(kWriteFault);
     case EIO:
       return critical_reply(call == Call::kRead    ? kReadFault
                             : call == Call::kWrite ? kWriteFault
@@ -141,7 +143,9 @@ DosReply dos_open(std::string_view name, int access, int& handle) {
   int flags = access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR;
   Handle h;
   h.can_write = access != 0;
-  h.fd = host_io::open(path.c_str(), flags, 0);
+  // Opened for writing only, a FIFO waits for its reader a few seconds, not
+  // for ever; read and write, it has its reader in this handle.
+  h.fd = access == 1 ? host_io::open_for_writing(path.c_str(), flags, 0) : host_io::open(path.c_str(), flags, 0);
   if (h.fd < 0 && errno == EROFS && access == 2) {
     // DOS opens a file on a write-protected disk; its writes fail later.
     h.fd = host_io::open(path.c_str(), O_RDONLY, 0);

@@ -79,6 +79,7 @@ void (*g_screen)(std::string_view) = discard_screen;
     case EBADF: runtime_error(52);
     case EEXIST: runtime_error(58);
     case EXDEV: runtime_error(74);
+    case EPIPE: reader_ended_error();  // a pipe or FIFO nobody reads any more
     default: runtime_error(57);  // EIO and the rest: device I/O error
   }
 }
@@ -101,10 +102,7 @@ bool is_directory(const std::string& path) {
 // A name the old run time refuses as a file name.
 void check_name(std::string_view name) {
   name = without_trailing_blanks(name);
-  if (name.empty()) runtime_error(64);
-  for (char c : name) {
-    if (c == '*' || c == '?' || static_cast<unsigned char>(c) < 0x20) runtime_error(64);
-  }
+  if (name.empty() || !fits_file_name(name)) runtime_error(64);
 }
 
 Channel& channel_at(int channel) {
@@ -222,7 +220,11 @@ void open_file(Channel& ch, std::string_view dos_name, FileMode mode) {
   // A read-only file is not opened for writing (random and binary fall back
   // to reading below).
   bool refused = read_only_file && mode != FileMode::kInput;
-  int fd = refused ? -1 : host_io::open(path.c_str(), flags, 0666);
+  // Output to a FIFO waits for its reader a few seconds, not for ever.
+  const bool writes = mode == FileMode::kOutput || mode == FileMode::kAppend;
+  int fd = refused ? -1
+           : writes ? host_io::open_for_writing(path.c_str(), flags, 0666)
+                    : host_io::open(path.c_str(), flags, 0666);
   if (refused) errno = EACCES;
   if (fd < 0 && (mode == FileMode::kRandom || mode == FileMode::kBinary) &&
       (errno == EACCES || errno == EROFS || errno == EPERM)) {
@@ -499,6 +501,12 @@ void file_truncate(int channel, int64_t length) {
   if (ch.pos > length) ch.pos = length;
   // Output goes on at the new end (an append channel's writes always do).
   if (ch.mode == FileMode::kOutput) seek_to(ch, ch.pos);
+}
+
+bool fits_file_name(std::string_view text) {
+  for (char c : text)
+    if (c == '*' || c == '?' || static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
 }
 
 void file_delete(std::string_view dos_name) {

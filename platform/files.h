@@ -68,6 +68,11 @@ void file_print(int channel, std::string_view text);
 // was before it); a device channel is left alone.
 void file_truncate(int channel, int64_t length);
 
+// True when `text` can stand in a file name: no control character (NUL
+// among them) and no wildcard "*" or "?". A name with one is refused as a bad
+// file name (error 64) by every routine here.
+bool fits_file_name(std::string_view text);
+
 // KILL, NAME ... AS ...
 void file_delete(std::string_view dos_name);
 void file_rename(std::string_view from, std::string_view to);

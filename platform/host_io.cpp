@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -23,8 +24,6 @@ int real_access(const char* path, int mode) { return ::access(path, mode); }
 int real_spawn_pipe(const char* command, pid_t* child) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return -1;
-  // A command that ends early must give EPIPE on the next write, not kill us.
-  ::signal(SIGPIPE, SIG_IGN);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
@@ -32,6 +31,8 @@ int real_spawn_pipe(const char* command, pid_t* child) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
+  // The command gets SIGPIPE's default action back: ignored here, it would
+  // stay ignored across the exec.
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
@@ -75,6 +76,22 @@ Table g_table = kReal;
 std::array<Plan, kOps> g_plans{};
 std::array<int, kOps> g_calls{};
 
+void set_broken_pipe_action(void (*action)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = action;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGPIPE, &sa, nullptr);
+}
+
+// The host's open, retried when a signal cuts it short; every descriptor
+// close-on-exec.
+int open_unplanned(const char* path, int flags, mode_t mode) {
+  int fd;
+  do fd = g_table.open(path, flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 // Counts the call; true (with errno set) when this call is to fail.
 bool planned_failure(Op op) {
   size_t i = static_cast<size_t>(op);
@@ -110,10 +127,35 @@ bool planned(Op op) { return planned_failure(op); }
 
 int open(const char* path, int flags, mode_t mode) {
   if (planned_failure(Op::kOpen)) return -1;
-  int fd;
-  do fd = g_table.open(path, flags | O_CLOEXEC, mode);
-  while (fd < 0 && errno == EINTR);
-  return fd;
+  return open_unplanned(path, flags, mode);
+}
+
+int open_for_writing(const char* path, int flags, mode_t mode) {
+  if (planned_failure(Op::kOpen)) return -1;
+  struct stat st;
+  if (g_table.stat(path, &st) != 0 || !S_ISFIFO(st.st_mode)) return open_unplanned(path, flags, mode);
+  // A FIFO. Opened without waiting, the host refuses it (ENXIO) until a
+  // reader has it open; so it is asked again every 50 ms until one comes or
+  // the wait is over.
+  ignore_broken_pipes();
+  constexpr long kStepMs = 50;
+  for (long waited = 0;; waited += kStepMs) {
+    const int fd = open_unplanned(path, flags | O_NONBLOCK, mode);
+    if (fd >= 0) {
+      // The writes wait for the reader, as on any FIFO opened for writing.
+      const int status_flags = ::fcntl(fd, F_GETFL);
+      if (status_flags < 0 || ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) < 0) {
+        const int error = errno;
+        g_table.close(fd);
+        errno = error;
+        return -1;
+      }
+      return fd;
+    }
+    if (errno != ENXIO || waited >= kReaderWaitSeconds * 1000L) return -1;
+    const struct timespec step = {0, kStepMs * 1000000L};
+    ::nanosleep(&step, nullptr);  // a signal only makes this step shorter
+  }
 }
 
 ssize_t read(int fd, void* buffer, size_t count) {
@@ -193,10 +235,16 @@ int ftruncate(int fd, off_t length) {
 
 int spawn_pipe(const char* command, pid_t* child) {
   if (planned_failure(Op::kSpawn)) return -1;
+  // A command that ends early gives EPIPE on the next write.
+  ignore_broken_pipes();
   return g_table.spawn_pipe(command, child);
 }
 
 int wait_child(pid_t child) { return g_table.wait_child(child); }
+
+void ignore_broken_pipes() { set_broken_pipe_action(SIG_IGN); }
+
+void default_broken_pipes() { set_broken_pipe_action(SIG_DFL); }
 
 int access(const char* path, int mode) {
   if (planned_failure(Op::kAccess)) return -1;

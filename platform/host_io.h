@@ -14,6 +14,15 @@
 // command never inherits the program's files. A planned failure makes no host
 // call at all (a planned close failure still releases the descriptor).
 //
+// Broken pipes: a write to a pipe or FIFO whose reading program has ended
+// fails with EPIPE, as any other failed write, instead of ending the process
+// by SIGPIPE. SIGPIPE is ignored from the start of every program
+// (run_program) and whenever the platform opens the write end of a pipe
+// (spawn_pipe, open_for_writing on a FIFO), so routines run in-process are
+// covered too. An ignored signal stays ignored across exec: a printer
+// command gets the default back, and so does a program that run_program
+// replaces itself by.
+//
 // The record files are read and written by SQLite's own file layer; the
 // record manager routes it through the seam too, under operations of their
 // own (kDbOpen...), so a test can fail a record file's I/O without touching
@@ -87,6 +96,13 @@ void reset();
 bool planned(Op op);
 
 int open(const char* path, int flags, mode_t mode = 0);
+// open() for writing (O_WRONLY in `flags`) that cannot wait for ever on a
+// FIFO: the host's open waits until a program opens the FIFO for reading,
+// this one waits kReaderWaitSeconds at most and then fails with ENXIO, the
+// host's answer for a FIFO that nobody reads. Other files open as with
+// open(); either way it is one kOpen call.
+constexpr int kReaderWaitSeconds = 5;
+int open_for_writing(const char* path, int flags, mode_t mode = 0);
 ssize_t read(int fd, void* buffer, size_t count);
 ssize_t write(int fd, const void* buffer, size_t count);
 int close(int fd);
@@ -102,6 +118,11 @@ int fsync(int fd);
 int ftruncate(int fd, off_t length);
 int spawn_pipe(const char* command, pid_t* child);
 int wait_child(pid_t child);       // not a planned-failure point
+// SIGPIPE ignored (a write to a pipe without a reader fails with EPIPE), or
+// back to its default action (before the process is replaced by another
+// program).
+void ignore_broken_pipes();
+void default_broken_pipes();
 // access(2) with the real user's rights: 0 when this user may use `path` as
 // `mode` (R_OK, W_OK...) asks; a planned failure answers -1 as a file of
 // another user or on a read-only medium would.

@@ -69,8 +69,9 @@ int printer_open(int n) {
   if (target.front() == '|') {
     sink.fd = host_io::spawn_pipe(target.c_str() + 1, &sink.child);
   } else {
-    // A file sink collects every print job, as paper would.
-    sink.fd = host_io::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    // A file sink collects every print job, as paper would. A FIFO sink
+    // without a reader is a port that is not there.
+    sink.fd = host_io::open_for_writing(target.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
   }
   if (sink.fd < 0) runtime_error(68);
   for (size_t h = 0; h < g_sinks.size(); ++h) {
@@ -92,7 +93,8 @@ void printer_write(int handle, std::string_view bytes) {
     if (n <= 0) {
       if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) runtime_error(61);
       if (n < 0 && errno == EIO) runtime_error(57);
-      runtime_error(25);  // the printer command ended, or the device refuses: device fault
+      if (n < 0 && errno == EPIPE) reader_ended_error();  // the command or the FIFO's reader ended
+      runtime_error(kErrorDeviceFault);  // the device refuses
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }

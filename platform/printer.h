@@ -20,8 +20,12 @@ uint16_t printer_port_address(int n);
 uint8_t printer_status_register(int n);
 
 // Opens the sink of printer n for writing (error 68, device unavailable,
-// when the port is not there or the sink cannot be opened); writes bytes;
-// closes it. Used by the file channels for "LPTn:".
+// when the port is not there or the sink cannot be opened, a FIFO included
+// that no program opens for reading within a few seconds); writes bytes;
+// closes it. Used by the file channels for "LPTn:". A write the sink refuses
+// is error 61 (disk full), 57 (an I/O error) or 25 (device fault), the
+// latter told as such when the command of a pipe sink, or the reader of a
+// FIFO, has ended.
 int printer_open(int n);
 void printer_write(int handle, std::string_view bytes);
 void printer_close(int handle);

@@ -6,6 +6,7 @@ void end_program() { throw NormalEnd(); }
 void return_to_main_menu() { throw ReturnToMainMenu(); }
 void fatal_end() { throw FatalEnd(); }
 void runtime_error(int code) { throw RuntimeError(code, runtime_error_message(code)); }
+void reader_ended_error() { throw RuntimeError(kErrorDeviceFault, "Pipe reader ended"); }
 
 std::string runtime_error_message(int code) {
   switch (code) {

@@ -46,6 +46,7 @@ struct FatalEnd : ProgramExit {
 };
 
 // Run-time error numbers that callers tell apart.
+constexpr int kErrorDeviceFault = 25;
 constexpr int kErrorFileNotFound = 53;
 constexpr int kErrorPermissionDenied = 70;  // also a read-only medium
 
@@ -79,6 +80,12 @@ struct Interrupted : ProgramExit {
 [[noreturn]] void fatal_end();          // throws FatalEnd
 // Throws RuntimeError with the run time's message for `code`.
 [[noreturn]] void runtime_error(int code);
+// A write to a pipe or FIFO whose reading program has ended (the host's
+// EPIPE), on a file channel or a printer: error 25, the run time's device
+// fault (a device that stops taking output), with the message "Pipe reader
+// ended" in place of "Device fault" to say why. The message is short enough
+// for the narrowest place a reason is shown (19 columns).
+[[noreturn]] void reader_ended_error();
 
 // The run time's message for an error number ("File not found" for 53...).
 std::string runtime_error_message(int code);

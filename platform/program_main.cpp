@@ -1,5 +1,6 @@
 #include "platform/program_main.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,11 +10,13 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/host_io.h"
 #include "platform/interrupt.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -49,17 +52,25 @@ std::string on_path(const std::string& name) {
   }
 }
 
+// The screen file, made or emptied; a FIFO is given the screen when its
+// reader comes within a few seconds. A failure is told on standard error.
 void write_screen_file() {
   const char* path = std::getenv("RL_SCREEN");
   if (!path || !*path) return;
-  std::FILE* f = std::fopen(path, "wb");
-  if (!f) {
+  const int fd = host_io::open_for_writing(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) {
     std::fprintf(stderr, "RL_SCREEN %s: %s\n", path, std::strerror(errno));
     return;
   }
-  const std::string dump = screen_dump();
-  std::fwrite(dump.data(), 1, dump.size(), f);
-  std::fclose(f);
+  const std::string text = screen_dump();
+  int error = 0;
+  for (std::string_view dump = text; !dump.empty() && error == 0;) {
+    const ssize_t n = host_io::write(fd, dump.data(), dump.size());
+    if (n > 0) dump.remove_prefix(static_cast<size_t>(n));
+    else error = n < 0 ? errno : EIO;
+  }
+  if (host_io::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) std::fprintf(stderr, "RL_SCREEN %s: %s\n", path, std::strerror(error));
 }
 
 }  // namespace
@@ -108,6 +119,8 @@ int run_program(int argc, char** argv, void (*program)()) {
   }
 
   catch_interrupts();
+  // Output to a pipe or FIFO whose reader has ended fails as any write does.
+  host_io::ignore_broken_pipes();
 
   // The platform's start state.
   console_reset();
@@ -188,8 +201,10 @@ int run_program(int argc, char** argv, void (*program)()) {
       std::fflush(stdout);
       std::fflush(stderr);
       char* args[] = {const_cast<char*>(menu.c_str()), nullptr};
+      host_io::default_broken_pipes();  // as a shell would start it
       execv(menu.c_str(), args);
       // It could not be started: the program ends normally.
+      host_io::ignore_broken_pipes();
     }
     return kExitNormal;
   }

@@ -109,19 +109,6 @@ void set_device(const std::string& run_device, std::string& startdev) {
   sb.MONTHS = word(50);
 }
 
-// Whether a data directory can be part of a file name. The file channels
-// refuse a name that holds a control character (a NUL among them) or a
-// wildcard as a bad file name, and the start opens the audit file of the
-// directory through them; the record manager and FILEEXISTS (which ends a
-// name at its NUL, and takes a wildcard as a pattern) would let such a
-// directory through to that open. Only a damaged options file holds one.
-bool usable_directory_name(const std::string& dir) {
-  for (const char c : dir) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == '*' || c == '?') return false;
-  }
-  return true;
-}
-
 // The data directory from the option PathF, shown on row 25. False when it
 // fails the program's check: the message has been shown and the option
 // screens have run, and the restart point comes again. A directory that no
@@ -141,7 +128,11 @@ bool check_data_directory(const ProgramStart& p) {
     print_at(25, 2, (p.trim_path_label ? trim(word(43)) : rtrim(word(43))) + sb.DATAPATH);
   }
 
-  const bool usable = usable_directory_name(sb.DATAPATH);
+  // Only a damaged options file holds a directory that no file name can hold
+  // (NULs, control characters, wildcards): FILEEXISTS would end the name at
+  // its NUL or take a wildcard as a pattern, and the opening of the record
+  // files would then meet a bad file name.
+  const bool usable = platform::fits_file_name(sb.DATAPATH);
   if (utilities) {
     // A directory that exists passes, also without the macro file (the
     // start creates it); only a path that does not exist fails, and one
