@@ -53,13 +53,30 @@ std::map<int, std::string> menu_words() {
   return w;
 }
 
-void utilities_program() {
+// The three programs started as their mains start them, with `screens` as
+// their OPTIONSCREENS.
+enum class Program { kUtilities, kReport, kBox };
+void start_program(Program program, void (*screens)()) {
   sb = SharedBlock{};
-  util::prog = util::UtilProgram{};
-  sb.hooks.OPTIONSCREENS = OptionScreensStandIn::run;
+  sb.hooks.OPTIONSCREENS = screens;
   sb.hooks.NAMECODE = NAMECODE;
-  util::util_program();
+  switch (program) {
+    case Program::kUtilities:
+      util::prog = util::UtilProgram{};
+      util::util_program();
+      break;
+    case Program::kReport:
+      rep::prog = rep::ReportProgram{};
+      rep::report_program();
+      break;
+    case Program::kBox:
+      box::prog = box::BoxProgram{};
+      box::box_program();
+      break;
+  }
 }
+
+void utilities_program() { start_program(Program::kUtilities, OptionScreensStandIn::run); }
 
 class UtilProgram : public test_support::ProgramDir {
  protected:
@@ -288,13 +305,7 @@ TEST(UtilProgramHeadless, ShippedWordFileStartMenuAndExit) {
 TEST_F(UtilProgram, DeviceChosenWithF9SurvivesTheOptionScreens) {
   first_run();
   auto with_screens = [this](const std::string& script) {
-    return ProgramDir::run(script, [] {
-      sb = SharedBlock{};
-      util::prog = util::UtilProgram{};
-      sb.hooks.OPTIONSCREENS = option_screens_utilities;
-      sb.hooks.NAMECODE = NAMECODE;
-      util::util_program();
-    });
+    return ProgramDir::run(script, [] { start_program(Program::kUtilities, option_screens_utilities); });
   };
   const std::string screens = "o{TAB}{TAB}{TAB}{TAB}11{F10}{F10}{F10}";
   RoutineRun r = with_screens("{F9}" + screens);
@@ -322,44 +333,13 @@ int open_for_reading_only(const char* path, int flags, mode_t mode) {
   return g_real_open(path, flags, mode);
 }
 
-// The three programs with their real option screens.
-void utilities_with_screens() {
-  sb = SharedBlock{};
-  util::prog = util::UtilProgram{};
-  sb.hooks.OPTIONSCREENS = option_screens_utilities;
-  sb.hooks.NAMECODE = NAMECODE;
-  util::util_program();
-}
-void report_with_screens() {
-  sb = SharedBlock{};
-  rep::prog = rep::ReportProgram{};
-  sb.hooks.OPTIONSCREENS = option_screens_standard;
-  sb.hooks.NAMECODE = NAMECODE;
-  rep::report_program();
-}
-void box_with_screens() {
-  sb = SharedBlock{};
-  box::prog = box::BoxProgram{};
-  sb.hooks.OPTIONSCREENS = option_screens_standard;
-  sb.hooks.NAMECODE = NAMECODE;
-  box::box_program();
-}
-
+// With their real option screens.
+void utilities_with_screens() { start_program(Program::kUtilities, option_screens_utilities); }
+void report_with_screens() { start_program(Program::kReport, option_screens_standard); }
+void box_with_screens() { start_program(Program::kBox, option_screens_standard); }
 // The report and box chart programs with the stand-in for the option screens.
-void report_with_stand_in() {
-  sb = SharedBlock{};
-  rep::prog = rep::ReportProgram{};
-  sb.hooks.OPTIONSCREENS = OptionScreensStandIn::run;
-  sb.hooks.NAMECODE = NAMECODE;
-  rep::report_program();
-}
-void box_with_stand_in() {
-  sb = SharedBlock{};
-  box::prog = box::BoxProgram{};
-  sb.hooks.OPTIONSCREENS = OptionScreensStandIn::run;
-  sb.hooks.NAMECODE = NAMECODE;
-  box::box_program();
-}
+void report_with_stand_in() { start_program(Program::kReport, OptionScreensStandIn::run); }
+void box_with_stand_in() { start_program(Program::kBox, OptionScreensStandIn::run); }
 
 // Row 25 as it stood at each refresh of a run's screen (the start of every
 // pause and of every wait for input), with the time.
