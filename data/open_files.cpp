@@ -16,8 +16,8 @@
 // when a file did not open or may only be read, and one that reads a file
 // refuses when that file did not open. A file that another program kept
 // past the wait (status 85) is not damaged: the opening ends by naming every
-// such file and waits for Enter, and its last record is not read (the counts
-// say it is in use). Every program then keeps the
+// such file and waits for Enter, and its last record and count are not read
+// (the menus say it is in use). Every program then keeps the
 // audit file RLAUDIT.TXT of the data directory open, on channel
 // kAuditChannel, until it ends; nothing is written to it, so a directory
 // where it cannot be made or written (another user's, a read-only medium) is
@@ -353,6 +353,13 @@ void STOPMANAGER() {
 }
 
 void COUNTPERSONS() {
+  // A person file in use did not open: the opening has told it, and the
+  // menu's count says so in its place.
+  if (opened_in_use(kPersons)) {
+    sb.STAT = platform::kStatusFileInUse;
+    sb.XCODE = 0;
+    return;
+  }
   // The statistics land in the person buffer: callers read a person again
   // before they use it.
   sb.KEYBUF[kPersons] = blanks(64);

@@ -308,6 +308,13 @@ TEST_F(OpenFiles, EveryFileThatAnotherProgramKeepsLockedIsToldInUse) {
     EXPECT_EQ(row_starting(s, "PERSON GETLAST"), 0) << s;
     EXPECT_EQ(row_starting(s, "MARR READLAST"), 0) << s;
     EXPECT_EQ(sb.nextrec_status[n], 85);
+    if (n == 1) {
+      // Nor is the person file's count read: the menu names it in use.
+      auto count = run_routine("", COUNTPERSONS);
+      EXPECT_EQ(sb.STAT, 85);
+      EXPECT_EQ(dump_line(count.screen, 1), "");
+      EXPECT_EQ(test_support::beeps(count), 0);
+    }
     const std::string count = count_text(0, sb.nextrec_status[n], kCountWord[n - 1]);
     EXPECT_EQ(count, std::string(kCountWord[n - 1]) + " STAT= 85 in use by another program");
     EXPECT_LE(count.size(), 47u);
