@@ -25,12 +25,7 @@
 #include "data/block.h"
 #include "data/text.h"
 #include "platform/console.h"
-#include "platform/dos_names.h"
-#include "platform/files.h"
-#include "platform/program_end.h"
-#include "platform/sound.h"
 #include "shared/output_device.h"
-#include "shared/printer_codes.h"
 #include "shared/record_work.h"
 
 namespace box {
@@ -65,36 +60,22 @@ void end_chart(const Chart& c) {
   output::close_report_output();
 }
 
-// A write of the chart failed, or a record file it reads is kept by another
-// program: nothing more is written. The file gets back what it had before
-// the chart (a file the chart made goes), and the screen says why.
-void chart_not_written(const std::string& reason) {
-  output::abandon_report_output();
-  platform::beep();
-  platform::print_line();
-  platform::print(reason);
-  platform::pause_seconds(3);
+// The chart from its questions to its end. A write that fails ends it with
+// its output put back and the reason (output::run_report_output).
+void draw_chart() {
+  // The outline and the canvas live as long as the chart.
+  auto chart = std::make_unique<Chart>();
+  output::run_report_output([&] {
+    try {
+      draw_and_output(*chart);
+    } catch (const ChartStopped&) {
+    }
+    end_chart(*chart);
+  });
 }
 
 }  // namespace
 
-void BOXCHART() {
-  record_work::run({1, 2, 3}, [] {
-    // The outline and the canvas live as long as the chart.
-    auto chart = std::make_unique<Chart>();
-    try {
-      try {
-        draw_and_output(*chart);
-      } catch (const ChartStopped&) {
-      }
-      end_chart(*chart);
-    } catch (const platform::RuntimeError& e) {
-      chart_not_written(e.reason());
-    } catch (const RecordFileInUse& e) {
-      output::abandon_report_output();
-      record_work::tell_in_use(e);
-    }
-  });
-}
+void BOXCHART() { record_work::run({1, 2, 3}, draw_chart); }
 
 }  // namespace box

@@ -9,7 +9,6 @@
 #include "platform/console.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
-#include "report/report_frame.h"
 #include "report/report_records.h"
 #include "report/reports.h"
 #include "shared/field_editor.h"
@@ -67,9 +66,7 @@ int32_t choose_start_person(output::ReportKind kind) {
 
 void run_descendant_report(ReportPages& pages, FootnoteFile& footnotes, SpillFile& spill,
                            const std::function<void()>& run) {
-  if (!record_work::may_read({1, 2, 3})) return;
-  const InUseStopsWork stops;
-  run_report_frame([&] {
+  const auto report = [&] {
     try {
       run();
       pages.flush();
@@ -87,7 +84,8 @@ void run_descendant_report(ReportPages& pages, FootnoteFile& footnotes, SpillFil
       pages.discard();
       throw;
     }
-  });
+  };
+  record_work::run({1, 2, 3}, [&] { output::run_report_output(report); });
   footnotes.close();
   spill.finish();
 }

@@ -23,12 +23,14 @@ namespace rep {
 // person buffer and the name shown, or 0 when the report ends.
 int32_t choose_start_person(output::ReportKind kind);
 
-// Runs `run` on `pages` in the report frame (report/report_frame.h), after
-// the test that the person, marriage and location files opened (else the
-// report is refused before it opens its output). A user's stop writes the
-// closing line when it asks for one, and what is held is written; a failure
-// writes nothing held. Last, whatever ended the report, the footnote file is
-// closed and the spill file deleted.
+// Runs `run` on `pages`, after the test that the person, marriage and
+// location files opened (else the report is refused before it opens its
+// output; record_work::run). A user's stop writes the closing line when it
+// asks for one, and what is held is written. A failed write or read
+// (output::run_report_output) and a record file that another program keeps
+// end the report: nothing held is written and the output file is put back.
+// Last, whatever ended the report, the footnote file is closed and the
+// spill file deleted.
 void run_descendant_report(ReportPages& pages, FootnoteFile& footnotes, SpillFile& spill,
                            const std::function<void()>& run);
 

@@ -25,7 +25,6 @@
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "platform/sound.h"
-#include "report/report_frame.h"
 #include "report/report_records.h"
 #include "report/reports.h"
 #include "report/work_channel.h"
@@ -350,7 +349,7 @@ void NAMEINDEX() {
   // register report or an outline book it is the end of that report, whose
   // frame a failure ends.
   if (sb.REPKIND == "P") {
-    run_report_frame([] {
+    output::run_report_output([] {
       if (open_for_print_only()) print_index();
     });
     return;

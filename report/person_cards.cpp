@@ -9,7 +9,7 @@
 // marriage, spouse, parent or place that is not there is left off the card,
 // so a card never shows what the buffer held from the record before. A file
 // that another program keeps is not a missing record: it ends the cards, as
-// a write that fails does (report_frame.h).
+// a write that fails does.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -24,7 +24,6 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
-#include "report/report_frame.h"
 #include "report/report_records.h"
 #include "report/reports.h"
 #include "shared/field_editor.h"
@@ -509,7 +508,7 @@ CardReport::Go CardReport::single_sheet_pause() {
 void CARDREPORT() {
   record_work::run({1, 2, 3}, [] {
     CardReport report;
-    run_report_frame([&] { report.run(); });
+    output::run_report_output([&] { report.run(); });
   });
 }
 

@@ -10,6 +10,7 @@
 // stop or pause output, and the printer waits.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/files.h"
@@ -79,6 +80,13 @@ struct OutputFileAtStart {
 // file is put back as the file question found it, and the report output
 // channel is closed, whatever the device.
 void abandon_report_output();
+
+// Runs `report`, a report, chart or listing that writes on the report output
+// channel: a write or read that the system refuses (a full disk, a printer
+// gone, a pipe whose reader has ended, a work file) ends it there, with
+// abandon_report_output, a beep, an empty line, the reason and 3 seconds to
+// read it.
+void run_report_output(const std::function<void()>& report);
 
 // Writes bytes / a line (text and sb.REPLINEEND) on the report output channel.
 void report_write(const std::string& bytes);

@@ -139,4 +139,16 @@ void abandon_report_output() {
   platform::file_close_after_failure(kReportChannel);
 }
 
+void run_report_output(const std::function<void()>& report) {
+  try {
+    report();
+  } catch (const platform::RuntimeError& e) {
+    abandon_report_output();
+    platform::beep();
+    platform::print_line();
+    platform::print(e.reason());
+    platform::pause_seconds(3);
+  }
+}
+
 }  // namespace output

@@ -14,9 +14,10 @@
 namespace record_work {
 namespace {
 
-bool any_in_use() {
-  for (int n = 1; n <= 5; ++n)
-    if (sb.open_status[n] == platform::kStatusFileInUse) return true;
+// One of `files` did not open because another program kept it.
+bool any_in_use(std::initializer_list<int> files) {
+  for (int n : files)
+    if (n >= 1 && n <= 5 && sb.open_status[n] == platform::kStatusFileInUse) return true;
   return false;
 }
 
@@ -39,17 +40,14 @@ void refuse(const std::string& headline, const std::vector<std::string>& reasons
 bool may_read(std::initializer_list<int> needed) {
   const std::vector<std::string> reasons = files_not_open(needed);
   if (reasons.empty()) return true;
-  bool in_use = false;
-  for (int n : needed)
-    if (n >= 1 && n <= 5 && sb.open_status[n] == platform::kStatusFileInUse) in_use = true;
-  refuse("This cannot be done: a record file that it needs did not open.", reasons, in_use);
+  refuse("This cannot be done: a record file that it needs did not open.", reasons, any_in_use(needed));
   return false;
 }
 
 bool may_change(std::initializer_list<int> written) {
   const std::vector<std::string> reasons = files_barring_changes(written);
   if (reasons.empty()) return true;
-  refuse("Nothing is changed: the record files do not allow it.", reasons, any_in_use());
+  refuse("Nothing is changed: the record files do not allow it.", reasons, any_in_use({1, 2, 3, 4, 5}));
   return false;
 }
 

@@ -18,8 +18,8 @@
 #include "platform/console.h"
 #include "platform/sound.h"
 #include "shared/field_editor.h"
-#include "shared/system_screens.h"
 #include "shared/record_work.h"
+#include "shared/system_screens.h"
 #include "utilities/direct_records.h"
 #include "utilities/link_pass.h"
 #include "utilities/locations.h"
@@ -223,33 +223,34 @@ bool merge(MergeData& m, const std::vector<std::string>& kept_at_first) {
   return true;
 }
 
+// The merge itself: the names typed, the survivor, the links rewritten.
+void merge_places() {
+  MergeData m;
+  for (std::string& name : m.names) name = blanks(kWidth);
+  paint_screen();
+
+  // Black on light grey while the names are typed.
+  const int16_t dataf = sb.DATAF, formb = sb.FORMB, formb2 = sb.FORMB2;
+  sb.DATAF = 0;
+  sb.FORMB = 7;
+  sb.FORMB2 = 7;
+  type_names(m);
+  m.survivor = edit_name(kSurvivorRow, blanks(kWidth));
+  get_equal_by_name(kLocationFile, m.survivor);
+  m.survivor_new = sb.STAT != 0;
+  if (!m.survivor_new) m.survivor_code = stored_code();
+  sb.DATAF = dataf;
+  sb.FORMB = formb;
+  sb.FORMB2 = formb2;
+  platform::color(sb.DATAF, sb.FORMB);
+  for (int row = 13; row <= 24; ++row) print_at(row, 3, blanks(78));
+
+  const std::vector<std::string> kept = note_codes(m);
+  if (merge(m, kept)) closing_prompt();
+}
+
 }  // namespace
 
-void PLACEMERGE() {
-  record_work::run_changing({1, 2, 3}, [] {
-    MergeData m;
-    for (std::string& name : m.names) name = blanks(kWidth);
-    paint_screen();
-
-    // Black on light grey while the names are typed.
-    const int16_t dataf = sb.DATAF, formb = sb.FORMB, formb2 = sb.FORMB2;
-    sb.DATAF = 0;
-    sb.FORMB = 7;
-    sb.FORMB2 = 7;
-    type_names(m);
-    m.survivor = edit_name(kSurvivorRow, blanks(kWidth));
-    get_equal_by_name(kLocationFile, m.survivor);
-    m.survivor_new = sb.STAT != 0;
-    if (!m.survivor_new) m.survivor_code = stored_code();
-    sb.DATAF = dataf;
-    sb.FORMB = formb;
-    sb.FORMB2 = formb2;
-    platform::color(sb.DATAF, sb.FORMB);
-    for (int row = 13; row <= 24; ++row) print_at(row, 3, blanks(78));
-
-    const std::vector<std::string> kept = note_codes(m);
-    if (merge(m, kept)) closing_prompt();
-  });
-}
+void PLACEMERGE() { record_work::run_changing({1, 2, 3}, merge_places); }
 
 }  // namespace util

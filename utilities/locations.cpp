@@ -80,37 +80,42 @@ void two_columns() {
 
 void PLACEUTIL() { three_item_menu(419, " ", PLACELIST, PLACEMERGE, PLACEPURGE); }
 
-void PLACELIST() {
-  record_work::run({3}, [] {
-    if (!output::open_report_output(output::ReportKind::kUtilities)) return;
-    bool two = false;
-    if (sb.OUTDEV == "D") {
-      sb.LINESPERPAGE = 20;
-    } else {
-      sb.LINESPERPAGE = 55;
-      print_at(12, 10, word(422));
-      print_at(13, 10, word(423));
-      const double answer = platform::parse_number(line_at(16, 50));
-      if (answer != 1 && answer != 2) {
-        output::close_report_output();
-        return;
-      }
-      two = answer == 2;
+namespace {
+
+// The list of every location on the output device, in one or two columns.
+void list_places() {
+  if (!output::open_report_output(output::ReportKind::kUtilities)) return;
+  bool two = false;
+  if (sb.OUTDEV == "D") {
+    sb.LINESPERPAGE = 20;
+  } else {
+    sb.LINESPERPAGE = 55;
+    print_at(12, 10, word(422));
+    print_at(13, 10, word(423));
+    const double answer = platform::parse_number(line_at(16, 50));
+    if (answer != 1 && answer != 2) {
+      output::close_report_output();
+      return;
     }
-    sb.KEYBUF[kLocationFile] = blanks(kNameWidth);
-    FIRSTLOC();
-    if (sb.STAT != 0) {
-      platform::beep();
-    } else if (two) {
-      two_columns();
-    } else {
-      one_column();
-    }
-    // The list is whole: a printer or a pipe gets it now, not at the end of
-    // the program.
-    output::close_report_output();
-  });
+    two = answer == 2;
+  }
+  sb.KEYBUF[kLocationFile] = blanks(kNameWidth);
+  FIRSTLOC();
+  if (sb.STAT != 0) {
+    platform::beep();
+  } else if (two) {
+    two_columns();
+  } else {
+    one_column();
+  }
+  // The list is whole: a printer or a pipe gets it now, not at the end of
+  // the program.
+  output::close_report_output();
 }
+
+}  // namespace
+
+void PLACELIST() { record_work::run({3}, list_places); }
 
 void PLACEPURGE() {
   record_work::run_changing({3}, [] {

@@ -15,8 +15,8 @@
 #include "platform/console.h"
 #include "platform/sound.h"
 #include "shared/packed_screen.h"
-#include "shared/system_screens.h"
 #include "shared/record_work.h"
+#include "shared/system_screens.h"
 #include "utilities/direct_records.h"
 #include "utilities/link_pass.h"
 #include "utilities/record_pass.h"
@@ -60,78 +60,79 @@ std::string edit_source(std::string text, int field_row, int blank_row) {
   }
 }
 
+// The replacement itself: the old and the new source typed, the links rewritten.
+void replace_typed_source() {
+  const int16_t dataf = sb.DATAF, formb = sb.FORMB;
+  auto saved_colours = [&] { platform::color(dataf, formb); };
+  auto close = [&] {
+    saved_colours();
+    closing_prompt();
+  };
+  auto refuse = [&](int w) {
+    platform::beep();
+    saved_colours();
+    print_at(19, 2, word(w));
+    platform::pause_seconds(2);
+    close();
+  };
+
+  saved_colours();
+  paint_screen();
+  saved_colours();
+  for (int row : {18, 19, 20, 11}) print_at(row, 1, blanks(80));
+
+  std::string old_text = blanks(kSourceText), new_text = blanks(kSourceText);
+  std::string old_code;
+  for (;;) {
+    old_text = edit_source(old_text, 4, 11);
+    if (all_blank(old_text)) return refuse(453);
+    old_code = stored_source_code(old_text);
+    if (!old_code.empty()) break;
+    saved_colours();
+    print_at(11, 2, word(452));
+    platform::pause_seconds(5);
+    print_at(11, 2, blanks(79));
+  }
+
+  new_text = edit_source(new_text, 11, 0);
+  std::string new_code = stored_source_code(new_text);
+  saved_colours();
+  if (all_blank(new_text)) return refuse(453);
+  if (new_code == old_code) return refuse(454);
+
+  print_at(18, 2, word(455));
+  print_at(19, 2, word(456));
+  if (!is_yes(platform::input_line())) {
+    platform::beep();
+    return;
+  }
+  if (new_code.empty()) {
+    std::memset(&sb.SOURCE, ' ', sizeof sb.SOURCE);
+    text::set_field(sb.SOURCE.text, new_text);
+    sb.SOURCE.endbyte[0] = '*';
+    sb.XCODE = sb.NEXTREC[kSourceFile];
+    INSERTSOURCE();
+    // Without the new source stored, no link may be made to cite it.
+    if (sb.STAT != 0) return close();
+    new_code = RECCODE(sb.XCODE);
+    ++sb.NEXTREC[kSourceFile];
+  }
+
+  const Rewrite rewrite = rewrite_links(LinkKind::kSources, 20, {old_code}, new_code);
+  for (int row = 18; row <= 22; ++row) print_at(row, 1, blanks(80));
+  platform::print_line(blanks(20));
+  print_at(25, 1, blanks(80));
+  // A citation that was not rewritten still cites the old source: it stays.
+  if (deletion_confirmed(rewrite.pass, 457)) {
+    sb.XCODE = record_number(old_code.data());
+    GETSOURCE();
+    if (sb.STAT == 0) delete_read_record(kSourceFile);
+  }
+  close();
+}
+
 }  // namespace
 
-void replace_source() {
-  record_work::run_changing({1, 2, 4}, [] {
-    const int16_t dataf = sb.DATAF, formb = sb.FORMB;
-    auto saved_colours = [&] { platform::color(dataf, formb); };
-    auto close = [&] {
-      saved_colours();
-      closing_prompt();
-    };
-    auto refuse = [&](int w) {
-      platform::beep();
-      saved_colours();
-      print_at(19, 2, word(w));
-      platform::pause_seconds(2);
-      close();
-    };
-
-    saved_colours();
-    paint_screen();
-    saved_colours();
-    for (int row : {18, 19, 20, 11}) print_at(row, 1, blanks(80));
-
-    std::string old_text = blanks(kSourceText), new_text = blanks(kSourceText);
-    std::string old_code;
-    for (;;) {
-      old_text = edit_source(old_text, 4, 11);
-      if (all_blank(old_text)) return refuse(453);
-      old_code = stored_source_code(old_text);
-      if (!old_code.empty()) break;
-      saved_colours();
-      print_at(11, 2, word(452));
-      platform::pause_seconds(5);
-      print_at(11, 2, blanks(79));
-    }
-
-    new_text = edit_source(new_text, 11, 0);
-    std::string new_code = stored_source_code(new_text);
-    saved_colours();
-    if (all_blank(new_text)) return refuse(453);
-    if (new_code == old_code) return refuse(454);
-
-    print_at(18, 2, word(455));
-    print_at(19, 2, word(456));
-    if (!is_yes(platform::input_line())) {
-      platform::beep();
-      return;
-    }
-    if (new_code.empty()) {
-      std::memset(&sb.SOURCE, ' ', sizeof sb.SOURCE);
-      text::set_field(sb.SOURCE.text, new_text);
-      sb.SOURCE.endbyte[0] = '*';
-      sb.XCODE = sb.NEXTREC[kSourceFile];
-      INSERTSOURCE();
-      // Without the new source stored, no link may be made to cite it.
-      if (sb.STAT != 0) return close();
-      new_code = RECCODE(sb.XCODE);
-      ++sb.NEXTREC[kSourceFile];
-    }
-
-    const Rewrite rewrite = rewrite_links(LinkKind::kSources, 20, {old_code}, new_code);
-    for (int row = 18; row <= 22; ++row) print_at(row, 1, blanks(80));
-    platform::print_line(blanks(20));
-    print_at(25, 1, blanks(80));
-    // A citation that was not rewritten still cites the old source: it stays.
-    if (deletion_confirmed(rewrite.pass, 457)) {
-      sb.XCODE = record_number(old_code.data());
-      GETSOURCE();
-      if (sb.STAT == 0) delete_read_record(kSourceFile);
-    }
-    close();
-  });
-}
+void replace_source() { record_work::run_changing({1, 2, 4}, replace_typed_source); }
 
 }  // namespace util

@@ -44,38 +44,43 @@ void list_source() {
 
 void SOURCEUTIL() { three_item_menu(444, "", list_sources, replace_source, delete_uncited_sources); }
 
-void list_sources() {
-  record_work::run({4}, [] {
-    sb.LINESPERPAGE = 55;
-    if (!output::open_report_output(output::ReportKind::kUtilities)) return;
-    if (sb.OUTDEV == "D") sb.LINESPERPAGE = 19;
-    get_first_by_name(kSourceFile, blanks(kKeyLength));
-    if (sb.STAT != 0) {
-      platform::beep();
-      platform::print(text::word(447));
-      platform::pause_seconds(1);
-      output::close_report_output();
-      return;
-    }
-    PRINTMODE(1);
-    report_line(" ");
-    list_source();
-    int count = 4;
-    for (;;) {
-      if (count > sb.LINESPERPAGE) {
-        list_page_end();
-        count = 0;
-      }
-      NEXTSOURCE();
-      if (sb.STAT != 0) break;
-      list_source();
-      count += 4;
-    }
-    list_end();
-    // The list is whole: a printer or a pipe gets it now.
+namespace {
+
+// The list of every source on the output device.
+void list_every_source() {
+  sb.LINESPERPAGE = 55;
+  if (!output::open_report_output(output::ReportKind::kUtilities)) return;
+  if (sb.OUTDEV == "D") sb.LINESPERPAGE = 19;
+  get_first_by_name(kSourceFile, blanks(kKeyLength));
+  if (sb.STAT != 0) {
+    platform::beep();
+    platform::print(text::word(447));
+    platform::pause_seconds(1);
     output::close_report_output();
-  });
+    return;
+  }
+  PRINTMODE(1);
+  report_line(" ");
+  list_source();
+  int count = 4;
+  for (;;) {
+    if (count > sb.LINESPERPAGE) {
+      list_page_end();
+      count = 0;
+    }
+    NEXTSOURCE();
+    if (sb.STAT != 0) break;
+    list_source();
+    count += 4;
+  }
+  list_end();
+  // The list is whole: a printer or a pipe gets it now.
+  output::close_report_output();
 }
+
+}  // namespace
+
+void list_sources() { record_work::run({4}, list_every_source); }
 
 void delete_uncited_sources() {
   record_work::run_changing({4}, [] {

@@ -109,52 +109,53 @@ std::string file_name() {
   }
 }
 
+// The writer itself: the start person, the ancestors, the file.
+void write_tiny_tafel() {
+  output::close_report_output();
+  explain();
+  const int32_t start = start_person();
+  if (start == 0) return;
+
+  print_at(8, 1, blanks(78));
+  print_at(9, 1, blanks(78));
+  print_at(8, 1, word(113));
+  std::vector<TafelEntry> entries = find_ancestors(start);
+  if (entries.empty()) {
+    platform::beep();
+    return;
+  }
+  const int progress_row = platform::cursor_row();
+  print_at(progress_row, 1, blanks(78));
+  platform::locate(progress_row, 1);
+  show_entries(entries, 272, 2);
+  sort_by_surname(entries);
+  show_entries(entries, 273, 3);
+
+  std::vector<SurnameGroup> groups;
+  if (!make_groups(entries, groups)) {
+    // The group table is full: a file without some of the surnames would
+    // claim to be the whole summary.
+    platform::beep();
+    print_line(word(292));
+    platform::pause_seconds(3);
+    return;
+  }
+  for (const SurnameGroup& g : groups)
+    print_line(text::pad(platform::str_number(g.representative), 6) + text::pad(g.surname, 20) + g.code +
+               g.earliest);
+  estimate_earliest_years(groups);
+  find_latest_years(groups);
+
+  const Submitter submitter = ask_submitter();
+  const std::string name = file_name();
+  if (name.empty()) return;
+  if (!write_tafel_file(name, tafel_lines(submitter, groups, platform::today()))) return;
+  print_line();
+  if (upper(platform::input_line(word(293))) == word(63)) copy_tafel_file(name);
+}
+
 }  // namespace
 
-void TINYTAFEL() {
-  record_work::run({1, 2, 3}, [] {
-    output::close_report_output();
-    explain();
-    const int32_t start = start_person();
-    if (start == 0) return;
-
-    print_at(8, 1, blanks(78));
-    print_at(9, 1, blanks(78));
-    print_at(8, 1, word(113));
-    std::vector<TafelEntry> entries = find_ancestors(start);
-    if (entries.empty()) {
-      platform::beep();
-      return;
-    }
-    const int progress_row = platform::cursor_row();
-    print_at(progress_row, 1, blanks(78));
-    platform::locate(progress_row, 1);
-    show_entries(entries, 272, 2);
-    sort_by_surname(entries);
-    show_entries(entries, 273, 3);
-
-    std::vector<SurnameGroup> groups;
-    if (!make_groups(entries, groups)) {
-      // The group table is full: a file without some of the surnames would
-      // claim to be the whole summary.
-      platform::beep();
-      print_line(word(292));
-      platform::pause_seconds(3);
-      return;
-    }
-    for (const SurnameGroup& g : groups)
-      print_line(text::pad(platform::str_number(g.representative), 6) + text::pad(g.surname, 20) + g.code +
-                 g.earliest);
-    estimate_earliest_years(groups);
-    find_latest_years(groups);
-
-    const Submitter submitter = ask_submitter();
-    const std::string name = file_name();
-    if (name.empty()) return;
-    if (!write_tafel_file(name, tafel_lines(submitter, groups, platform::today()))) return;
-    print_line();
-    if (upper(platform::input_line(word(293))) == word(63)) copy_tafel_file(name);
-  });
-}
+void TINYTAFEL() { record_work::run({1, 2, 3}, write_tiny_tafel); }
 
 }  // namespace util
