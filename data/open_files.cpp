@@ -24,6 +24,7 @@
 // used without it.
 #include "data/open_files.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -365,7 +366,9 @@ void COUNTPERSONS() {
   sb.KEYBUF[kPersons] = blanks(64);
   char* data = record_buffer(kPersons);
   call_manager(platform::kOpStat, kPersons, data, kStatLength, 0);
-  if (sb.STAT != 0) {
+  // A file that another program keeps just now is told by the count line
+  // itself, as at the opening.
+  if (sb.STAT != 0 && sb.STAT != platform::kStatusFileInUse) {
     platform::beep();
     platform::print_line("GET STAT ERROR");
     platform::pause_seconds(2);
@@ -408,8 +411,18 @@ std::vector<std::string> files_not_open(std::initializer_list<int> needed) {
   return lines;
 }
 
-std::vector<std::string> files_barring_changes(std::initializer_list<int> written) {
-  std::vector<std::string> lines = files_not_open({1, 2, 3, 4, 5});
+std::vector<std::string> files_barring_changes(std::initializer_list<int> written,
+                                               std::initializer_list<int> read) {
+  const auto among = [](std::initializer_list<int> files, int n) {
+    return std::find(files.begin(), files.end(), n) != files.end();
+  };
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 5; ++n) {
+    const int16_t status = sb.open_status[n];
+    if (status == 0) continue;
+    if (status == platform::kStatusFileInUse && !among(written, n) && !among(read, n)) continue;
+    for (std::string& line : files_not_open({n})) lines.push_back(std::move(line));
+  }
   for (int n : written)
     if (n >= 1 && n <= 5 && sb.open_status[n] == 0 && sb.open_read_only[n])
       lines.push_back(std::string(record_file_name(n)) + " may only be read");

@@ -44,6 +44,10 @@ std::vector<std::string> files_not_open(std::initializer_list<int> needed);
 // one for each of the files `written` (1-5) that this user may only read
 // ("RLMARR.DT5 may only be read"). Empty when the work may go on. A pass
 // that changes records after reading others (a purge that deletes what no
-// person names) would change the wrong ones when any file is missing, so a
-// file that did not open bars every change.
-std::vector<std::string> files_barring_changes(std::initializer_list<int> written);
+// person names) would change the wrong ones when a file is damaged or
+// missing, so such a file bars every change. A file that another program
+// kept at the opening is sound, only not to be had now: it bars the work
+// only when it is among the files the work writes or the files `read`
+// that it reads besides.
+std::vector<std::string> files_barring_changes(std::initializer_list<int> written,
+                                               std::initializer_list<int> read = {});

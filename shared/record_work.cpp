@@ -44,10 +44,10 @@ bool may_read(std::initializer_list<int> needed) {
   return false;
 }
 
-bool may_change(std::initializer_list<int> written) {
-  const std::vector<std::string> reasons = files_barring_changes(written);
+bool may_change(std::initializer_list<int> written, std::initializer_list<int> read) {
+  const std::vector<std::string> reasons = files_barring_changes(written, read);
   if (reasons.empty()) return true;
-  refuse("Nothing is changed: the record files do not allow it.", reasons, any_in_use({1, 2, 3, 4, 5}));
+  refuse("Nothing is changed: the record files do not allow it.", reasons, any_in_use(written) || any_in_use(read));
   return false;
 }
 
@@ -77,8 +77,9 @@ void run(std::initializer_list<int> needed, const std::function<void()>& work) {
   if (may_read(needed)) run_stopped_by_use(work);
 }
 
-void run_changing(std::initializer_list<int> written, const std::function<void()>& work) {
-  if (may_change(written)) run_stopped_by_use(work);
+void run_changing(std::initializer_list<int> written, std::initializer_list<int> read,
+                  const std::function<void()>& work) {
+  if (may_change(written, read)) run_stopped_by_use(work);
 }
 
 }  // namespace record_work

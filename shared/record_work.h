@@ -19,10 +19,12 @@ namespace record_work {
 // on.
 bool may_read(std::initializer_list<int> needed);
 
-// Before a piece of work changes anything: when any record file did not
-// open, or one of the files `written` may only be read, the same screen
-// names the files and the answer is false: nothing is changed.
-bool may_change(std::initializer_list<int> written);
+// Before a piece of work changes anything: when a record file is damaged or
+// missing, a file among those it writes (`written`) or reads besides
+// (`read`) is in use by another program, or one of the files `written` may
+// only be read, the same screen names the files and the answer is false:
+// nothing is changed.
+bool may_change(std::initializer_list<int> written, std::initializer_list<int> read);
 
 // A read that met a file in use, told where the work stood: a beep, an
 // empty line, the file and "in use by another program", what to do, and 3
@@ -36,7 +38,9 @@ void tell_in_use(const RecordFileInUse& e);
 // with more to clean up catches RecordFileInUse itself first.
 void run(std::initializer_list<int> needed, const std::function<void()>& work);
 // The same for a work that changes records: refused as may_change says for
-// the files `written`. What it changed before the stop stays changed.
-void run_changing(std::initializer_list<int> written, const std::function<void()>& work);
+// the files `written` and `read`. What it changed before the stop stays
+// changed.
+void run_changing(std::initializer_list<int> written, std::initializer_list<int> read,
+                  const std::function<void()>& work);
 
 }  // namespace record_work

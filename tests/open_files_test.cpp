@@ -19,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/host_io.h"
+#include "platform/idle.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
@@ -335,6 +336,23 @@ TEST_F(OpenFiles, EveryFileThatAnotherProgramKeepsLockedIsToldInUse) {
   ASSERT_GT(r, 0) << run.screen;
   EXPECT_EQ(dump_line(run.screen, r + 1), "RLMAIL.DT5 is in use by another program.");
   EXPECT_EQ(dump_line(run.screen, r + 3), "until then, nothing that needs these files can be done.");
+  CLOSEFILES();
+}
+
+// A person file that another program takes later in the session: the
+// menu's count says it is in use, as after the opening, and nothing else
+// is printed over the menu.
+TEST_F(OpenFiles, APersonFileTakenDuringTheSessionIsCountedInUse) {
+  db.create_and_open();
+  platform::before_wait();  // this program's reads let their locks go
+  test_support::HeldLock other(db.path("RLPERSON.DT5"));
+  auto count = run_routine("", COUNTPERSONS);
+  other.release();
+  ASSERT_EQ(count.status, 0) << count.error << count.screen;
+  EXPECT_EQ(sb.STAT, platform::kStatusFileInUse);
+  EXPECT_EQ(row_starting(count.screen, "GET STAT ERROR"), 0) << count.screen;
+  EXPECT_EQ(beeps(count), 0);
+  EXPECT_EQ(count_text(sb.XCODE, sb.STAT, "persons"), "persons STAT= 85 in use by another program");
   CLOSEFILES();
 }
 

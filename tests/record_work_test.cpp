@@ -99,4 +99,62 @@ TEST_F(RecordWork, FilesThatAWorkDoesNotReadDoNotBarIt) {
   }
 }
 
+// The works that change records, with the files they write and the files
+// they read besides: a file in use at start bars the work only when it is
+// one of these; a damaged file bars every change.
+struct ChangingWork {
+  const char* name;
+  void (*run)();
+  std::vector<int> files;  // written or read (1 persons ... 5 mail)
+};
+
+const ChangingWork kChangingWorks[] = {
+    {"date conversion", util::date_conversion, {1, 2}},
+    {"link check", util::CHECKLINKS, {1, 2, 3, 4, 5}},  // it follows links to places, sources and mail
+    {"location merge", util::PLACEMERGE, {1, 2, 3}},
+    {"location purge", util::PLACEPURGE, {1, 2, 3}},
+    {"source replacement", util::replace_source, {1, 2, 4}},
+    {"source purge", util::delete_uncited_sources, {1, 2, 4}},
+};
+
+const char* const kNothingChanged = "Nothing is changed: the record files do not allow it.";
+
+TEST_F(RecordWork, AFileInUseBarsOnlyTheChangesThatNeedIt) {
+  for (const ChangingWork& w : kChangingWorks) {
+    const auto uses = [&w](int n) {
+      for (int m : w.files)
+        if (m == n) return true;
+      return false;
+    };
+    for (int n = 1; n <= 5; ++n) {
+      SCOPED_TRACE(std::string(w.name) + ", " + record_file_name(n) + " in use");
+      sb.open_status[n] = platform::kStatusFileInUse;
+      const test_support::RoutineRun run = test_support::run_routine(uses(n) ? "{ENTER}" : "", w.run);
+      sb.open_status[n] = 0;
+      if (uses(n)) {
+        ASSERT_EQ(run.status, 0) << run.error << run.screen;
+        EXPECT_EQ(run.events_left, 0u);
+        EXPECT_EQ(dump_line(run.screen, 2), kNothingChanged) << run.screen;
+        EXPECT_EQ(dump_line(run.screen, 3), "   " + std::string(record_file_name(n)) +
+                                                " did not open: STAT= 85 in use by another program");
+        EXPECT_EQ(dump_line(run.screen, 4), "Start this program again when that program has ended.");
+      } else {
+        // The work goes on to its first question.
+        EXPECT_EQ(run.status, platform::kExitScriptExhausted) << run.error << run.screen;
+        EXPECT_EQ(run.screen.find(kNothingChanged), std::string::npos) << run.screen;
+      }
+    }
+    // A damaged file that the work does not name still bars it, with no
+    // advice to wait for another program.
+    SCOPED_TRACE(std::string(w.name) + ", RLMAIL.DT5 damaged");
+    sb.open_status[5] = 30;
+    const test_support::RoutineRun run = test_support::run_routine("{ENTER}", w.run);
+    sb.open_status[5] = 0;
+    ASSERT_EQ(run.status, 0) << run.error << run.screen;
+    EXPECT_EQ(dump_line(run.screen, 2), kNothingChanged) << run.screen;
+    EXPECT_EQ(dump_line(run.screen, 3), "   RLMAIL.DT5 did not open: STAT= 30 damaged or not a record file");
+    EXPECT_EQ(dump_line(run.screen, 4), "");
+  }
+}
+
 }  // namespace

@@ -123,7 +123,7 @@ void show_stopped(const RewriteFailure& failure, bool persons) {
 }  // namespace
 
 void date_conversion() {
-  if (!record_work::may_change({1, 2})) return;
+  if (!record_work::may_change({1, 2}, {})) return;
   const InUseStopsWork stops;
   platform::cls();
   print_line();

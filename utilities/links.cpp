@@ -125,7 +125,7 @@ bool start_question() {
 }  // namespace
 
 void CHECKLINKS() {
-  if (!record_work::may_change({1, 2})) return;
+  if (!record_work::may_change({1, 2}, {3, 4, 5})) return;
   const InUseStopsWork stops;
   if (!start_question()) return;
   links::Run run;

@@ -251,6 +251,6 @@ void merge_places() {
 
 }  // namespace
 
-void PLACEMERGE() { record_work::run_changing({1, 2, 3}, merge_places); }
+void PLACEMERGE() { record_work::run_changing({1, 2, 3}, {}, merge_places); }
 
 }  // namespace util

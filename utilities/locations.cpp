@@ -118,7 +118,7 @@ void list_places() {
 void PLACELIST() { record_work::run({3}, list_places); }
 
 void PLACEPURGE() {
-  record_work::run_changing({3}, [] {
+  record_work::run_changing({3}, {1, 2}, [] {
     purge_unlinked({LinkKind::kPlaces, kLocationFile, GETLOC, "ERROR 32QZ  ", stored_name});
   });
 }

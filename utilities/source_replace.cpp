@@ -133,6 +133,6 @@ void replace_typed_source() {
 
 }  // namespace
 
-void replace_source() { record_work::run_changing({1, 2, 4}, replace_typed_source); }
+void replace_source() { record_work::run_changing({1, 2, 4}, {}, replace_typed_source); }
 
 }  // namespace util
