@@ -176,6 +176,14 @@ void print_at(int row, int col, std::string_view text) {
   print(text);
 }
 
+void blank_rest_of_row() {
+  if (state().wrap_pending) return;
+  CursorState& cur = cursor();
+  const int row = cur.row, col = cur.col;
+  print(std::string(static_cast<size_t>(kCols - col + 1), ' '));
+  locate(row, col);
+}
+
 void print_zone() {
   CursorState& cur = cursor();
   if (state().wrap_pending) {

@@ -27,6 +27,11 @@ void print(std::string_view text);
 void print_line(std::string_view text = {});
 // LOCATE row, col: PRINT text;
 void print_at(int row, int col, std::string_view text);
+// Blanks the cursor's row from the cursor to its end in the current colours,
+// the cursor left where it stands: a text printed over an earlier, longer
+// one keeps no tail of it. Nothing is blanked after a character written in
+// column 80.
+void blank_rest_of_row();
 // PRINT ,      -- moves to the next print zone (columns 1, 15, 29, ...),
 // writing blanks in the current colours; from the last zone (71-80) it goes
 // to a new line.

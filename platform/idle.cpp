@@ -9,6 +9,8 @@ void (*g_action)() = nullptr;
 
 void set_before_wait(void (*action)()) { g_action = action; }
 
+void (*before_wait_action())() { return g_action; }
+
 void before_wait() {
   if (g_action) g_action();
 }

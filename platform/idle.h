@@ -15,6 +15,9 @@ namespace platform {
 // Installs the action run before every wait (nullptr: none).
 void set_before_wait(void (*action)());
 
+// The action installed, so that one installed after it can run it too.
+void (*before_wait_action())();
+
 // Runs the installed action: called by the input waits and sleep_for.
 void before_wait();
 

@@ -54,8 +54,12 @@ bool may_change(std::initializer_list<int> written, std::initializer_list<int> r
 void tell_in_use(const RecordFileInUse& e) {
   platform::beep();
   platform::print_line();
-  platform::print_line(e.reason());
+  // The rows may hold the work's last prompt or count: they keep only these words.
+  platform::print(e.reason());
+  platform::blank_rest_of_row();
+  platform::print_line();
   platform::print(e.advice());
+  platform::blank_rest_of_row();
   platform::pause_seconds(3);
 }
 

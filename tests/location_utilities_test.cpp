@@ -23,6 +23,7 @@
 #include "data/record_io.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
+#include "tests/support/lock_at_question.h"
 #include "tests/support/printer_sink.h"
 #include "tests/support/record_db.h"
 #include "tests/support/upkeep_db.h"
@@ -73,6 +74,31 @@ TEST_F(LocationUtilities, MergeRewritesEveryLinkAndDeletesTheMergedName) {
   EXPECT_EQ(cell_text(21, 43, 3), " 2 ");  // the person's birth place and the marriage's place
   EXPECT_EQ(cell_text(18, 2, 4), "W440");
   EXPECT_EQ(cell_text(24, 2, 3), "W60");
+}
+
+// The location file taken by another program at the question whether the
+// merged locations go: the deletion stops, and the row that tells it (where
+// the count of changed links stood) holds its words alone.
+TEST_F(LocationUtilities, AFileInUseAtTheDeletionIsToldOnRowsOfItsOwn) {
+  RoutineRun r;
+  {
+    const test_support::LockTakenAtQuestion other(db_.path("RLLOCATE.DT5"), test_support::shown_at(18, 2, "W440"));
+    r = run("2{ENTER}Londn{F10}London{ENTER}Y{ENTER}Y{ENTER}");
+    EXPECT_TRUE(other.taken());
+  }
+  ASSERT_EQ(r.status, 0) << r.error << r.screen;
+  int told = 0;
+  for (int row = 1; row <= 25; ++row) {
+    const std::string line = test_support::dump_line(r.screen, row);
+    if (line.find("in use by another program") == std::string::npos) continue;
+    EXPECT_EQ(line, "RLLOCATE.DT5 is in use by another program.") << r.screen;
+    EXPECT_EQ(test_support::dump_line(r.screen, row + 1), "Try again when that program has ended.") << r.screen;
+    ++told;
+  }
+  EXPECT_EQ(told, 1) << r.screen;
+  // The links were rewritten before; the merged name stays.
+  EXPECT_EQ(upkeep_db::person_links(1).places[0], 1);
+  EXPECT_EQ(upkeep_db::locations(), names({{1, "London"}, {2, "Londn"}, {3, "Lyon"}, {4, "Paris"}}));
 }
 
 TEST_F(LocationUtilities, NewSurvivorKeptMergedNameAndALaterPurge) {

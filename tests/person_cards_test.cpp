@@ -14,11 +14,13 @@
 #include "data/block.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
+#include "platform/idle.h"
 #include "report/reports.h"
 #include "shared/output_device.h"
 #include "tests/support/family_db.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/person_db.h"
 #include "tests/support/record_db.h"
 
@@ -299,6 +301,31 @@ TEST_F(PersonCards, QuestionRowsKeepNoTailOfAnEarlierText) {
   EXPECT_EQ(run.events_left, 0u);
   // The prompt at column 2, blanks, the field at column 27.
   EXPECT_EQ(test_support::cell_text(24, 1, 80), padded(padded(" Last record number:", 26) + "6", 80));
+}
+
+// A marriage file that another program keeps stops the cards when Karl's
+// marriage is read: the rows that tell it, written where the card prompt
+// stood, hold the reason and the advice alone.
+TEST_F(PersonCards, AStopByAFileInUseLeavesRowsWithOnlyItsWords) {
+  sb.OUTDEV = "B";
+  family();
+  sb.WORD[187] = "A record number or a name prints one card; R = a range of numbers,";
+  sb.WORD[188] = "A = the ancestors of a person, D = the descendants. Enter alone ends.";
+  platform::before_wait();  // this program's reads let their locks go
+  test_support::HeldLock other(db.path("RLMARR.DT5"));
+  const RoutineRun run = cards("{ENTER}{ENTER}NN1{ENTER}");
+  other.release();
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  int told = 0;
+  for (int row = 1; row <= 25; ++row) {
+    const std::string line = test_support::dump_line(run.screen, row);
+    if (line.find("in use by another program") != std::string::npos) {
+      EXPECT_EQ(line, "RLMARR.DT5 is in use by another program.") << run.screen;
+      EXPECT_EQ(test_support::dump_line(run.screen, row + 1), "Try again when that program has ended.") << run.screen;
+      ++told;
+    }
+  }
+  EXPECT_EQ(told, 1) << run.screen;
 }
 
 TEST_F(PersonCards, SingleSheetPauseAndClosingLinesOnThePrinter) {
