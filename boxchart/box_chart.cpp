@@ -3,9 +3,11 @@
 // the device (the viewer, sideways printing, or text). A chart that cannot
 // be written (a full disk, a printer sink that refuses) ends with the reason
 // on the screen and the menu again; its file is left as it was before the
-// chart, or removed when the chart made it. So does a chart whose read meets
-// a record file that another program keeps; a chart whose person, marriage
-// or location file did not open at start is refused before its questions.
+// chart, or removed when the chart made it. So does a chart in a file whose
+// read meets a record file that another program keeps; on the printer such
+// a chart is told and ends as a chart ends, with the printer's reset. A
+// chart whose person, marriage or location file did not open at start is
+// refused before its questions.
 #include "boxchart/box_chart.h"
 
 #include <algorithm>
@@ -61,7 +63,12 @@ void end_chart(const Chart& c) {
 }
 
 // The chart from its questions to its end. A write that fails ends it with
-// its output put back and the reason (output::run_report_output).
+// its output put back and the reason (output::run_report_output). A record
+// file that another program keeps stops a chart on the printer as Esc does:
+// it is told, and the chart end still offers the printer's reset, which the
+// set-up has left in landscape at its own line spacing. A chart in a file
+// is put back as the file question found it instead (record_work::run),
+// with nothing of the chart left to reset.
 void draw_chart() {
   // The outline and the canvas live as long as the chart.
   auto chart = std::make_unique<Chart>();
@@ -69,6 +76,9 @@ void draw_chart() {
     try {
       draw_and_output(*chart);
     } catch (const ChartStopped&) {
+    } catch (const RecordFileInUse& in_use) {
+      if (sb.OUTDEV != "P") throw;
+      record_work::tell_in_use(in_use);
     }
     end_chart(*chart);
   });

@@ -30,6 +30,7 @@
 #include "tests/support/family_db.h"
 #include "tests/support/headless.h"
 #include "tests/support/held_lock.h"
+#include "tests/support/lock_at_question.h"
 #include "tests/support/printer_sink.h"
 #include "tests/support/record_db.h"
 
@@ -159,6 +160,46 @@ TEST_F(BoxOutput, AMarriageFileInUseWhileTheChartIsDrawnStopsIt) {
   EXPECT_NE(r.screen.find("Try again when that program has ended."), std::string::npos) << r.screen;
   EXPECT_FALSE(platform::file_is_open(kReportChannel));
   EXPECT_EQ(file(), "An earlier chart\r\n");
+}
+
+// The same on a LaserJet: the chart is told, and its end still asks about
+// the reset, so that the printer is not left in landscape at the chart's
+// line spacing; Y sends the reset, N sends none. The chart is wider than
+// one section of the canvas (twenty married children of root 50), so its
+// second section reads the marriages after the last question.
+TEST_F(BoxOutput, AMarriageFileInUseStillEndsALaserJetChartWithTheReset) {
+  add(Person{.number = 50, .name = "Root", .families = {50, 51}});
+  std::vector<int32_t> first, second;
+  for (int n = 60; n < 80; ++n) {
+    add(Person{.number = n, .name = "Child", .parents = n < 70 ? 50 : 51, .families = {n + 100}});
+    add(Marriage{.number = n + 100, .husband = n});
+    (n < 70 ? first : second).push_back(n);
+  }
+  add(Marriage{.number = 50, .husband = 50, .children = first});
+  add(Marriage{.number = 51, .husband = 50, .children = second});
+  for (const char* answer : {"Y", "N"}) {
+    SCOPED_TRACE(answer);
+    PrinterSink printer(-1);
+    RoutineRun r;
+    {
+      // Another program takes the file at the last question, the line spacing.
+      const test_support::LockTakenAtQuestion other(db.path("RLMARR.DT5"), [] {
+        return test_support::shown_at(10, 1, "W230")() || test_support::shown_at(10, 1, "W231")();
+      });
+      r = chart("P", "50{ENTER}1" "30{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}1{ENTER}" "N" "H{ENTER}{ENTER}" +
+                         std::string(answer) + "{ENTER}");
+      EXPECT_TRUE(other.taken());
+    }
+    output::close_report_output();
+    EXPECT_NE(r.screen.find("RLMARR.DT5 is in use by another program."), std::string::npos) << r.screen;
+    EXPECT_NE(r.screen.find("W258"), std::string::npos) << r.screen;
+    EXPECT_EQ(r.events_left, 0u);
+    const std::string stream = printer.received();
+    EXPECT_EQ(stream.substr(0, 5), "\x1b&l1O");  // the set-up was sent
+    const bool reset = stream.size() >= 2 && stream.substr(stream.size() - 2) == "\x1b" "E";
+    EXPECT_EQ(reset, std::string(answer) == "Y") << stream;
+    EXPECT_FALSE(platform::file_is_open(kReportChannel));
+  }
 }
 
 // A name of the chart's file that stands for a device of the host (here a
