@@ -16,8 +16,9 @@
 // when a file did not open or may only be read, and one that reads a file
 // refuses when that file did not open. A file that another program kept
 // past the wait (status 85) is not damaged: the opening ends by naming every
-// such file and waits for Enter, and its last record and count are not read
-// (the menus say it is in use). Every program then keeps the
+// such file and waits for Enter (once a start: reopen_files does not tell it
+// again), and its last record and count are not read (the menus say it is
+// in use). Every program then keeps the
 // audit file RLAUDIT.TXT of the data directory open, on channel
 // kAuditChannel, until it ends; nothing is written to it, so a directory
 // where it cannot be made or written (another user's, a read-only medium) is
@@ -204,6 +205,9 @@ void person_open_failed() {
 
 bool opened_in_use(int n) { return sb.open_status[n] == platform::kStatusFileInUse; }
 
+// Whether an opening since the last OPENFILES has told the files in use.
+bool in_use_told = false;
+
 // Every record file that another program kept past the wait, by its name,
 // and what to do: the program opens the files once, so it must be started
 // again once that program has ended. The menu that follows would paint over
@@ -220,6 +224,7 @@ void tell_files_in_use() {
   platform::print_line(count == 1 ? "until then, nothing that needs this file can be done."
                                   : "until then, nothing that needs these files can be done.");
   platform::input_line("Push Enter ");
+  in_use_told = true;
 }
 
 // The last record of file n by key 0: XCODE = its number, 0 when the file is
@@ -245,9 +250,8 @@ void last_record(int n, char (&code)[4], const char* label) {
   sb.XCODE = record_number(code);
 }
 
-}  // namespace
-
-void OPENFILES() {
+// OPENFILES, which tells the files in use unless `tell_in_use` is false.
+void open_files(bool tell_in_use) {
   for (;;) {
     sb.OPENERR = 0;
     bind_buffer(kPersons);
@@ -296,8 +300,17 @@ void OPENFILES() {
   }
 
   clear_status_line();
-  tell_files_in_use();
+  if (tell_in_use) tell_files_in_use();
 }
+
+}  // namespace
+
+void OPENFILES() {
+  in_use_told = false;
+  open_files(true);
+}
+
+void reopen_files() { open_files(!in_use_told); }
 
 void CREATEFILES() {
   // The five files are made inside one transaction of the record manager:
@@ -382,14 +395,16 @@ void LASTLOC() { last_record(3, sb.LOC.code, "LOC READLAST STAT="); }
 void LASTSOURCE() { last_record(4, sb.SOURCE.code, "SOURCE READLAST STAT="); }
 void LASTMAIL() { last_record(5, sb.MAIL.code, "MAIL READLAST STAT="); }
 
-void set_next_records() {
+void set_next_record(int n) {
   void (*const last[6])() = {nullptr, LASTPERSON, LASTMARR, LASTLOC, LASTSOURCE, LASTMAIL};
-  for (int n = 1; n <= 5; ++n) {
-    last[n]();
-    sb.NEXTREC[n] = sb.STAT == platform::kStatusEndOfFile
-                        ? 1
-                        : static_cast<int32_t>(static_cast<uint32_t>(sb.XCODE) + 1);
-  }
+  last[n]();
+  sb.NEXTREC[n] = sb.STAT == platform::kStatusEndOfFile
+                      ? 1
+                      : static_cast<int32_t>(static_cast<uint32_t>(sb.XCODE) + 1);
+}
+
+void set_next_records() {
+  for (int n = 1; n <= 5; ++n) set_next_record(n);
 }
 
 std::string count_text(int32_t count, int16_t status, const std::string& label) {

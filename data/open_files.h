@@ -10,6 +10,11 @@
 constexpr int kAuditChannel = 255;
 
 void OPENFILES();
+// OPENFILES once more in the same start of a program, which opens the files
+// again by itself (the GEDCOM program, in accelerated mode): the block that
+// names the files another program keeps and waits for Enter is told only
+// when no opening since the last OPENFILES has told it, once a start.
+void reopen_files();
 void CREATEFILES();
 void CLOSEFILES();
 void STOPMANAGER();
@@ -19,7 +24,10 @@ void LASTMARR();
 void LASTLOC();
 void LASTSOURCE();
 void LASTMAIL();
-// NEXTREC of every file from its last record (1 for an empty file).
+// NEXTREC of file n (1-5) from its last record (1 for an empty file); STAT
+// as the last-record routine left it.
+void set_next_record(int n);
+// The same for every file.
 void set_next_records();
 
 // A count of records as the programs show it: the number as the console

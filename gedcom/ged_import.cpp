@@ -16,6 +16,31 @@ namespace {
 
 void transaction(int op) { call_manager(op, 1, sb.NFCB1, sb.RECLEN[1], 0); }
 
+// New records are numbered on from the last record of each file: a file
+// whose last record could not be read (damaged, not open, in use) takes
+// nothing.
+void stop_unless_numbered(ImportSession& s) {
+  for (int n = 1; n <= 5; ++n) {
+    sb.STAT = sb.nextrec_status[n];
+    stop_unless_read(s, record_file_name(n));
+  }
+}
+
+// Inside the import's transaction: the write lock of each file, then the
+// next record numbers again. Another program (a second import) may have
+// added records since the start read them, and none can add any from here
+// to the end of the transaction. Every import takes the locks in file
+// order, so that of two imports at once the second waits for the first and
+// never holds a lock the first is waiting for.
+void lock_and_number(ImportSession& s) {
+  for (int n = 1; n <= 5; ++n) {
+    call_manager(platform::kOpLockForWriting, n, record_buffer(n), sb.RECLEN[n], 0);
+    stop_unless_locked(s, record_file_name(n));
+  }
+  set_next_records();
+  stop_unless_numbered(s);
+}
+
 }  // namespace
 
 void READGEDCOM(ImportSession& s) {
@@ -26,12 +51,7 @@ void READGEDCOM(ImportSession& s) {
 void run_import(ImportSession& s) {
   platform::print_line();
   platform::print_line();
-  // New records are numbered on from the last record of each file: a file
-  // whose last record could not be read (damaged, not open) takes nothing.
-  for (int n = 1; n <= 5; ++n) {
-    sb.STAT = sb.nextrec_status[n];
-    stop_unless_read(s, record_file_name(n));
-  }
+  stop_unless_numbered(s);
   transaction(platform::kOpBeginTransaction);
   if (sb.STAT != 0) {
     platform::print_line("ERROR - begin transaction STAT=" + platform::number_text(sb.STAT));
@@ -39,6 +59,7 @@ void run_import(ImportSession& s) {
     import_stop(s, StopEnd::kFatal);
   }
   s.in_transaction = true;
+  lock_and_number(s);
   if (sb.IMPORTFORMAT == 1) READGEDCOM(s);
   else read_alt_gedcom(s);
   transaction(platform::kOpEndTransaction);

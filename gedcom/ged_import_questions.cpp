@@ -112,7 +112,10 @@ bool import_questions() {
   if (format == 1) print_line(word(sb.NUMERICIDS == 1 ? 202 : 203));
   else if (format == 0) print_line(word(204));
   else print_line("Will read GEDCOM file in My Roots program format.");
-  // 8. Confirmation.
+  // 8. Confirmation. Whether the database holds persons is what the files
+  // held when they were opened; the import numbers its records on from what
+  // they hold when it begins (run_import), which another import may have
+  // added to meanwhile.
   for (;;) {
     print_line();
     std::string yn = ask(sb.NEXTREC[1] > 1 ? 205 : 206);

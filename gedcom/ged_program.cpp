@@ -325,10 +325,12 @@ void ged_open_data_files(const GedProgramState& program) {
   platform::print_line();
   sb.DATAPATH = program.datadir;
   if (FILEEXISTS(sb.DATAPATH + "RLPERSON.DT5") != 0) sb.OPENMODE = -1;
-  for (;;) {
-    OPENFILES();
-    LASTPERSON();
-    sb.NEXTREC[1] = sb.STAT == 9 ? 1 : sb.XCODE + 1;
+  // An empty person file is opened again in accelerated mode; the files
+  // that another program keeps are told at the first opening only.
+  for (bool again = false;; again = true) {
+    if (again) reopen_files();
+    else OPENFILES();
+    set_next_record(1);
     if (sb.STAT == 9 && sb.OPENMODE == 0) {
       CLOSEFILES();
       sb.OPENMODE = -1;
@@ -336,14 +338,7 @@ void ged_open_data_files(const GedProgramState& program) {
     }
     break;
   }
-  LASTMARR();
-  sb.NEXTREC[2] = sb.STAT == 9 ? 1 : sb.XCODE + 1;
-  LASTLOC();
-  sb.NEXTREC[3] = sb.STAT == 9 ? 1 : sb.XCODE + 1;
-  LASTSOURCE();
-  sb.NEXTREC[4] = sb.STAT == 9 ? 1 : sb.XCODE + 1;
-  LASTMAIL();
-  sb.NEXTREC[5] = sb.STAT == 9 ? 1 : sb.XCODE + 1;
+  for (int n = 2; n <= 5; ++n) set_next_record(n);
   platform::print_line();
   platform::print_line(word(169));
   // A count that could not be read shows the record manager's answer.

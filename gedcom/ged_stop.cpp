@@ -75,6 +75,10 @@ void stop_unless_read(ImportSession& s, const std::string& what) {
     record_failed(s, what, "could not be read");
 }
 
+void stop_unless_locked(ImportSession& s, const std::string& what) {
+  if (sb.STAT != platform::kStatusOk) record_failed(s, what, "could not be locked");
+}
+
 void log_failed(ImportSession& s) {
   platform::print_line();
   platform::print_line("ERROR - GED.LST cannot be written: " + s.log.failure());

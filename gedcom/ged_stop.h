@@ -25,6 +25,10 @@ void stop_unless_stored(ImportSession& s, const std::string& what);
 // found and end of file is a file that cannot be read, and stops the import
 // as above (the lookup would otherwise answer "not there").
 void stop_unless_read(ImportSession& s, const std::string& what);
+// After the import took the write lock of a record file (`what` names it):
+// any status but success stops the import as above (85: another program
+// keeps the file past the wait).
+void stop_unless_locked(ImportSession& s, const std::string& what);
 // GED.LST could not be written (s.log.failure() tells why): a log that lost
 // an entry would tell the user of fewer changes than the import made, so the
 // import stops, after the message and four seconds to read it.

@@ -13,6 +13,10 @@
 // of kN is key order; a key that allows duplicates is ordered by (kN, sN),
 // where sN is the row id at insert and a fresh sequence number whenever an
 // update changes that key (the record then follows its new duplicates).
+// Row ids and sequence numbers come from one count, above every row and
+// every sequence number of the file. A write counts it afresh from the file
+// under the write lock, once per SQLite transaction, because another program
+// may have written the file since this one opened it.
 //
 // Connections and transactions. The process has ONE SQLite connection; each
 // open record file is ATTACHed to it under the schema name fN. A transaction
@@ -108,7 +112,8 @@
 // answers what it would have answered after the other program's commit,
 // and a read that failed changed neither the position nor the buffers. A
 // transaction that has written, and a group of accelerated writes, keep
-// their locks to their end, so their reads wait as their writes do.
+// their locks to their end, and hold the write lock of every file they
+// read (below), so their reads wait as their writes do.
 //
 // The record cache. Inside one SQLite transaction and up to our next write,
 // a view of the files, no file can change: another program cannot commit
@@ -143,6 +148,39 @@
 // transaction, and so its locks, until its end; so does a group of
 // accelerated writes until its commit.
 //
+// Transactions that write. A SQLite transaction that holds a file's shared
+// lock and asks for its write lock while another program holds that is
+// refused at once: SQLite calls no busy handler then, because the other
+// program may be waiting for that shared lock to commit. A transaction
+// reads before it writes (a rewrite reads its record first), so its first
+// write would fail at once beside another program's shortest write, where
+// a single write waits. Therefore:
+//   - at the first write of a transaction, or of a group of accelerated
+//     writes, whose SQLite transaction has only read so far, that is ended
+//     (it wrote nothing: nothing is lost) and begun again, and the write
+//     asks for its lock holding none. It waits for another program's write
+//     lock as a single write does, up to kBusyTimeoutMs, and answers 85
+//     only past that;
+//   - once it has written, a file that it reads or writes for the first
+//     time is first locked for writing (a write that changes nothing),
+//     waiting the same way. No file is read under a shared lock and written
+//     after that in a transaction that writes; and while it waits it holds
+//     write locks only, which no other program's commit can be waiting for
+//     (a committer holds the write lock of every file it commits);
+//   - operation 50 takes a file's write lock inside a transaction at once,
+//     the same way: a caller that numbers new records from what the files
+//     hold (the GEDCOM import) locks them first and then reads, and no other
+//     program adds records to them until its end.
+// A transaction that only reads takes no write lock, so two reports at once
+// never wait for each other. What a transaction read before its first write
+// is not held to that write: another program may change those records in
+// between, and the write replaces the change. That is the rule single
+// writes have always had (the read transaction ends before the write, which
+// commits on its own), and it is sound here: a transaction groups writes so
+// that they reach the disk together and land whole, it was never meant to
+// keep other programs out, and the same pass made record by record (as
+// when a begin fails) has the same moment between a read and its write.
+//
 // Statuses (besides 0, 4, 5, 9, 12, 20 and 23 of the contract):
 //   1  unknown operation, or an open mode other than 0 and -1
 //   2  I/O error reported by SQLite; a write to a read-only file
@@ -164,7 +202,7 @@
 //   28 create block: bad record length, or the block is shorter than its keys
 //   30 the file is not a record file, or it is damaged
 //   37 begin while a transaction is active
-//   39 end or abort without a transaction
+//   39 end or abort without a transaction; operation 50 outside one
 //   41 open or close while a transaction is active; a create of a file that
 //      is open
 //   43 get direct: no record at that position
@@ -315,7 +353,11 @@ struct OpenFile {
   bool accelerated = false;
   FileDef def;
   int64_t next_seq = 1;
-  Stmt insert, update, remove, by_id, exists, count, set_seq;
+  Stmt insert, update, remove, by_id, exists, count, set_seq, next_number;
+  Stmt lock;  // a write that changes nothing: takes the file's write lock
+  // The SQLite transaction (Manager::sql_serial) in which next_seq was last
+  // taken from the file under its write lock.
+  uint64_t counted_in = 0;
   Stmt update_data;  // an update that leaves every key as it was: the record's bytes only
   // The key values bound to an insert or update, kept until its step is done
   // (they are bound without a copy).
@@ -401,6 +443,7 @@ struct Manager {
   // the answers of the get equals made in it.
   uint64_t view = 1;
   std::vector<CachedRead> cache;
+  uint64_t sql_serial = 0;  // counts the SQLite transactions begun (begin_sql)
   uint64_t epoch = 1;
   uint32_t next_handle = 1;
   int next_schema = 1;
@@ -502,6 +545,7 @@ void reset_walks(Manager& m) {
 // view of the files, in which the record cache has no answers yet.
 int begin_sql(Manager& m) {
   ++m.view;
+  ++m.sql_serial;
   return exec(m.db, "BEGIN");
 }
 
@@ -568,6 +612,47 @@ int16_t resume_transaction(Manager& m) {
   return 0;
 }
 
+// ---- Transactions that write (see the top of the file).
+
+// Whether the SQLite transaction in hand, a transaction's or the batch's,
+// is one that writes: it holds the write lock of a file it wrote (or
+// locked), and keeps it to its end.
+bool has_written(const Manager& m) {
+  if (!m.db || sqlite3_get_autocommit(m.db)) return false;
+  if (!m.batch_open && !(m.in_txn && m.sql_txn && !m.sql_paused && !m.txn_failed)) return false;
+  return sqlite3_txn_state(m.db, nullptr) == SQLITE_TXN_WRITE;
+}
+
+// Takes file f's write lock in the SQLite transaction in hand, unless it
+// holds it already: a write that changes nothing, which waits for another
+// program's lock as every write does (on_busy), since the file is not yet
+// locked by this transaction at all. A file that may only be read has no
+// write lock to take. 0, or the status (85 past the wait).
+int16_t lock_for_writing(Manager& m, OpenFile& f) {
+  const char* schema = f.schema.c_str();
+  if (sqlite3_txn_state(m.db, schema) == SQLITE_TXN_WRITE || sqlite3_db_readonly(m.db, schema) == 1) return 0;
+  int rc = sqlite3_step(f.lock.s);
+  sqlite3_reset(f.lock.s);
+  if (rc != SQLITE_DONE) return map_error(rc);
+  return sqlite3_txn_state(m.db, schema) == SQLITE_TXN_WRITE ? int16_t(0) : int16_t(kIoError);
+}
+
+// Before a write in a transaction or in the batch: a SQLite transaction
+// that has only read so far is ended (it wrote nothing, so nothing is lost)
+// and begun again, so that the write asks for its file's lock holding no
+// lock at all, and so waits for another program's write lock. Asked for
+// while holding the file's shared lock, it would be refused at once: SQLite
+// calls no busy handler then, for that other program may be waiting for our
+// shared lock to commit.
+int16_t write_holding_no_read_lock(Manager& m) {
+  if (!m.db || sqlite3_get_autocommit(m.db) || sqlite3_txn_state(m.db, nullptr) != SQLITE_TXN_READ) return 0;
+  if (m.in_txn && (!m.sql_txn || m.sql_paused || m.txn_failed)) return 0;
+  reset_walks(m);
+  int rc = exec(m.db, "COMMIT");
+  if (rc == SQLITE_OK) rc = begin_sql(m);
+  return rc == SQLITE_OK ? int16_t(0) : map_error(rc);
+}
+
 // Before a write: the read transaction ends (a write in it could not wait
 // for another program's lock, see the top of the file); accelerated writes
 // outside a transaction join the batch.
@@ -576,8 +661,8 @@ int16_t begin_write(Manager& m, OpenFile& f) {
   reset_walks(m);
   ++m.epoch;
   ++m.view;  // what was read before may change now
-  if (m.in_txn) return 0;
-  if (f.accelerated && !m.batch_open) {
+  if (m.in_txn || m.batch_open) return write_holding_no_read_lock(m);
+  if (f.accelerated) {
     int rc = begin_sql(m);
     if (rc != SQLITE_OK) return map_error(rc);
     m.batch_open = true;
@@ -594,7 +679,9 @@ int16_t end_write(Manager& m, OpenFile& f, int16_t status) {
     m.batch_open = false;
     return status;
   }
-  if (!f.accelerated || ++m.batch_count >= kAcceleratedBatch ||
+  // A batch whose first write failed holds nothing to commit: it ends, so
+  // that no read runs in a batch that has not written.
+  if (!f.accelerated || !has_written(m) || ++m.batch_count >= kAcceleratedBatch ||
       std::chrono::steady_clock::now() - m.batch_start >= kAcceleratedDelay) {
     int rc = commit_batch(m);
     if (rc != SQLITE_OK && status == 0) return map_error(rc);
@@ -710,6 +797,12 @@ int16_t prepare_file(Manager& m, OpenFile& f) {
   P("SELECT " + allcols + " FROM " + S + ".rec WHERE id = ?", f.by_id);
   P("SELECT count(*) FROM " + S + ".rec", f.count);
   P("UPDATE " + S + ".rl_file SET seq = ? WHERE id = 1", f.set_seq);
+  // The file's next number (see number_from_file): above every row and every
+  // sequence number it holds, and not below ?1, this program's own count.
+  P("SELECT max(?1, coalesce((SELECT max(id) FROM " + S + ".rec), 0) + 1, coalesce((SELECT seq FROM " + S +
+        ".rl_file WHERE id = 1), 0) + 1)",
+    f.next_number);
+  P("UPDATE " + S + ".rl_file SET seq = seq WHERE 0", f.lock);
   f.keys.clear();
   for (size_t k = 0; k < nk; ++k) f.keys.push_back(std::make_unique<KeyStatements>());
   for (size_t k = 0; k < nk; ++k) {
@@ -1232,18 +1325,61 @@ void position_on(OpenFile& f, Position& p, int k, int64_t row, const char* rec, 
   std::memcpy(key_buffer.data(), rec + kd.pos - 1, size_t(kd.len));
 }
 
+// A write outside any transaction and batch that takes the file's next
+// number runs in a SQLite transaction of its own, committed at once as its
+// own commit always was, so that the number is taken under the write lock.
+// True when that was begun.
+bool begin_own_transaction(Manager& m) { return !m.in_txn && !m.batch_open && begin_sql(m) == SQLITE_OK; }
+
+// Commits it after success, rolls it back after a failure; the status.
+int16_t end_own_transaction(Manager& m, bool own, int16_t status) {
+  if (!own) return status;
+  int rc = exec(m.db, status == 0 ? "COMMIT" : "ROLLBACK");
+  if (rc != SQLITE_OK) {
+    if (!sqlite3_get_autocommit(m.db)) exec(m.db, "ROLLBACK");
+    if (status == 0) status = map_error(rc);
+  }
+  return status;
+}
+
+// Before a write that takes the file's next number (an insert, an update
+// that renumbers a key with duplicates): in a SQLite transaction, the
+// file's write lock and, once per SQLite transaction, next_seq counted
+// afresh from the file. Another program may have written the file since
+// this one opened it or last held its lock, and a row id of the count
+// kept here would then be taken; under the lock no other program adds to
+// the count. Without a transaction (its BEGIN failed) the own count serves.
+int16_t number_from_file(Manager& m, OpenFile& f) {
+  if (!m.db || sqlite3_get_autocommit(m.db)) return 0;
+  if (int16_t e = lock_for_writing(m, f)) return e;
+  if (f.counted_in == m.sql_serial) return 0;
+  sqlite3_stmt* s = f.next_number.s;
+  sqlite3_bind_int64(s, 1, f.next_seq);
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) f.next_seq = sqlite3_column_int64(s, 0);
+  sqlite3_reset(s);
+  if (rc != SQLITE_ROW) return map_error(rc);
+  f.counted_in = m.sql_serial;
+  return 0;
+}
+
 int16_t op_insert(Call& c) {
   OpenFile& f = c.f;
-  if (f.next_seq > 0xFFFFFFFFLL) return kIoError;
   if (int16_t e = begin_write(c.m, f)) return e;
-  int64_t id = f.next_seq;
-  std::vector<int64_t> seqs(f.def.keys.size(), id);
-  sqlite3_stmt* s = f.insert.s;
-  sqlite3_bind_int64(s, 1, id);
-  bind_record(f, s, 2, c.data, seqs);
-  int rc = sqlite3_step(s);
-  sqlite3_reset(s);
-  int16_t status = rc == SQLITE_DONE ? 0 : map_error(rc);
+  const bool own_txn = begin_own_transaction(c.m);
+  int16_t status = number_from_file(c.m, f);
+  if (status == 0 && f.next_seq > 0xFFFFFFFFLL) status = kIoError;
+  const int64_t id = f.next_seq;
+  if (status == 0) {
+    std::vector<int64_t> seqs(f.def.keys.size(), id);
+    sqlite3_stmt* s = f.insert.s;
+    sqlite3_bind_int64(s, 1, id);
+    bind_record(f, s, 2, c.data, seqs);
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    status = rc == SQLITE_DONE ? 0 : map_error(rc);
+  }
+  status = end_own_transaction(c.m, own_txn, status);
   if (status == 0) {
     ++f.next_seq;
     position_on(f, c.p, c.k, id, c.data, id, c.key_buffer);
@@ -1284,25 +1420,24 @@ int16_t op_update(Call& c) {
   std::vector<int64_t> seqs;
   if (int16_t e = current_row(c, old_keys, present, seqs)) return e;
   size_t nk = f.def.keys.size();
-  bool new_seq = false;
   bool keys_changed = false;
-  int64_t seq = f.next_seq;
+  std::vector<size_t> renumbered;  // the changed keys with duplicates: they take a new sequence number
   for (size_t k = 0; k < nk; ++k) {
     std::string v;
     bool has = key_value(f, int(k), c.data, v);
     if (has == present[k] && (!has || v == old_keys[k])) continue;
     keys_changed = true;
     if (!(f.def.keys[k].flags & kFlagModifiable)) return kKeyNotModifiable;
-    if (f.def.keys[k].dup()) {
-      seqs[k] = seq;
-      new_seq = true;
-    }
+    if (f.def.keys[k].dup()) renumbered.push_back(k);
   }
+  const bool new_seq = !renumbered.empty();
   if (int16_t e = begin_write(c.m, f)) return e;
   // The raised sequence and the record land in one commit.
-  bool own_txn = new_seq && !c.m.in_txn && !c.m.batch_open && begin_sql(c.m) == SQLITE_OK;
-  int16_t status = 0;
-  if (new_seq) {
+  const bool own_txn = new_seq && begin_own_transaction(c.m);
+  int16_t status = new_seq ? number_from_file(c.m, f) : int16_t(0);
+  const int64_t seq = f.next_seq;
+  for (size_t k : renumbered) seqs[k] = seq;
+  if (status == 0 && new_seq) {
     sqlite3_bind_int64(f.set_seq.s, 1, seq);
     int rc = sqlite3_step(f.set_seq.s);
     sqlite3_reset(f.set_seq.s);
@@ -1324,13 +1459,7 @@ int16_t op_update(Call& c) {
     sqlite3_reset(s);
     status = rc == SQLITE_DONE ? 0 : map_error(rc);
   }
-  if (own_txn) {
-    int rc = exec(c.m.db, status == 0 ? "COMMIT" : "ROLLBACK");
-    if (rc != SQLITE_OK) {
-      exec(c.m.db, "ROLLBACK");
-      if (status == 0) status = map_error(rc);
-    }
-  }
+  status = end_own_transaction(c.m, own_txn, status);
   if (status == 0) {
     if (new_seq) ++f.next_seq;
     position_on(f, c.p, c.k, c.p.row, c.data, seqs[size_t(c.k)], c.key_buffer);
@@ -1424,11 +1553,18 @@ int16_t op_get_direct(Call& c) {
   return read_one(c, s, kBadPosition, 2 + 2 * c.k);
 }
 
+// Operation 50: the file's write lock, taken as a write would take it.
+int16_t op_lock(Manager& m, OpenFile& f) {
+  if (!m.in_txn) return kNoTransaction;
+  if (int16_t e = begin_write(m, f)) return e;
+  return lock_for_writing(m, f);
+}
+
 bool is_file_op(int op) {
   switch (op) {
     case kOpOpen: case kOpClose: case kOpInsert: case kOpUpdate: case kOpDelete: case kOpGetEqual:
     case kOpGetNext: case kOpGetGreaterOrEqual: case kOpGetLast: case kOpCreate: case kOpStat:
-    case kOpGetPosition: case kOpGetDirect:
+    case kOpGetPosition: case kOpGetDirect: case kOpLockForWriting:
       return true;
     default:
       return false;
@@ -1541,6 +1677,7 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
     pb.assign(128, ' ');
     return status;
   }
+  if (op == kOpLockForWriting) return op_lock(m, f);
   int k = key_number;
   bool keyed = op != kOpStat && op != kOpGetPosition;
   if (keyed && (k < 0 || size_t(k) >= f.def.keys.size())) return kBadKeyNumber;
@@ -1552,7 +1689,11 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
   const bool read = op != kOpInsert && op != kOpUpdate && op != kOpDelete;
   if (read) begin_reads(m);
   m.may_wait = !(read && holds_read_locks(m));
-  int16_t status = run_op(op, c);
+  // In a transaction or a batch that has written, a file is locked for
+  // writing before it is first read or written: what it reads is then
+  // read under the lock its writes need.
+  int16_t status = has_written(m) ? lock_for_writing(m, f) : int16_t(0);
+  if (status == 0) status = run_op(op, c);
   if (status == kLocked && !m.may_wait) {
     // The file is locked by another program, which may be waiting for a
     // file our reads hold (its commit of several files): our reads let go

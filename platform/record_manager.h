@@ -28,6 +28,13 @@ enum RecordOp : int {
   kOpGetDirect = 23,
   kOpStop = 25,
   kOpReset = 28,
+  // Inside a transaction: takes the file's write lock now, waiting for
+  // another program's as long as a write does (the busy wait), so that
+  // every record the transaction reads of that file from here on is the
+  // file's latest and no other program writes it until the transaction
+  // ends. 85 past the wait, 39 outside a transaction; a file that may only
+  // be read has no write lock to take (0), its writes fail as always.
+  kOpLockForWriting = 50,
 };
 
 // Statuses the callers test; every other failure status is listed with the

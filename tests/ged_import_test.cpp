@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -20,10 +21,12 @@
 #include "gedcom/ged_session.h"
 #include "gedcom/ged_stop.h"
 #include "platform/files.h"
+#include "platform/idle.h"
 #include "shared/dos_file.h"
 #include "tests/support/fields.h"
 #include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/samples.h"
 
 using test_support::bytes;
@@ -339,6 +342,34 @@ TEST(GedImport, EveryStopLeavesTheDatabaseAsItWas) {
     EXPECT_FALSE(r.committed) << c.what;
     EXPECT_NE(r.run.screen.find("Import stopped"), std::string::npos) << c.what;
     EXPECT_EQ(ged_dump_database(dir), before) << c.what;
+  }
+}
+
+// A record file that another program keeps past the wait when the import
+// begins (another import in a second terminal) stops it before any record
+// is numbered: the file's name and why, and nothing is added. The person
+// file is the first the import locks, the mail file the last.
+TEST(GedImport, AFileThatAnotherProgramKeepsStopsTheImportByItsName) {
+  for (const char* file : {"RLPERSON.DT5", "RLMAIL.DT5"}) {
+    SCOPED_TRACE(file);
+    TempDir dir;
+    ASSERT_TRUE(ged_import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 NAME Kept /Person/\n0 TRLR\n").committed);
+    const std::string before = ged_dump_database(dir);
+    std::optional<test_support::HeldLock> other;
+    GedImportResult r = ged_import_text(dir, kPersons, {.before_import = [&] {
+                                          platform::before_wait();  // this program's reads let their locks go
+                                          other.emplace(dir.file(file));
+                                        }});
+    other.reset();
+    EXPECT_TRUE(r.stopped);
+    EXPECT_FALSE(r.committed);
+    EXPECT_NE(r.run.screen.find(std::string("ERROR - ") + file +
+                                " could not be locked: STAT= 85 in use by another program"),
+              std::string::npos)
+        << r.run.screen;
+    EXPECT_NE(r.run.screen.find("Import stopped: nothing from this GEDCOM file was added to the database."),
+              std::string::npos);
+    EXPECT_EQ(ged_dump_database(dir), before);
   }
 }
 

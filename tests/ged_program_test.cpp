@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -17,10 +18,13 @@
 #include "gedcom/ged_program.h"
 #include "platform/files.h"
 #include "platform/host_io.h"
+#include "platform/idle.h"
 #include "platform/program_end.h"
 #include "shared/names.h"
 #include "tests/support/fields.h"
+#include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/program_dir.h"
 #include "tests/support/samples.h"
 #include "tests/support/words.h"
@@ -242,6 +246,82 @@ TEST(GedProgram, ImportOfASmallFileThroughTheMenu) {
   EXPECT_EQ(std::string(sb.MAIL.lines[1], 40), padded("12 High Street", 40));
   EXPECT_EQ(std::string(sb.MAIL.lines[2], 40), padded("Springfield", 40));
   CLOSEFILES();
+}
+
+// The answers that import small.ged from the data directory typed as
+// `datadir` (empty: the working directory), after one Enter for each block
+// in `enters`: notes in the current directory, no note files, format 1,
+// titles 0, place names tidied, start, and the Enter at the end.
+std::string import_script(const std::string& datadir, const std::string& enters = "") {
+  return "I{ENTER}C{ENTER}" + datadir + "{ENTER}" + datadir + "small.ged{ENTER}" + enters +
+         "{ENTER}N{ENTER}{ENTER}0{ENTER}{ENTER}Y{ENTER}{ENTER}";
+}
+
+// Two imports of one GEDCOM file into one data directory at once: the
+// second (in-process here) read its record numbers at its start, and the
+// first (rlged5, in another working directory) ran and committed while the
+// second waited for its user. The second lands whole, numbered on after the
+// first one's records and linked among its own; the place, the source and
+// the address records are its own only where the import makes new ones.
+TEST(GedProgram, TwoImportsAtOnceLandOneAfterTheOther) {
+  TempDir data, work;
+  write_words(work);
+  data.write("small.ged", read_file(test_support::gedcom_fixture("small.ged")));
+  ASSERT_EQ(symlink(data.path().c_str(), work.file("DB").c_str()), 0);
+  ProgramOptions o;
+  o.dir = work.path();
+  ProgramRun first;
+  const test_support::GedImportResult second = test_support::ged_import_file(
+      data, data.file("small.ged"), {.before_import = [&] {
+        platform::before_wait();  // its reads hold no lock while it waits
+        first = run_headless("rlged5", import_script("DB\\"), o);
+      }});
+  EXPECT_EQ(first.status, 0) << first.err << first.screen;
+  EXPECT_TRUE(screen_has(first, "W239")) << first.screen;  // the first import is finished
+  ASSERT_TRUE(second.committed) << second.run.screen;
+
+  // The names as the rules give them (see ImportOfASmallFileThroughTheMenu).
+  const char* const names[3] = {"_____ Smith", "Anna _____", "Anna van der Berg"};
+  for (int32_t n = 1; n <= 6; ++n) {
+    test_support::ged_read_record(data, 1, n);
+    ASSERT_EQ(sb.STAT, 0) << n;
+    EXPECT_EQ(std::string(sb.PERSON.name, 40), padded(names[(n - 1) % 3], 40)) << n;
+  }
+  // Persons 7, marriages 3; one location and one source for both imports,
+  // an address of each.
+  const int32_t next[6] = {0, 7, 3, 2, 2, 3};
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(sb.NEXTREC[k], next[k]) << k;
+  test_support::ged_read_record(data, 1, 4);
+  EXPECT_EQ(std::string(sb.PERSON.families[0], 4), RECCODE(2));
+  EXPECT_EQ(std::string(sb.PERSON.places[0], 4), RECCODE(1));
+  EXPECT_EQ(std::string(sb.PERSON.mail, 4), RECCODE(2));
+  test_support::ged_read_record(data, 1, 6);
+  EXPECT_EQ(std::string(sb.PERSON.parents, 4), RECCODE(2));
+  test_support::ged_read_record(data, 2, 2);
+  ASSERT_EQ(sb.STAT, 0);
+  EXPECT_EQ(std::string(sb.MARR.husband, 4), RECCODE(4));
+  EXPECT_EQ(std::string(sb.MARR.wife, 4), RECCODE(5));
+  EXPECT_EQ(std::string(sb.MARR.children1[0], 4), RECCODE(6));
+}
+
+// An import into a data directory whose record files are empty while
+// another program keeps the mail file: the files are opened twice (again in
+// accelerated mode for the empty person file), but the block that names the
+// file in use and waits for Enter is told once; the import, which needs the
+// mail file, then stops and says why.
+TEST(GedProgram, AFileInUseAtTheOpeningIsToldOnceAndStopsTheImport) {
+  TempDir dir;
+  write_words(dir);
+  dir.write("small.ged", read_file(test_support::gedcom_fixture("small.ged")));
+  test_support::ged_open_database(dir);  // empty record files
+  CLOSEFILES();
+  test_support::HeldLock other(dir.file("RLMAIL.DT5"));
+  ProgramOptions o;
+  o.dir = dir.path();
+  const ProgramRun r = run_headless("rlged5", import_script("", "{ENTER}"), o);
+  EXPECT_EQ(r.status, platform::kExitFatal) << r.err << r.screen;
+  EXPECT_TRUE(screen_has(r, "ERROR - RLMAIL.DT5 could not be read: STAT= 85 in use by another program")) << r.screen;
+  EXPECT_TRUE(screen_has(r, "Import stopped: nothing from this GEDCOM file was added to the database.")) << r.screen;
 }
 
 // The host refuses every open of a file named LOCKED.GED for lack of

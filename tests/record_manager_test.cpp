@@ -31,6 +31,7 @@
 #include "tests/support/held_lock.h"
 #include "tests/support/record_pages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_lock_process.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -908,6 +909,13 @@ class OtherProgram {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
+  // Takes the file's write lock and lets it go again: SQLITE_OK, or
+  // SQLITE_BUSY while another program holds it.
+  int take_write_lock() {
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+  }
   // The records the file holds as this program sees them (-1 when it cannot
   // read them).
   int count() {
@@ -1278,6 +1286,255 @@ TEST_F(ReadTransactionTest, ReaderLetsGoOfItsFilesWhileAnotherProgramCommitsBoth
     record_manager_restart();
     fs::remove(dir / kNames[1]);
     fs::remove(dir / kNames[3]);
+  }
+}
+
+// ---- Transactions that write, beside another program that writes.
+
+class WritingTransactionTest : public ReadTransactionTest {
+ protected:
+  fs::path places() const { return dir / kNames[3]; }
+  // Persons 1 to 3 (notes "a") and place 1 "Here"; no file open.
+  void persons_and_a_place() {
+    three_persons();
+    record_manager_restart();
+    one_place_file();
+  }
+  // The name of place 1 as this program reads it ("" when it cannot).
+  static std::string place_read(File& l) {
+    LOCREC got;
+    return l.call_kb(kOpGetEqual, &got, 47, RECCODE(1), 0) == 0 ? std::string(got.name, 4) : "";
+  }
+  // Reads place 1 and rewrites it as "Hier": the first failing status.
+  static int16_t rename_place(File& l) {
+    LOCREC got;
+    int16_t st = l.call_kb(kOpGetEqual, &got, 47, RECCODE(1), 0);
+    LOCREC hier = location(1, "Hier");
+    return st != 0 ? st : l.call_kb(kOpUpdate, &hier, 47, std::string(40, ' '), 0);
+  }
+  // Reads person n and rewrites it with notes `mark`.
+  static int16_t remark(File& f, int32_t n, char mark) {
+    PERSONREC p = marked_person(n, mark);
+    return mark_read(f, n) == '\0' ? int16_t(-1) : f.call_kb(kOpUpdate, &p, 992, std::string(40, ' '), 0);
+  }
+};
+
+// What a writing pass does beside another program that takes a file's write
+// lock for a short while (far inside the busy wait). Each case does its
+// first steps, then the other program takes the lock of file `held` for
+// 0.5 s, and the case's writes wait for it as a single write does, instead
+// of answering 85 at once: also after reads (the transaction's shared lock
+// is let go first), on a file first read after the transaction wrote
+// another (it is locked before that read), in a group of accelerated
+// writes, and with operation 50.
+TEST_F(WritingTransactionTest, WritesWaitForAnotherProgramsShortWriteLock) {
+  using Step = std::function<int16_t(File& persons, File& places, File& t)>;
+  const struct {
+    const char* what;
+    int held;       // 1 the person file, 3 the place file
+    int16_t mode;   // the open mode of both files
+    bool transaction;
+    Step first, then;
+    std::function<void(File& persons, File& places)> landed;
+  } cases[] = {
+      {"an update in a transaction after its read", 1, 0, true,
+       [](File& f, File&, File&) { return int16_t(mark_read(f, 2) == 'a' ? 0 : -1); },
+       [](File& f, File&, File&) {
+         PERSONREC p = marked_person(2, 'u');
+         return f.call_kb(kOpUpdate, &p, 992, std::string(40, ' '), 0);
+       },
+       [](File& f, File&) { EXPECT_EQ(mark_read(f, 2), 'u'); }},
+      {"an insert in a transaction after reads", 1, 0, true,
+       [](File& f, File&, File&) { return int16_t(mark_read(f, 1) == 'a' && mark_read(f, 3) == 'a' ? 0 : -1); },
+       [](File& f, File&, File&) {
+         PERSONREC p = marked_person(4, 'u');
+         return f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0);
+       },
+       [](File& f, File&) { EXPECT_EQ(mark_read(f, 4), 'u'); }},
+      {"a delete in a transaction after its read", 1, 0, true,
+       [](File& f, File&, File&) { return int16_t(mark_read(f, 3) == 'a' ? 0 : -1); },
+       [](File& f, File&, File&) {
+         PERSONREC p;
+         return f.call(kOpDelete, &p, 992);
+       },
+       [](File& f, File&) { EXPECT_EQ(mark_read(f, 3), '\0'); }},
+      {"a place read and rewritten after the transaction wrote a person", 3, 0, true,
+       [](File& f, File&, File&) { return remark(f, 2, 'u'); },
+       [](File&, File& l, File&) { return rename_place(l); },
+       [](File& f, File& l) {
+         EXPECT_EQ(mark_read(f, 2), 'u');
+         EXPECT_EQ(place_read(l), "Hier");
+       }},
+      {"a place read and rewritten in a group of accelerated writes", 3, -1, false,
+       [](File& f, File&, File&) {
+         PERSONREC p = marked_person(4, 'u');
+         return f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0);
+       },
+       [](File&, File& l, File&) { return rename_place(l); },
+       [](File& f, File& l) {
+         EXPECT_EQ(mark_read(f, 4), 'u');
+         EXPECT_EQ(place_read(l), "Hier");
+       }},
+      {"operation 50 in a transaction after a read, then a rewrite", 1, 0, true,
+       [](File& f, File&, File&) { return int16_t(mark_read(f, 2) == 'a' ? 0 : -1); },
+       [](File& f, File&, File&) {
+         const int16_t st = f.call(kOpLockForWriting, nullptr, 0);
+         return st != 0 ? st : remark(f, 2, 'u');
+       },
+       [](File& f, File&) { EXPECT_EQ(mark_read(f, 2), 'u'); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    persons_and_a_place();
+    test_support::WriteLockProcess other(c.held == 1 ? persons() : places());
+    File f = open(1, c.mode), l = open(3, c.mode), t;
+    if (c.transaction) {
+      ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+    }
+    ASSERT_EQ(c.first(f, l, t), 0);
+    other.hold_for(500);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.then(f, l, t), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << "it waited";
+    if (c.transaction) {
+      EXPECT_EQ(t.call(kOpEndTransaction, nullptr, 0), 0);
+    }
+    record_manager_restart();
+    File g = open(1), m = open(3);
+    c.landed(g, m);
+    record_manager_restart();
+  }
+}
+
+// A write lock that another program keeps past the busy wait still stops
+// the work: the write, the lock of a file first read after the transaction
+// wrote, and operation 50 answer 85 after the wait (not at once, and not
+// when the other program lets go), and the transaction, aborted, leaves the
+// files as they were.
+TEST_F(WritingTransactionTest, AWriteLockHeldPastTheBusyWaitAnswers85) {
+  using Step = std::function<int16_t(File& persons, File& places)>;
+  const struct {
+    const char* what;
+    int held;
+    Step first, then;
+  } cases[] = {
+      {"an update after its read", 1, [](File& f, File&) { return int16_t(mark_read(f, 2) == 'a' ? 0 : -1); },
+       [](File& f, File&) {
+         PERSONREC p = marked_person(2, 'u');
+         return f.call_kb(kOpUpdate, &p, 992, std::string(40, ' '), 0);
+       }},
+      {"a place read after the transaction wrote a person", 3, [](File& f, File&) { return remark(f, 2, 'u'); },
+       [](File&, File& l) {
+         LOCREC got;
+         return l.call_kb(kOpGetEqual, &got, 47, RECCODE(1), 0);
+       }},
+      {"operation 50", 1, [](File&, File&) { return int16_t(0); },
+       [](File& f, File&) { return f.call(kOpLockForWriting, nullptr, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    persons_and_a_place();
+    test_support::WriteLockProcess other(c.held == 1 ? persons() : places());
+    File f = open(1), l = open(3), t;
+    ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+    ASSERT_EQ(c.first(f, l), 0);
+    other.hold_for(3500);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.then(f, l), kStatusFileInUse);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(1900)) << "the busy wait";
+    EXPECT_LT(waited, std::chrono::milliseconds(3000)) << "not until the other program let go";
+    EXPECT_EQ(t.call(kOpAbortTransaction, nullptr, 0), 0);
+    EXPECT_EQ(mark_read(f, 2), 'a');
+    record_manager_restart();
+  }
+  // Outside a transaction there is no lock to take.
+  persons_and_a_place();
+  File f = open(1);
+  EXPECT_EQ(f.call(kOpLockForWriting, nullptr, 0), 39);
+}
+
+// A transaction that only reads (a report's walk, the export's) takes no
+// write lock: between its reads another program can take the write lock of
+// every file it read, and it reads on.
+TEST_F(WritingTransactionTest, ATransactionThatOnlyReadsTakesNoWriteLock) {
+  persons_and_a_place();
+  File f = open(1), l = open(3), t;
+  ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+  ASSERT_EQ(mark_read(f, 1), 'a');
+  ASSERT_EQ(place_read(l), "Here");
+  OtherProgram other_persons(persons()), other_places(places());
+  EXPECT_EQ(other_persons.take_write_lock(), SQLITE_OK);
+  EXPECT_EQ(other_places.take_write_lock(), SQLITE_OK);
+  EXPECT_EQ(mark_read(f, 3), 'a');
+  EXPECT_EQ(place_read(l), "Here");
+  EXPECT_EQ(other_persons.take_write_lock(), SQLITE_OK);
+  EXPECT_EQ(t.call(kOpEndTransaction, nullptr, 0), 0);
+}
+
+// Another program inserts into a file and re-keys one of its records while
+// this program has the file open. This program's next insert still gets a
+// row of its own (the row ids counted at its open are taken now), and its
+// update of a key with duplicates puts the record after theirs: records of
+// one key value stay in the order they came to it, whoever wrote them. With
+// single writes and inside a transaction.
+TEST_F(WritingTransactionTest, WritesAfterAnotherProgramsWritesNumberOnFromThem) {
+  for (const bool in_transaction : {false, true}) {
+    SCOPED_TRACE(in_transaction ? "in a transaction" : "single writes");
+    create(1);
+    {
+      File f = open(1);
+      for (int32_t n = 1; n <= 3; ++n) {
+        PERSONREC p = person(n, std::string("Anna Bert Carl").substr(size_t(5 * (n - 1)), 4));
+        ASSERT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
+      }
+    }
+    record_manager_restart();
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // The other program: person 4 "Dora", then person 2 renamed "Dora".
+      char c = 0;
+      if (read(go[0], &c, 1) != 1) _exit(9);
+      File f;
+      f.kb = name(1);
+      PERSONREC p = person(4, "Dora"), q = person(2, "Dora");
+      PERSONREC got;
+      if (f.call(kOpOpen, nullptr, 0, 0) != 0 || f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0) != 0 ||
+          f.call_kb(kOpGetEqual, &got, 992, RECCODE(2), 0) != 0 ||
+          f.call_kb(kOpUpdate, &q, 992, std::string(40, ' '), 0) != 0)
+        _exit(3);
+      _exit(0);
+    }
+    File f = open(1), t;
+    char c = 0;
+    ASSERT_EQ(write(go[1], &c, 1), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program's writes";
+    close(go[0]);
+    close(go[1]);
+    if (in_transaction) {
+      ASSERT_EQ(t.call(kOpBeginTransaction, nullptr, 0), 0);
+    }
+    PERSONREC p = person(5, "Dora"), q = person(3, "Dora"), got;
+    EXPECT_EQ(f.call_kb(kOpInsert, &p, 992, std::string(40, ' '), 0), 0);
+    ASSERT_EQ(f.call_kb(kOpGetEqual, &got, 992, RECCODE(3), 0), 0);
+    EXPECT_EQ(f.call_kb(kOpUpdate, &q, 992, std::string(40, ' '), 0), 0);
+    if (in_transaction) {
+      EXPECT_EQ(t.call(kOpEndTransaction, nullptr, 0), 0);
+    }
+    // The persons named Dora by the name key (key 2), in the order they got
+    // the name: 4 and 2 by the other program, then 5 and 3.
+    std::vector<int32_t> order;
+    int16_t st = f.call_kb(kOpGetGreaterOrEqual, &got, 992, padded("Dora", 40), 2);
+    for (; st == 0 && std::string(got.name, 4) == "Dora"; st = f.call(kOpGetNext, &got, 992, 2))
+      order.push_back(record_number(got.code));
+    EXPECT_EQ(order, (std::vector<int32_t>{4, 2, 5, 3}));
+    EXPECT_EQ(count(f), 5);
+    record_manager_restart();
   }
 }
 

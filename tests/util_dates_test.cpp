@@ -23,6 +23,7 @@
 #include "tests/support/linked_records.h"
 #include "tests/support/record_db.h"
 #include "tests/support/util_dir.h"
+#include "tests/support/write_lock_process.h"
 #include "utilities/date_convert.h"
 #include "utilities/pieces.h"
 #include "utilities/util_program.h"
@@ -304,6 +305,28 @@ TEST_F(DatePass, AFileInUseStopsTheConversion) {
   EXPECT_EQ(r.screen.find("W168"), std::string::npos) << r.screen;
   EXPECT_EQ(date(test_support::stored_person(2), 0), "12-MAR-1884");
   EXPECT_EQ(text::rtrim(std::string(test_support::stored_marriage(1).date2, 15)), "12 Mar 1884");
+}
+
+// Another program that writes the person file for a short while (half a
+// second, well inside the record manager's busy wait) just as the
+// conversion begins does not stop it: the rewrites of its groups wait for
+// the lock as single rewrites do, and every date is converted as without it.
+TEST_F(DatePass, AnotherProgramsShortWriteIsWaitedFor) {
+  // The other program starts while this one has no connection to the files.
+  CLOSEFILES();
+  test_support::WriteLockProcess other(db.path("RLPERSON.DT5"));
+  OPENFILES();
+  ASSERT_EQ(sb.OPENERR, 0);
+  set_next_records();
+  other.hold_for(500);
+  const RoutineRun r = test_support::run_routine("Y{ENTER}2{ENTER}1{ENTER}", util::date_conversion);
+  ASSERT_EQ(r.status, 0) << r.error << r.screen;
+  EXPECT_EQ(r.screen.find("The date conversion stopped"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("W168"), std::string::npos) << r.screen;
+  EXPECT_EQ(date(test_support::stored_person(2), 0), "12-MAR-1884");
+  EXPECT_EQ(date(test_support::stored_person(3), 0), "15-JAN-1990");
+  EXPECT_EQ(date(test_support::stored_person(5), 4), "01-FEB-1900");
+  EXPECT_EQ(text::rtrim(std::string(test_support::stored_marriage(1).date2, 15)), "12-MAR-1884");
 }
 
 // The confirmation screen and the list of formats, with the month as the
