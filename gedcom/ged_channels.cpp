@@ -17,9 +17,18 @@ platform::FileRefusal open_typed_file(const std::string& dos_name, platform::Fil
   platform::FileRefusal why = platform::file_refusal(dos_name, use);
   if (why != platform::FileRefusal::kNone) return why;
   try {
-    platform::file_open(dos_name, use == platform::FileUse::kRead ? platform::FileMode::kBinary : platform::FileMode::kOutput,
-                        channel);
-  } catch (const platform::RuntimeError&) {
+    if (use == platform::FileUse::kRead) {
+      platform::file_open(dos_name, platform::FileMode::kBinary, channel);
+    } else {
+      // Written beside the file it replaces, which stays as it is until the
+      // output is whole.
+      platform::file_open_replacing(dos_name, channel);
+    }
+  } catch (const platform::RuntimeError& e) {
+    // The file could be written, but not a new one beside it (a directory
+    // this user may not write, a full disk).
+    if (e.code == 70) return platform::FileRefusal::kNoPermission;
+    if (e.code == 61) return platform::FileRefusal::kDiskFull;
     return platform::FileRefusal::kOther;
   }
   return platform::FileRefusal::kNone;

@@ -18,7 +18,9 @@ constexpr int kNoteFileChannel = 2;
 bool open_existing(const std::string& dos_name, platform::FileMode mode, int channel);
 
 // Opens a file name as the user typed it on `channel`: for reading (binary)
-// or for writing (output, replacing what it holds). kNone when it is open;
-// otherwise why it cannot be opened as asked, and nothing is opened (a
-// directory or a device is refused before it is opened).
+// or for writing (platform::file_open_replacing: the output replaces the
+// file only when it is closed whole; a device name takes it as it comes).
+// kNone when it is open; otherwise why it cannot be opened as asked, and
+// nothing is opened (a directory or a device is refused before it is
+// opened).
 platform::FileRefusal open_typed_file(const std::string& dos_name, platform::FileUse use, int channel);

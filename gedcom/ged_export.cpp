@@ -18,9 +18,13 @@
 // A record that is not there (key not found) is passed over as the rules
 // say. A read that fails for any other reason (a damaged file, an I/O error)
 // would leave out data that exists, so the export stops there: the GEDCOM
-// file written so far is removed and the program ends as after a fatal
+// file written so far is given up and the program ends as after a fatal
 // error. The last record of each file is such a read too: without it the
 // export would not know how far the files go.
+//
+// The file is written beside the one named (open_typed_file) and takes its
+// place only when it is whole, so a stopped export leaves an earlier file,
+// or the file a link names, byte for byte, and a new name without a file.
 //
 // A write, flush or close of the GEDCOM file that fails (a full disk, an I/O
 // error, a printer that fails) stops the export the same way, with the
@@ -44,7 +48,7 @@
 #include "gedcom/ged_channels.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/dos_names.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
@@ -104,11 +108,12 @@ class GedWriter {
     }
     buf_.clear();
   }
-  // Writes what is left and closes the channel.
+  // Writes what is left and closes the channel: only now does the file
+  // take the place of an earlier one.
   void close() {
     flush();
     try {
-      platform::file_close(kGedFileChannel);
+      platform::file_commit(kGedFileChannel);
     } catch (const platform::RuntimeError& e) {
       failed_(e);
     }
@@ -209,32 +214,37 @@ class Exporter {
   }
 
   // Stops the export after `shown`, the line that says why: the unfinished
-  // GEDCOM file goes, the record files are closed, the screen says so.
+  // GEDCOM file goes, the record files are closed, and the last line says
+  // what is left of the file named.
   void stop_export(const std::string& shown) {
     platform::beep();
     platform::print_line();
     platform::print_line(shown);
     // What was written so far goes: a GEDCOM file without the records that
     // could not be read, or cut short by a write, would pass for the whole
-    // database.
-    platform::file_close_after_failure(kGedFileChannel);  // the file is removed all the same
+    // database. It was written beside the file named, which is as it was.
+    const platform::UnfinishedOutput left = platform::file_close_unfinished(kGedFileChannel);
     platform::file_close_after_failure(kNoteFileChannel);  // open when a note file was being copied
-    bool removed = true;
-    try {
-      // A device (NUL, a printer) keeps no file to remove.
-      if (platform::dos_device_name(gedfile_).empty() && FILEEXISTS(gedfile_) == 0)
-        platform::file_delete(gedfile_);
-    } catch (const platform::RuntimeError&) {
-      removed = false;
-    }
     if (in_transaction_) transaction(platform::kOpAbortTransaction);
     in_transaction_ = false;
     // What the closes report stands above the last line.
     CLOSEFILES();
-    platform::print_line(removed ? "Export stopped: the unfinished GEDCOM file was removed."
-                                 : "Export stopped: the unfinished GEDCOM file " + gedfile_ +
-                                       " could not be removed.");
+    platform::print_line(what_is_left(left));
     platform::pause_seconds(4);
+  }
+
+  // The last line of a stopped export.
+  std::string what_is_left(const platform::UnfinishedOutput& left) const {
+    const std::string name = rtrim(gedfile_);
+    switch (left.left) {
+      case platform::OutputLeft::kNoFile: return "Export stopped: the unfinished GEDCOM file was removed.";
+      case platform::OutputLeft::kEarlierFile: return "Export stopped: " + name + " was kept as it was.";
+      case platform::OutputLeft::kDevice:
+        return "Export stopped: " + name + " is a device or pipe; nothing was removed from it.";
+      case platform::OutputLeft::kUnfinished: break;
+    }
+    return "Export stopped: the unfinished GEDCOM file " + platform::utf8_to_cp437(left.file) +
+           " could not be removed.";
   }
 
   // ---- Header and submitter ----

@@ -16,12 +16,15 @@ struct GedSubmitter {
 GedSubmitter ask_submitter();
 
 // Writes the GEDCOM file on its channel (kGedFileChannel, already open for
-// writing) from the open record files and closes it. `gedfile` is the file
-// name for the header's FILE line. Shows the progress; returns. A record
-// that cannot be read, or a GEDCOM file that cannot be written, stops the
-// export: the unfinished file is removed, the record files are closed, and
-// the program ends (after a read, as after a fatal error; after a write,
-// by word 51 and RL5MAIN).
+// writing, by open_typed_file) from the open record files and closes it,
+// which puts it in the place of an earlier file. `gedfile` is the file name
+// for the header's FILE line. Shows the progress; returns. A record that
+// cannot be read, or a GEDCOM file that cannot be written, stops the export:
+// the unfinished file is given up (an earlier file, a link and what it
+// names stay as they were; a device or pipe keeps what it got), the record
+// files are closed, the last line says what is left, and the program ends
+// (after a read, as after a fatal error; after a write, by word 51 and
+// RL5MAIN).
 void write_gedcom_file(const GedSubmitter& submitter, const std::string& gedfile);
 
 // The export as the program runs it: the submitter questions, the file named

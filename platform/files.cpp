@@ -5,6 +5,12 @@
 // in blocks; as the old run time did, a Ctrl-Z (1Ah) ends the data of a file
 // opened for input. Random and binary channels say EOF once the position is
 // at or past the end of the file.
+//
+// An output that replaces a whole file (file_open_replacing) is written to a
+// file of its own in the same directory, made without a name (O_TMPFILE)
+// where the file system allows it, else under a hidden name; at the commit
+// it is flushed to the disk, named, closed and renamed over the file, so
+// that the file is either as it was or the whole new output.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -12,7 +18,9 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "platform/dir_listing.h"
@@ -29,6 +37,15 @@ constexpr size_t kReadBlock = 64 * 1024;
 constexpr char kCtrlZ = 0x1A;
 
 enum class Device { kFile, kScreen, kPrinter, kNull };
+
+// An output that replaces a whole file: written to the channel's file, a new
+// one in the directory of `target`, which takes the target's place at the
+// commit.
+struct Replacement {
+  std::string target;       // the file replaced (links followed), a host path
+  std::string temp;         // the new file's name once it has one; "" while it has none
+  bool had_target = false;  // an earlier file was there
+};
 
 struct Channel {
   FileMode mode = FileMode::kInput;
@@ -47,6 +64,9 @@ struct Channel {
   size_t next = 0;
   bool host_end = false;  // the host file has no bytes after the buffer
   bool read_only = false;  // a random or binary file that may not be written
+  std::string path;        // the host path of a file channel
+  // The output of file_open_replacing while it is written.
+  std::unique_ptr<Replacement> replacing;
 };
 
 std::array<std::unique_ptr<Channel>, kMaxChannel + 1> g_channels;
@@ -87,6 +107,25 @@ void (*g_screen)(std::string_view) = discard_screen;
 bool is_directory(const std::string& path) {
   struct stat st;
   return host_io::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The path of the file that a host path stands for: a symbolic link at its
+// end is followed to the file it names (which need not exist), and so on
+// while links lead on; after the host's limit of links the path is given as
+// it is, and opening it fails as the host says. The directories on the way
+// are not resolved: a file beside the result lies in the same directory.
+std::string link_target(std::string path) {
+  constexpr int kMaxLinks = 40;
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    struct stat st;
+    if (host_io::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string to(PATH_MAX, '\0');
+    const ssize_t n = host_io::readlink(path.c_str(), to.data(), to.size());
+    if (n <= 0) return path;
+    to.resize(static_cast<size_t>(n));
+    path = to.front() == '/' ? to : host_parent(path) + "/" + to;
+  }
+  return path;
 }
 
 // A missing file: "file not found" when its directory exists, else "path not found".
@@ -241,6 +280,7 @@ void open_file(Channel& ch, std::string_view dos_name, FileMode mode) {
   if (fd < 0) raise_for(errno, path);
   if (!existed && mode != FileMode::kInput) dir_listing::note_created(path);
   take_file(ch, fd, mode);
+  ch.path = path;
 }
 
 // A new file for output; false when the name is taken. The host refuses to
@@ -254,7 +294,80 @@ bool create_file(Channel& ch, std::string_view dos_name) {
   if (fd < 0) raise_for(errno, path);
   dir_listing::note_created(path);
   take_file(ch, fd, FileMode::kOutput);
+  ch.path = path;
   return true;
+}
+
+// ---- Outputs that replace a whole file ----
+
+// A name in the target's directory that no file has, made by `make` (which
+// answers as open() does and fails with EEXIST for a name that is taken).
+// The name is hidden and tells whose it is: ".NAME.rl-PID-N".
+int take_free_name(Replacement& r, const std::function<int(const std::string&)>& make) {
+  const size_t slash = r.target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : r.target.substr(0, slash);
+  const std::string base = slash == std::string::npos ? r.target : r.target.substr(slash + 1);
+  for (int n = 0; n < 100; ++n) {
+    const std::string name = dir + "/." + base + ".rl-" + std::to_string(getpid()) + "-" + std::to_string(n);
+    const int rc = make(name);
+    if (rc >= 0) {
+      r.temp = name;
+      dir_listing::note_created(name);
+      return rc;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// The new file of `r` in the target's directory, opened for writing: one
+// without a name where the file system makes one, else one of a free name.
+int open_beside(Replacement& r, mode_t mode) {
+  const std::string dir = host_parent(r.target);
+  int fd = host_io::open(dir.c_str(), O_TMPFILE | O_WRONLY, mode);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR))
+    fd = take_free_name(r, [&](const std::string& name) {
+      return host_io::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+    });
+  return fd;
+}
+
+// Puts the channel's new file in the target's place: its bytes on the disk,
+// a name for it (an unnamed one), the channel closed, the rename. A failure
+// raises and leaves what is done so far for give_up.
+void commit(Channel& ch) {
+  Replacement& r = *ch.replacing;
+  if (ch.fd >= 0) {
+    if (host_io::fsync(ch.fd) != 0) raise_errno(errno);
+    if (r.temp.empty() &&
+        take_free_name(r, [&](const std::string& name) { return host_io::link_open_file(ch.fd, name.c_str()); }) < 0)
+      raise_errno(errno);
+    const int fd = ch.fd;
+    ch.fd = -1;
+    if (host_io::close(fd) != 0) raise_errno(errno);
+  }
+  if (host_io::rename(r.temp.c_str(), r.target.c_str()) != 0) raise_for(errno, r.target);
+  dir_listing::note_removed(r.temp);
+  if (!r.had_target) dir_listing::note_created(r.target);
+  ch.replacing.reset();
+}
+
+// Gives up the channel's new file: an unnamed one goes with its descriptor,
+// a named one is removed. The target was never touched.
+UnfinishedOutput give_up(Channel& ch) {
+  Replacement& r = *ch.replacing;
+  if (ch.fd >= 0) host_io::close(ch.fd);
+  ch.fd = -1;
+  UnfinishedOutput out{r.had_target ? OutputLeft::kEarlierFile : OutputLeft::kNoFile, ""};
+  if (!r.temp.empty()) {
+    if (host_io::unlink(r.temp.c_str()) == 0 || errno == ENOENT) {
+      dir_listing::note_removed(r.temp);
+    } else {
+      out = {OutputLeft::kUnfinished, r.temp};
+    }
+  }
+  ch.replacing.reset();
+  return out;
 }
 
 int64_t host_length(Channel& ch) {
@@ -323,9 +436,82 @@ bool file_create_new(std::string_view dos_name, int channel) {
   return true;
 }
 
+void file_open_replacing(std::string_view dos_name, int channel) {
+  auto ch = new_channel(channel, FileMode::kOutput, 0);
+  const std::string device = dos_device_name(dos_name);
+  if (!device.empty()) {
+    open_device(*ch, device, FileMode::kOutput);
+    g_channels[channel] = std::move(ch);
+    return;
+  }
+  check_name(dos_name);
+  auto r = std::make_unique<Replacement>();
+  r->target = link_target(dos_to_host_path(dos_name));
+  struct stat st;
+  r->had_target = host_io::stat(r->target.c_str(), &st) == 0;
+  if (!r->had_target && errno != ENOENT) raise_for(errno, r->target);
+  if (r->had_target && !S_ISREG(st.st_mode)) {
+    // A directory is refused; a FIFO or a device of the host takes the
+    // bytes as they come.
+    open_file(*ch, dos_name, FileMode::kOutput);
+    g_channels[channel] = std::move(ch);
+    return;
+  }
+  if (r->had_target) {
+    check_open_elsewhere(st, FileMode::kOutput);
+    if (dos_read_only(st)) runtime_error(70);
+  } else if (!is_directory(host_parent(r->target))) {
+    raise_missing(r->target);
+  }
+  const int fd = open_beside(*r, r->had_target ? st.st_mode & 0777 : 0666);
+  if (fd < 0) raise_for(errno, r->target);
+  // The new file gets the earlier one's permission bits where the host
+  // lets it (its creation took the umask off them).
+  if (r->had_target) host_io::fchmod(fd, st.st_mode & 0777);
+  take_file(*ch, fd, FileMode::kOutput);
+  ch->path = r->target;
+  ch->replacing = std::move(r);
+  g_channels[channel] = std::move(ch);
+}
+
+void file_commit(int channel) {
+  if (!file_is_open(channel)) return;
+  Channel& ch = *g_channels[channel];
+  if (ch.replacing) commit(ch);
+  file_close(channel);
+}
+
+UnfinishedOutput file_close_unfinished(int channel) {
+  if (!file_is_open(channel)) return {};
+  std::unique_ptr<Channel> ch = std::move(g_channels[channel]);
+  UnfinishedOutput out;
+  struct stat st;
+  if (ch->replacing) {
+    out = give_up(*ch);
+  } else if (ch->device != Device::kFile || (ch->fd >= 0 && host_io::fstat(ch->fd, &st) == 0 && !S_ISREG(st.st_mode))) {
+    out.left = OutputLeft::kDevice;
+  } else {
+    out = {OutputLeft::kUnfinished, ch->path};
+  }
+  try {
+    release(*ch);
+  } catch (const RuntimeError&) {
+    // The failure that stopped the output is the one the caller tells.
+  }
+  return out;
+}
+
 void file_close(int channel) {
   if (channel < 1 || channel > kMaxChannel || !g_channels[channel]) return;
   std::unique_ptr<Channel> ch = std::move(g_channels[channel]);
+  if (ch->replacing) {
+    try {
+      commit(*ch);
+    } catch (const RuntimeError&) {
+      give_up(*ch);
+      throw;
+    }
+  }
   release(*ch);
 }
 
@@ -340,6 +526,10 @@ void file_close_all() {
   bool failed = false;
   int code = 0;
   for (int c = 1; c <= kMaxChannel; ++c) {
+    if (g_channels[c] && g_channels[c]->replacing) {
+      file_close_unfinished(c);
+      continue;
+    }
     try {
       file_close(c);
     } catch (const RuntimeError& e) {
@@ -509,9 +699,10 @@ bool fits_file_name(std::string_view text) {
   return true;
 }
 
-void file_delete(std::string_view dos_name) {
-  check_name(dos_name);
-  std::string path = dos_to_host_path(dos_name);
+namespace {
+
+// KILL of the file at a host path.
+void delete_host_file(const std::string& path) {
   struct stat st;
   if (host_io::stat(path.c_str(), &st) != 0) raise_for(errno, path);
   if (S_ISDIR(st.st_mode)) runtime_error(53);  // KILL deletes files only
@@ -522,6 +713,18 @@ void file_delete(std::string_view dos_name) {
   }
   if (host_io::unlink(path.c_str()) != 0) raise_for(errno, path);
   dir_listing::note_removed(path);
+}
+
+}  // namespace
+
+void file_delete(std::string_view dos_name) {
+  check_name(dos_name);
+  delete_host_file(dos_to_host_path(dos_name));
+}
+
+void file_delete_through_link(std::string_view dos_name) {
+  check_name(dos_name);
+  delete_host_file(link_target(dos_to_host_path(dos_name)));
 }
 
 void file_rename(std::string_view from, std::string_view to) {

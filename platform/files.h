@@ -31,13 +31,54 @@ bool file_create_new(std::string_view dos_name, int channel);
 // may not write. It is made in the host's directory for temporary files
 // (TMPDIR, else /tmp); a failure raises as file_open does.
 void file_open_temporary(int channel, int record_length);
-// CLOSE #channel (a channel that is not open is ignored).
+// OPEN name FOR OUTPUT AS #channel for an output that replaces the whole
+// file (an export): the bytes go to a new file beside the file the name
+// stands for (for a symbolic link, beside the file the link names), and that
+// file stays as it is until file_commit or file_close puts the new file in
+// its place (a rename: a link stays a link and names the new content; the
+// earlier file's permission bits are kept). The new file has no name while
+// it is written where the host allows it, so that a program that ends
+// before its output is whole leaves nothing behind. A device name, and a
+// host file that is not a regular file (a FIFO, a character device), is
+// opened as file_open opens it: the bytes go straight there. Failures as
+// file_open; also a directory in which no new file may be made.
+void file_open_replacing(std::string_view dos_name, int channel);
+// CLOSE #channel of an output whose bytes are all written: for a channel of
+// file_open_replacing the new file takes its place only now. A failure is
+// raised and leaves the channel open, the named file as it was, for
+// file_close_unfinished; any other channel closes as file_close.
+void file_commit(int channel);
+
+// What an output that failed left of the file its name stands for.
+enum class OutputLeft {
+  kNoFile,       // no file, as before it: the unfinished one is removed
+  kEarlierFile,  // the earlier file, byte for byte (a link still names it)
+  kDevice,       // a device or pipe of the host: nothing can be removed from it
+  kUnfinished,   // the unfinished bytes are still in a file (`file`, a host path)
+};
+struct UnfinishedOutput {
+  OutputLeft left = OutputLeft::kNoFile;
+  std::string file;
+};
+// Closes an output channel after a failed write or read on it (or a failed
+// file_commit), without raising, and tells what is left: a channel of
+// file_open_replacing gives up its new file (an unnamed one goes with the
+// close; a named one is removed, kUnfinished when that fails). A channel of
+// file_open on a file keeps what was written (kUnfinished); a device, or a
+// host file that is not a regular file, is kDevice; a channel that is not
+// open leaves kNoFile.
+UnfinishedOutput file_close_unfinished(int channel);
+// CLOSE #channel (a channel that is not open is ignored). A channel of
+// file_open_replacing is committed (file_commit); when that fails its new
+// file is given up before the failure is raised.
 void file_close(int channel);
 // CLOSE #channel after a failed write or read on it: the channel is free
 // again, and a failure of the close itself is not raised (the first failure
 // is the one the caller tells).
 void file_close_after_failure(int channel);
-// CLOSE: every channel.
+// CLOSE: every channel. An output of file_open_replacing that is still open
+// was not finished (the program is leaving the work): its new file is given
+// up and the file it would replace stays as it was.
 void file_close_all();
 bool file_is_open(int channel);
 int free_channel();  // FREEFILE
@@ -75,6 +116,10 @@ bool fits_file_name(std::string_view text);
 
 // KILL, NAME ... AS ...
 void file_delete(std::string_view dos_name);
+// KILL of a file that a piece of work made through its name: for a symbolic
+// link, the file the link names is removed and the link stays, as it was
+// before the work made the file; for any other name as file_delete.
+void file_delete_through_link(std::string_view dos_name);
 void file_rename(std::string_view from, std::string_view to);
 
 // MKDIR and CHDIR are not used by the programs.

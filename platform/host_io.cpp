@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 extern char** environ;
 
@@ -20,6 +21,17 @@ int real_open(const char* path, int flags, mode_t mode) { return ::open(path, fl
 int real_stat(const char* path, struct stat* st) { return ::stat(path, st); }
 int real_fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 int real_access(const char* path, int mode) { return ::access(path, mode); }
+int real_lstat(const char* path, struct stat* st) { return ::lstat(path, st); }
+int real_fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+
+// The file's entry in /proc names it for any user; without /proc a
+// privileged user can name the descriptor itself.
+int real_link_open_file(int fd, const char* path) {
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno != ENOENT) return -1;
+  return ::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH);
+}
 
 int real_spawn_pipe(const char* command, pid_t* child) {
   int ends[2];
@@ -63,7 +75,8 @@ int real_wait_child(pid_t child) {
 constexpr Table kReal = {real_open,  ::read,      ::write,     ::close,   ::lseek,
                          real_stat,  real_fstat,  ::unlink,    ::rename,  ::opendir,
                          ::readdir,  ::closedir,  ::fsync,     ::ftruncate,
-                         real_spawn_pipe, real_wait_child, real_access};
+                         real_spawn_pipe, real_wait_child, real_access,
+                         real_lstat, ::readlink,  real_link_open_file, real_fchmod};
 
 struct Plan {
   int nth = 0;    // calls to go until the first failure; 0 = none planned
@@ -198,6 +211,26 @@ int stat(const char* path, struct stat* st) {
 int fstat(int fd, struct stat* st) {
   if (planned_failure(Op::kStat)) return -1;
   return g_table.fstat(fd, st);
+}
+
+int lstat(const char* path, struct stat* st) {
+  if (planned_failure(Op::kStat)) return -1;
+  return g_table.lstat(path, st);
+}
+
+ssize_t readlink(const char* path, char* buffer, size_t size) {
+  if (planned_failure(Op::kReadLink)) return -1;
+  return g_table.readlink(path, buffer, size);
+}
+
+int link_open_file(int fd, const char* path) {
+  if (planned_failure(Op::kLink)) return -1;
+  return g_table.link_open_file(fd, path);
+}
+
+int fchmod(int fd, mode_t mode) {
+  if (planned_failure(Op::kChmod)) return -1;
+  return g_table.fchmod(fd, mode);
 }
 
 int unlink(const char* path) {

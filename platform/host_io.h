@@ -49,6 +49,9 @@ enum class Op {
   kTruncate,  // ftruncate
   kSpawn,     // spawn_pipe (a printer pipe)
   kAccess,    // access (may this user write a file?)
+  kReadLink,  // readlink (where a symbolic link points)
+  kLink,      // link_open_file (a name for a file made without one)
+  kChmod,     // fchmod
   kDbOpen,    // a record file or its journal opened by SQLite
   kDbRead,    // a page of a record file read (or memory-mapped) by SQLite
   kDbWrite,   // a write of SQLite to a record file or its journal
@@ -79,6 +82,12 @@ struct Table {
   // Waits for a child started by spawn_pipe; its exit status or -1.
   int (*wait_child)(pid_t child);
   int (*access)(const char* path, int mode);
+  int (*lstat)(const char* path, struct stat* st);
+  ssize_t (*readlink)(const char* path, char* buffer, size_t size);
+  // Gives the file open on `fd`, made without a name (O_TMPFILE), the name
+  // `path` (which must not exist yet).
+  int (*link_open_file)(int fd, const char* path);
+  int (*fchmod)(int fd, mode_t mode);
 };
 Table& table();
 
@@ -109,6 +118,10 @@ int close(int fd);
 off_t lseek(int fd, off_t offset, int whence);
 int stat(const char* path, struct stat* st);
 int fstat(int fd, struct stat* st);
+int lstat(const char* path, struct stat* st);  // a kStat call
+ssize_t readlink(const char* path, char* buffer, size_t size);
+int link_open_file(int fd, const char* path);
+int fchmod(int fd, mode_t mode);
 int unlink(const char* path);
 int rename(const char* from, const char* to);
 DIR* opendir(const char* path);

@@ -69,9 +69,10 @@ struct OutputFileAtStart {
   static OutputFileAtStart now();
   // Closes the report output channel; cuts a file that was there back to
   // its length (an empty one stays, empty) and removes one that the file
-  // question made. Only a file of the disk is cut or removed: a name may
-  // stand for a device or a pipe of the host. A failure on the way is not
-  // told: the reason the report stopped is.
+  // question made (through a link that named no file: the file made, never
+  // the link). Only a file of the disk is cut or removed: a name may stand
+  // for a device or a pipe of the host. A failure on the way is not told:
+  // the reason the report stopped is.
   void put_back() const;
 };
 
@@ -84,8 +85,8 @@ void abandon_report_output();
 // Runs `report`, a report, chart or listing that writes on the report output
 // channel: a write or read that the system refuses (a full disk, a printer
 // gone, a pipe whose reader has ended, a work file) ends it there, with
-// abandon_report_output, a beep, an empty line, the reason and 3 seconds to
-// read it.
+// abandon_report_output, a beep, an empty line, the reason on a row of its
+// own (the rest of the row blanked) and 3 seconds to read it.
 void run_report_output(const std::function<void()>& report);
 
 // Writes bytes / a line (text and sb.REPLINEEND) on the report output channel.

@@ -129,7 +129,9 @@ void OutputFileAtStart::put_back() const {
   }
   platform::file_close_after_failure(kReportChannel);
   try {
-    if (!existed && on_disk) platform::file_delete(name);
+    // The file the question made: for a link that named no file, the file
+    // made through it; the link stays as the question found it.
+    if (!existed && on_disk) platform::file_delete_through_link(name);
   } catch (const platform::RuntimeError&) {
   }
 }
@@ -146,7 +148,10 @@ void run_report_output(const std::function<void()>& report) {
     abandon_report_output();
     platform::beep();
     platform::print_line();
+    // The row may hold the work's last question (the person cards' question
+    // for the ancestors, under their progress row): it keeps only the reason.
     platform::print(e.reason());
+    platform::blank_rest_of_row();
     platform::pause_seconds(3);
   }
 }

@@ -1,8 +1,12 @@
 // File channels, DOS names and printer sinks.
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -351,6 +355,230 @@ TEST_F(FilesTest, PrinterStatus) {
   }
   setenv("RL_LPT1_STATUS", "2", 1);
   EXPECT_EQ(status(1), 2);
+}
+
+// ---- Outputs that replace a whole file ----
+
+namespace replacing {
+
+// The names in a directory (hidden ones too), sorted, each with its kind:
+// "name" for a file, "name -> target" for a link.
+std::vector<std::string> entries(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    out.push_back(e.is_symlink() ? name + " -> " + fs::read_symlink(e.path()).string() : name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// What may stand at the name an output replaces.
+struct Before {
+  const char* what;
+  const char* earlier;  // the bytes of the file the name stands for; none when null
+  bool link;            // the name is a link to EARLIER.TXT
+};
+constexpr Before kBefore[] = {
+    {"no file", nullptr, false},
+    {"an earlier file", "old text\r\n", false},
+    {"an earlier empty file", "", false},
+    {"a link to an earlier file", "old text\r\n", true},
+    {"a link that names no file", nullptr, true},
+};
+
+// Sets up `b` in `tmp` at OUT.TXT (or EARLIER.TXT behind the link); an
+// earlier file gets the permission bits rw-r----- (0640).
+void set_up(const test_support::TempDir& tmp, const Before& b) {
+  const std::string file = b.link ? "EARLIER.TXT" : "OUT.TXT";
+  if (b.link) fs::create_symlink("EARLIER.TXT", fs::path(tmp.path()) / "OUT.TXT");
+  if (b.earlier != nullptr) {
+    tmp.write(file, b.earlier);
+    fs::permissions(tmp.file(file), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  }
+}
+
+}  // namespace replacing
+
+// An output opened to replace a file writes beside it: until the commit the
+// name reads as before. The commit puts the new bytes in its place (a link
+// stays a link and the file it names gets them, with its permission bits);
+// an output given up leaves every entry of the directory as it found it.
+TEST_F(FilesTest, AReplacingOutputTakesThePlaceOfTheFileOnlyWhenCommitted) {
+  for (const replacing::Before& b : replacing::kBefore) {
+    // Committed; given up; left open when every channel is closed (the
+    // program leaves the work), which gives it up too.
+    for (const char* end : {"committed", "given up", "all closed"}) {
+      SCOPED_TRACE(std::string(b.what) + ", " + end);
+      const bool commit = std::string(end) == "committed";
+      test_support::TempDir tmp;
+      const fs::path dir(tmp.path());
+      replacing::set_up(tmp, b);
+      const std::vector<std::string> before = replacing::entries(dir);
+      const std::string behind = b.link ? "EARLIER.TXT" : "OUT.TXT";
+      file_open_replacing(tmp.file("OUT.TXT"), 1);
+      file_print(1, "new ");
+      file_print(1, "text\r\n");
+      EXPECT_EQ(fs::exists(dir / behind), b.earlier != nullptr);
+      EXPECT_EQ(tmp.read(behind), b.earlier != nullptr ? b.earlier : "");
+      if (commit) {
+        file_commit(1);
+        EXPECT_EQ(tmp.read("OUT.TXT"), "new text\r\n");
+        EXPECT_EQ(tmp.read(behind), "new text\r\n");
+        EXPECT_EQ(fs::is_symlink(dir / "OUT.TXT"), b.link);
+        if (b.earlier != nullptr) {
+          EXPECT_EQ(fs::status(dir / behind).permissions(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+        std::vector<std::string> after = before;
+        if (b.earlier == nullptr) after.push_back(behind);
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(replacing::entries(dir), after);
+      } else {
+        if (std::string(end) == "all closed") {
+          file_close_all();
+        } else {
+          const UnfinishedOutput left = file_close_unfinished(1);
+          EXPECT_EQ(left.left, b.earlier != nullptr ? OutputLeft::kEarlierFile : OutputLeft::kNoFile);
+        }
+        EXPECT_EQ(replacing::entries(dir), before);
+        EXPECT_EQ(tmp.read(behind), b.earlier != nullptr ? b.earlier : "");
+      }
+      EXPECT_FALSE(file_is_open(1));
+    }
+  }
+}
+
+// A commit that fails at any of its steps (the flush to the disk, naming the
+// new file, its close, the rename) is raised and leaves the earlier file and
+// the directory as they were, once the output is given up; a CLOSE that
+// fails gives it up by itself.
+TEST_F(FilesTest, AReplacingOutputWhoseCommitFailsLeavesTheFileAsItWas) {
+  const struct {
+    const char* what;
+    host_io::Op op;
+    int error;
+    int code;
+  } steps[] = {
+      {"the flush", host_io::Op::kSync, EIO, 57},
+      {"the name of the new file", host_io::Op::kLink, ENOSPC, 61},
+      {"the close", host_io::Op::kClose, EIO, 57},
+      {"the rename", host_io::Op::kRename, EACCES, 70},
+  };
+  for (const auto& s : steps) {
+    for (const bool by_close : {false, true}) {
+      SCOPED_TRACE(std::string(s.what) + (by_close ? ", CLOSE" : ", commit"));
+      test_support::TempDir tmp;
+      replacing::set_up(tmp, replacing::kBefore[3]);  // a link to an earlier file
+      const std::vector<std::string> before = replacing::entries(tmp.path());
+      file_open_replacing(tmp.file("OUT.TXT"), 1);
+      file_print(1, "new text\r\n");
+      host_io::fail(s.op, 1, s.error);
+      if (by_close) {
+        EXPECT_EQ(error_of([] { file_close(1); }), s.code);
+        EXPECT_FALSE(file_is_open(1));
+      } else {
+        EXPECT_EQ(error_of([] { file_commit(1); }), s.code);
+        EXPECT_EQ(file_close_unfinished(1).left, OutputLeft::kEarlierFile);
+      }
+      host_io::reset();
+      EXPECT_EQ(replacing::entries(tmp.path()), before);
+      EXPECT_EQ(tmp.read("EARLIER.TXT"), "old text\r\n");
+    }
+  }
+}
+
+// Where the file system makes no file without a name, the new file has a
+// hidden name beside the one it replaces while it is written; the commit
+// renames it, an output given up removes it, and one that cannot be removed
+// is named.
+TEST_F(FilesTest, AReplacingOutputWithoutUnnamedFilesUsesAHiddenName) {
+  static auto real_open = host_io::table().open;
+  host_io::table().open = [](const char* path, int flags, mode_t mode) {
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+      errno = EOPNOTSUPP;
+      return -1;
+    }
+    return real_open(path, flags, mode);
+  };
+  const std::string hidden = ".OUT.TXT.rl-" + std::to_string(getpid()) + "-0";
+  for (const char* end : {"commit", "give up", "give up, the removal fails"}) {
+    SCOPED_TRACE(end);
+    test_support::TempDir tmp;
+    tmp.write("OUT.TXT", "old text\r\n");
+    file_open_replacing(tmp.file("OUT.TXT"), 1);
+    file_print(1, "new text\r\n");
+    EXPECT_EQ(replacing::entries(tmp.path()), (std::vector<std::string>{hidden, "OUT.TXT"}));
+    EXPECT_EQ(tmp.read(hidden), "new text\r\n");
+    if (std::string(end) == "commit") {
+      file_commit(1);
+      EXPECT_EQ(replacing::entries(tmp.path()), std::vector<std::string>{"OUT.TXT"});
+      EXPECT_EQ(tmp.read("OUT.TXT"), "new text\r\n");
+      continue;
+    }
+    const bool stays = std::string(end) != "give up";
+    if (stays) host_io::fail(host_io::Op::kUnlink, 1, EACCES);
+    const UnfinishedOutput left = file_close_unfinished(1);
+    EXPECT_EQ(left.left, stays ? OutputLeft::kUnfinished : OutputLeft::kEarlierFile);
+    EXPECT_EQ(left.file, stays ? tmp.file(hidden) : "");
+    EXPECT_EQ(tmp.read("OUT.TXT"), "old text\r\n");
+    EXPECT_EQ(fs::exists(tmp.file(hidden)), stays);
+  }
+}
+
+// A device name, or a host file that is not a regular file, takes the bytes
+// as they come: nothing is written beside it and nothing is removed from
+// it. A channel of a plain OPEN keeps what it wrote.
+TEST_F(FilesTest, AReplacingOutputToADeviceGoesStraightThere) {
+  fs::current_path(dir_);
+  for (const char* name : {"NUL", "/dev/null"}) {
+    SCOPED_TRACE(name);
+    file_open_replacing(name, 1);
+    file_print(1, "gone");
+    EXPECT_EQ(file_close_unfinished(1).left, OutputLeft::kDevice);
+    file_open_replacing(name, 1);
+    file_print(1, "gone");
+    file_commit(1);
+    EXPECT_TRUE(fs::is_empty(dir_));
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  // A FIFO whose reader leaves while the output is written.
+  ASSERT_EQ(::mkfifo(tmp_.file("PIPE").c_str(), 0666), 0);
+  const int reader = ::open(tmp_.file("PIPE").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  file_open_replacing(tmp_.file("PIPE"), 1);
+  file_print(1, "read");
+  ::close(reader);
+  EXPECT_EQ(error_of([] { file_print(1, "not read"); }), 25);  // the reader ended
+  EXPECT_EQ(file_close_unfinished(1).left, OutputLeft::kDevice);
+  EXPECT_TRUE(fs::is_fifo(dir_ / "PIPE"));
+  EXPECT_EQ(replacing::entries(dir_), std::vector<std::string>{"PIPE"});
+  fs::remove(dir_ / "PIPE");
+  file_open(tmp_.file("PLAIN.TXT"), FileMode::kOutput, 1);
+  file_print(1, "half");
+  const UnfinishedOutput left = file_close_unfinished(1);
+  EXPECT_EQ(left.left, OutputLeft::kUnfinished);
+  EXPECT_EQ(left.file, tmp_.file("PLAIN.TXT"));
+  EXPECT_EQ(tmp_.read("PLAIN.TXT"), "half");
+  EXPECT_EQ(file_close_unfinished(1).left, OutputLeft::kNoFile);  // not open
+  // A directory is refused, as by OPEN.
+  EXPECT_EQ(error_of([&] { file_open_replacing(dir_.string(), 1); }), 75);
+  EXPECT_EQ(error_of([&] { file_open_replacing(tmp_.file("NODIR/X.TXT"), 1); }), 76);
+}
+
+// KILL of a file made through a link removes the file the link names (the
+// link stays, naming no file, as before the file was made); a name that is
+// no link is removed as by KILL.
+TEST_F(FilesTest, KillThroughALinkRemovesTheFileItNames) {
+  tmp_.write("MADE.TXT", "made");
+  fs::create_symlink("MADE.TXT", dir_ / "LINK.TXT");
+  fs::create_symlink("LINK.TXT", dir_ / "LINK2.TXT");  // a link to the link
+  file_delete_through_link(tmp_.file("link2.txt"));
+  EXPECT_EQ(replacing::entries(dir_), (std::vector<std::string>{"LINK.TXT -> MADE.TXT", "LINK2.TXT -> LINK.TXT"}));
+  tmp_.write("PLAIN.TXT", "plain");
+  file_delete_through_link(tmp_.file("PLAIN.TXT"));
+  EXPECT_FALSE(fs::exists(dir_ / "PLAIN.TXT"));
+  EXPECT_EQ(error_of([&] { file_delete_through_link(tmp_.file("LINK.TXT")); }), 53);
 }
 
 }  // namespace

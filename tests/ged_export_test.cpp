@@ -2,6 +2,7 @@
 // exported and compared byte for byte with a GEDCOM file written by hand;
 // SPLITNAME's rules; the export imported again; the public sample files
 // imported, exported and imported again.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,14 +252,17 @@ ExportRun export_to(const std::string& answers) {
   ExportRun r;
   r.run = test_support::run_routine(answers, [&] {
     sb.GEDFILE = "Q:\\out.ged";
-    platform::file_open("Q:\\out.ged", platform::FileMode::kOutput, kGedFileChannel);
+    // Opened as the program's file question opens it.
+    ASSERT_EQ(open_typed_file(sb.GEDFILE, platform::FileUse::kWrite, kGedFileChannel), platform::FileRefusal::kNone);
     try {
       WRITEGEDCOM();
     } catch (const platform::ReturnToMainMenu&) {
       r.to_main_menu = true;
     }
   });
-  platform::file_close(kGedFileChannel);  // left open when the export ends by an error
+  // Left open when the export ends by an error: given up, as when the
+  // program ends there.
+  platform::file_close_unfinished(kGedFileChannel);
   return r;
 }
 
@@ -448,6 +452,32 @@ TEST_F(ExportFixture, AFullDiskStopsTheExportAndRemovesTheFile) {
       << r.run.screen;
   EXPECT_EQ(r.run.screen.find("W245"), std::string::npos);
   EXPECT_NE(FILEEXISTS("Q:\\out.ged"), 0) << "the GEDCOM file is left";
+}
+
+// The export writes beside the file it replaces: a file that may be
+// written in a directory that takes no new file (this user may not write
+// it, or it is full) is refused at the file question with that reason, and
+// the earlier file is left as it was.
+TEST_F(ExportFixture, AFileWhoseDirectoryTakesNoNewFileIsRefused) {
+  static auto real_open = platform::host_io::table().open;
+  static int refusal = 0;
+  // Every new file of the directory is refused, named or not.
+  platform::host_io::table().open = [](const char* path, int flags, mode_t mode) {
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+      errno = refusal;
+      return -1;
+    }
+    return real_open(path, flags, mode);
+  };
+  db_.write("OUT.GED", "0 HEAD\r\n0 TRLR\r\n");
+  for (const auto& [error, why] : {std::pair{EACCES, platform::FileRefusal::kNoPermission},
+                                   std::pair{ENOSPC, platform::FileRefusal::kDiskFull}}) {
+    refusal = error;
+    EXPECT_EQ(open_typed_file("Q:\\out.ged", platform::FileUse::kWrite, kGedFileChannel), why);
+    EXPECT_FALSE(platform::file_is_open(kGedFileChannel));
+  }
+  platform::host_io::table().open = real_open;
+  EXPECT_EQ(db_.read("OUT.GED"), "0 HEAD\r\n0 TRLR\r\n");
 }
 
 // A database of tangled links (members that do not link back, links to

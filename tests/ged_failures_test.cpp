@@ -6,23 +6,33 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_data.h"
 #include "data/block.h"
 #include "gedcom/ged_channels.h"
 #include "gedcom/ged_export.h"
+#include "gedcom/ged_program.h"
 #include "platform/files.h"
 #include "shared/dos_file.h"
 #include "platform/host_io.h"
+#include "platform/idle.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
+#include "tests/support/held_lock.h"
+#include "tests/support/program_dir.h"
 #include "tests/support/record_pages.h"
 #include "tests/support/samples.h"
+#include "tests/support/words.h"
 
 using test_support::GedImportOptions;
 using test_support::GedImportResult;
@@ -197,17 +207,18 @@ TEST(GedFailures, AFullDiskDuringALargeImport) {
 }
 
 // The export of the database in `dir`, opened as the GEDCOM program opens
-// it, to out.ged there (WRITEGEDCOM), or to `device` when one is named;
-// `plan` runs once the files are open. `to_main_menu`, when given, tells
-// whether the export ended by the return to the main menu.
+// it, to out.ged there (WRITEGEDCOM), or to `name` (a file or a device) when
+// one is given; the GEDCOM file is opened as the program's file question
+// opens it. `plan` runs once the files are open. `to_main_menu`, when given,
+// tells whether the export ended by the return to the main menu.
 test_support::RoutineRun export_database(const TempDir& dir, const std::string& script,
                                          const std::function<void()>& plan = [] {},
-                                         bool* to_main_menu = nullptr, const std::string& device = "") {
+                                         bool* to_main_menu = nullptr, const std::string& name = "") {
   if (to_main_menu) *to_main_menu = false;
   return test_support::run_routine(script, [&] {
     test_support::ged_open_database(dir);
-    sb.GEDFILE = device.empty() ? dir.file("out.ged") : device;
-    platform::file_open(sb.GEDFILE, platform::FileMode::kOutput, kGedFileChannel);
+    sb.GEDFILE = name.empty() ? dir.file("out.ged") : name;
+    ASSERT_EQ(open_typed_file(sb.GEDFILE, platform::FileUse::kWrite, kGedFileChannel), platform::FileRefusal::kNone);
     plan();
     try {
       WRITEGEDCOM();
@@ -331,10 +342,10 @@ TEST(GedFailures, AGedcomFileThatCannotBeWrittenIsRemoved) {
     EXPECT_NE(r.screen.find(std::string("ERROR - the GEDCOM file could not be written: ") + c.reason),
               std::string::npos)
         << r.screen;
-    if (!printer) {
-      EXPECT_NE(r.screen.find("Export stopped: the unfinished GEDCOM file was removed."), std::string::npos)
-          << r.screen;
-    }
+    EXPECT_NE(r.screen.find(printer ? "Export stopped: LPT1: is a device or pipe; nothing was removed from it."
+                                    : "Export stopped: the unfinished GEDCOM file was removed."),
+              std::string::npos)
+        << r.screen;
     EXPECT_EQ(r.screen.find("W245"), std::string::npos);  // "The GEDCOM file is written."
     EXPECT_EQ(last_words(r.screen), "W51") << r.screen;
     EXPECT_GE(test_support::beeps(r), 1);
@@ -351,6 +362,162 @@ TEST(GedFailures, AGedcomFileThatCannotBeWrittenIsRemoved) {
     }
     EXPECT_TRUE(record_bytes(dir) == before) << "a record file changed";
   }
+}
+
+// ---- What a stopped export leaves of a file it was to replace ----
+
+// What stands at the name an export is told to write, Q:\OUT.GED, before it:
+// an earlier file (rw-r-----), or a link OUT.GED to one, EARLIER.GED.
+struct EarlierGedcom {
+  const char* what;
+  const char* bytes;
+  bool link;
+};
+constexpr EarlierGedcom kEarlier[] = {
+    {"an earlier file", "0 HEAD\r\n1 SOUR OLD\r\n0 TRLR\r\n", false},
+    {"an earlier empty file", "", false},
+    {"a link to an earlier file", "0 HEAD\r\n1 SOUR OLD\r\n0 TRLR\r\n", true},
+};
+constexpr const char* kExportName = "Q:\\OUT.GED";
+
+// The file behind the name.
+std::string behind(const EarlierGedcom& e) { return e.link ? "EARLIER.GED" : "OUT.GED"; }
+
+void put_earlier(const TempDir& dir, const EarlierGedcom& e) {
+  for (const char* f : {"OUT.GED", "EARLIER.GED"}) std::filesystem::remove(dir.file(f));
+  if (e.link) std::filesystem::create_symlink("EARLIER.GED", dir.file("OUT.GED"));
+  dir.write(behind(e), e.bytes);
+  ::chmod(dir.file(behind(e)).c_str(), 0640);
+}
+
+// The names of the directory with ".GED" in them (the name the export
+// writes, the file a link names, anything beside them), each with the link
+// it is or the permission bits and bytes it holds.
+std::string gedcom_entries(const TempDir& dir) {
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".GED") == std::string::npos) continue;
+    struct stat st {};
+    ::lstat(entry.path().c_str(), &st);
+    entries.push_back(entry.is_symlink() ? name + " -> " + std::filesystem::read_symlink(entry.path()).string()
+                                         : name + " " + std::to_string(st.st_mode & 0777) + ": " + dir.read(name));
+  }
+  std::sort(entries.begin(), entries.end());
+  std::string all;
+  for (const std::string& e : entries) all += e + "\n";
+  return all;
+}
+
+class GedExportOverAFile : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("RL_DRIVE_Q", dir.path().c_str(), 1); }
+  void TearDown() override { unsetenv("RL_DRIVE_Q"); }
+  TempDir dir;
+};
+
+// An export that stops, whatever stops it (a full disk at the first write or
+// at a later piece, the rename that would put the whole file in place, a
+// read that fails, a record file that another program keeps), leaves the
+// file it was to replace byte for byte with its permission bits, a link
+// still a link to it, and nothing beside them; the last words say the file
+// was kept. The database is large enough for the file to go out in more
+// than one piece.
+TEST_F(GedExportOverAFile, AStoppedExportLeavesTheEarlierFileAsItWas) {
+  GedImportResult imported = test_support::ged_import_text(dir, generated_gedcom(3000, 1000));
+  ASSERT_TRUE(imported.committed) << imported.run.screen;
+  std::unique_ptr<test_support::HeldLock> other;
+  const struct {
+    const char* what;
+    std::function<void()> plan;
+    const char* shown;
+    int status;
+    bool with_every_earlier;  // else with the link only (the wait for the lock takes 2 seconds)
+  } failures[] = {
+      {"a full disk from the first write", [] { host_io::fail(host_io::Op::kWrite, 1, ENOSPC, -1); },
+       "ERROR - the GEDCOM file could not be written: Disk full", platform::kExitNormal, true},
+      {"a full disk at the second piece", [] { host_io::fail(host_io::Op::kWrite, 2, ENOSPC); },
+       "ERROR - the GEDCOM file could not be written: Disk full", platform::kExitNormal, true},
+      {"the rename that puts the file in place", [] { host_io::fail(host_io::Op::kRename, 1, EACCES); },
+       "ERROR - the GEDCOM file could not be written: Permission denied", platform::kExitNormal, true},
+      {"a read that fails", [] { host_io::fail(host_io::Op::kDbRead, 20, EIO, -1); },
+       "could not be read: STAT= 2 read or write failed", platform::kExitFatal, true},
+      {"a record file in use",
+       [&] {
+         platform::before_wait();  // this program's reads let their locks go
+         other = std::make_unique<test_support::HeldLock>(dir.file("RLMARR.DT5"));
+       },
+       "could not be read: STAT= 85", platform::kExitFatal, false},
+  };
+  for (const auto& f : failures)
+    for (const EarlierGedcom& e : kEarlier) {
+      if (!f.with_every_earlier && !e.link) continue;
+      SCOPED_TRACE(std::string(f.what) + ", " + e.what);
+      put_earlier(dir, e);
+      const std::string before = gedcom_entries(dir);
+      const test_support::RoutineRun r = export_database(dir, "{ENTER}", f.plan, nullptr, kExportName);
+      host_io::reset();
+      other.reset();
+      EXPECT_EQ(r.status, f.status) << r.error << r.screen;
+      EXPECT_NE(r.screen.find(f.shown), std::string::npos) << r.screen;
+      EXPECT_NE(r.screen.find("Export stopped: Q:\\OUT.GED was kept as it was."), std::string::npos) << r.screen;
+      EXPECT_EQ(r.screen.find("W245"), std::string::npos);  // "The GEDCOM file is written."
+      EXPECT_FALSE(platform::file_is_open(kGedFileChannel));
+      EXPECT_EQ(gedcom_entries(dir), before);
+    }
+}
+
+// An export that runs to its end replaces the earlier file as a new file is
+// written: the same bytes; a link stays a link and the file it names holds
+// them; the earlier permission bits stay.
+TEST_F(GedExportOverAFile, AFinishedExportReplacesTheEarlierFile) {
+  fill(dir);
+  ASSERT_EQ(export_database(dir, "{ENTER}", [] {}, nullptr, kExportName).status, 0);
+  const std::string exported = dir.read("OUT.GED");
+  ASSERT_EQ(exported.substr(0, 8), "0 HEAD\r\n");
+  for (const EarlierGedcom& e : kEarlier) {
+    SCOPED_TRACE(e.what);
+    put_earlier(dir, e);
+    const test_support::RoutineRun r = export_database(dir, "{ENTER}", [] {}, nullptr, kExportName);
+    EXPECT_EQ(r.status, 0) << r.error << r.screen;
+    EXPECT_NE(r.screen.find("W245"), std::string::npos) << r.screen;
+    EXPECT_EQ(gedcom_entries(dir), (e.link ? "EARLIER.GED 416: " + exported + "\nOUT.GED -> EARLIER.GED\n"
+                                           : "OUT.GED 416: " + exported + "\n"));  // 416 = 0640
+  }
+}
+
+// The whole program, over an earlier file that the user chose to write over
+// (W at word 166): the disk is full at the export's first write. The earlier
+// file stays byte for byte and the last words say so; with room on the disk
+// the next export replaces it.
+class GedProgramOverAnEarlierFile : public test_support::ProgramDir {};
+
+TEST_F(GedProgramOverAnEarlierFile, TheChosenFileStaysWhenTheDiskIsFull) {
+  std::map<int, std::string> words = test_support::common_words();
+  words[110] = "E export";
+  words[111] = "I import";
+  words[112] = "M main menu";
+  words[229] = "Q quit";
+  test_support::write_word_file(dir_.file("LANGUAGE.RLE"), 520, words);
+  const std::string earlier = "0 HEAD\r\n1 SOUR OLD\r\n0 TRLR\r\n";
+  dir_.write("OLD.GED", earlier);
+  // The file name, W at word 166, (the first time) Y to make the record
+  // files, Y at word 207 and no submitter.
+  const std::string script = "E{ENTER}C{ENTER}{ENTER}OLD.GED{ENTER}W{ENTER}Y{ENTER}{ENTER}";
+  host_io::fail(host_io::Op::kWrite, 1, ENOSPC, -1);
+  const test_support::RoutineRun full = run("E{ENTER}C{ENTER}{ENTER}OLD.GED{ENTER}W{ENTER}Y{ENTER}Y{ENTER}{ENTER}", ged_program);
+  host_io::reset();
+  EXPECT_EQ(full.status, 0) << full.error << full.screen;
+  EXPECT_EQ(full.events_left, 0u);  // every answer was asked for, W by word 166
+  EXPECT_NE(full.screen.find("ERROR - the GEDCOM file could not be written: Disk full"), std::string::npos)
+      << full.screen;
+  EXPECT_NE(full.screen.find("Export stopped: OLD.GED was kept as it was."), std::string::npos) << full.screen;
+  EXPECT_EQ(dir_.read("OLD.GED"), earlier);
+  const test_support::RoutineRun written = run(script, ged_program);
+  EXPECT_EQ(written.status, 0) << written.error << written.screen;
+  EXPECT_NE(written.screen.find("W245"), std::string::npos) << written.screen;
+  EXPECT_EQ(written.events_left, 0u);
+  EXPECT_EQ(dir_.read("OLD.GED").substr(0, 25), "0 HEAD\r\n1 SOUR ROOTLINE\r\n");
 }
 
 }  // namespace
