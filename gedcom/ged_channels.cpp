@@ -27,8 +27,8 @@ platform::FileRefusal open_typed_file(const std::string& dos_name, platform::Fil
   } catch (const platform::RuntimeError& e) {
     // The file could be written, but not a new one beside it (a directory
     // this user may not write, a full disk).
-    if (e.code == 70) return platform::FileRefusal::kNoPermission;
-    if (e.code == 61) return platform::FileRefusal::kDiskFull;
+    if (e.code == platform::kErrorPermissionDenied) return platform::FileRefusal::kNoPermission;
+    if (e.code == platform::kErrorDiskFull) return platform::FileRefusal::kDiskFull;
     return platform::FileRefusal::kOther;
   }
   return platform::FileRefusal::kNone;

@@ -304,9 +304,8 @@ bool create_file(Channel& ch, std::string_view dos_name) {
 // answers as open() does and fails with EEXIST for a name that is taken).
 // The name is hidden and tells whose it is: ".NAME.rl-PID-N".
 int take_free_name(Replacement& r, const std::function<int(const std::string&)>& make) {
-  const size_t slash = r.target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : r.target.substr(0, slash);
-  const std::string base = slash == std::string::npos ? r.target : r.target.substr(slash + 1);
+  const std::string dir = host_parent(r.target);
+  const std::string base = r.target.substr(r.target.find_last_of('/') + 1);
   for (int n = 0; n < 100; ++n) {
     const std::string name = dir + "/." + base + ".rl-" + std::to_string(getpid()) + "-" + std::to_string(n);
     const int rc = make(name);
@@ -515,12 +514,7 @@ void file_close(int channel) {
   release(*ch);
 }
 
-void file_close_after_failure(int channel) {
-  try {
-    file_close(channel);
-  } catch (const RuntimeError&) {
-  }
-}
+void file_close_after_failure(int channel) { file_close_unfinished(channel); }
 
 void file_close_all() {
   bool failed = false;

@@ -74,7 +74,8 @@ UnfinishedOutput file_close_unfinished(int channel);
 void file_close(int channel);
 // CLOSE #channel after a failed write or read on it: the channel is free
 // again, and a failure of the close itself is not raised (the first failure
-// is the one the caller tells).
+// is the one the caller tells). An output of file_open_replacing is given up
+// (file_close_unfinished), never put in the place of its file.
 void file_close_after_failure(int channel);
 // CLOSE: every channel. An output of file_open_replacing that is still open
 // was not finished (the program is leaving the work): its new file is given

@@ -48,6 +48,7 @@ struct FatalEnd : ProgramExit {
 // Run-time error numbers that callers tell apart.
 constexpr int kErrorDeviceFault = 25;
 constexpr int kErrorFileNotFound = 53;
+constexpr int kErrorDiskFull = 61;
 constexpr int kErrorPermissionDenied = 70;  // also a read-only medium
 
 // A run-time error: `code` is the run time's error number (53 file not found,

@@ -406,9 +406,10 @@ void set_up(const test_support::TempDir& tmp, const Before& b) {
 // an output given up leaves every entry of the directory as it found it.
 TEST_F(FilesTest, AReplacingOutputTakesThePlaceOfTheFileOnlyWhenCommitted) {
   for (const replacing::Before& b : replacing::kBefore) {
-    // Committed; given up; left open when every channel is closed (the
-    // program leaves the work), which gives it up too.
-    for (const char* end : {"committed", "given up", "all closed"}) {
+    // Committed; given up; closed after a failed write, or left open when
+    // every channel is closed (the program leaves the work), which give it
+    // up too.
+    for (const char* end : {"committed", "given up", "closed after a failure", "all closed"}) {
       SCOPED_TRACE(std::string(b.what) + ", " + end);
       const bool commit = std::string(end) == "committed";
       test_support::TempDir tmp;
@@ -437,6 +438,8 @@ TEST_F(FilesTest, AReplacingOutputTakesThePlaceOfTheFileOnlyWhenCommitted) {
       } else {
         if (std::string(end) == "all closed") {
           file_close_all();
+        } else if (std::string(end) == "closed after a failure") {
+          file_close_after_failure(1);
         } else {
           const UnfinishedOutput left = file_close_unfinished(1);
           EXPECT_EQ(left.left, b.earlier != nullptr ? OutputLeft::kEarlierFile : OutputLeft::kNoFile);
