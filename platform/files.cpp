@@ -74,34 +74,43 @@ std::array<std::unique_ptr<Channel>, kMaxChannel + 1> g_channels;
 void discard_screen(std::string_view) {}
 void (*g_screen)(std::string_view) = discard_screen;
 
-// The run time's number for a failed host call.
-[[noreturn]] void raise_errno(int error) {
+}  // namespace
+
+int runtime_error_of(int error) {
   switch (error) {
-    case ENOENT: runtime_error(53);
-    case ENOTDIR: runtime_error(76);
+    case ENOENT: return 53;
+    case ENOTDIR: return 76;
     case ENAMETOOLONG:
     case EILSEQ:
-    case EINVAL: runtime_error(64);
+    case EINVAL: return 64;
     case EACCES:
     case EPERM:
     case EROFS:
     case ETXTBSY:
-    case EBUSY: runtime_error(70);
-    case EISDIR: runtime_error(75);
+    case EBUSY: return 70;
+    case EISDIR: return 75;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: runtime_error(61);
+    case EFBIG: return 61;
     case EMFILE:
-    case ENFILE: runtime_error(67);
-    case ENOMEDIUM: runtime_error(71);
+    case ENFILE: return 67;
+    case ENOMEDIUM: return 71;
     case ENXIO:
-    case ENODEV: runtime_error(68);
-    case EBADF: runtime_error(52);
-    case EEXIST: runtime_error(58);
-    case EXDEV: runtime_error(74);
-    case EPIPE: reader_ended_error();  // a pipe or FIFO nobody reads any more
-    default: runtime_error(57);  // EIO and the rest: device I/O error
+    case ENODEV: return 68;
+    case EBADF: return 52;
+    case EEXIST: return 58;
+    case EXDEV: return 74;
+    case EPIPE: return kErrorDeviceFault;
+    default: return 57;  // EIO and the rest: device I/O error
   }
+}
+
+namespace {
+
+// The run time's error for a failed host call.
+[[noreturn]] void raise_errno(int error) {
+  if (error == EPIPE) reader_ended_error();  // a pipe or FIFO nobody reads any more
+  runtime_error(runtime_error_of(error));
 }
 
 bool is_directory(const std::string& path) {

@@ -115,6 +115,10 @@ void file_truncate(int channel, int64_t length);
 // file name (error 64) by every routine here.
 bool fits_file_name(std::string_view text);
 
+// The run time's error number for a failed host call's errno (53 for
+// ENOENT, 61 for ENOSPC, 70 for EACCES...), as the file channels raise it.
+int runtime_error_of(int host_error);
+
 // KILL, NAME ... AS ...
 void file_delete(std::string_view dos_name);
 // KILL of a file that a piece of work made through its name: for a symbolic

@@ -1,6 +1,7 @@
 #include "platform/host_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -76,7 +77,8 @@ constexpr Table kReal = {real_open,  ::read,      ::write,     ::close,   ::lsee
                          real_stat,  real_fstat,  ::unlink,    ::rename,  ::opendir,
                          ::readdir,  ::closedir,  ::fsync,     ::ftruncate,
                          real_spawn_pipe, real_wait_child, real_access,
-                         real_lstat, ::readlink,  real_link_open_file, real_fchmod};
+                         real_lstat, ::readlink,  real_link_open_file, real_fchmod,
+                         ::flock};
 
 struct Plan {
   int nth = 0;    // calls to go until the first failure; 0 = none planned
@@ -231,6 +233,14 @@ int link_open_file(int fd, const char* path) {
 int fchmod(int fd, mode_t mode) {
   if (planned_failure(Op::kChmod)) return -1;
   return g_table.fchmod(fd, mode);
+}
+
+int flock(int fd, int operation) {
+  if (planned_failure(Op::kLock)) return -1;
+  int rc;
+  do rc = g_table.flock(fd, operation);
+  while (rc < 0 && errno == EINTR);
+  return rc;
 }
 
 int unlink(const char* path) {

@@ -56,6 +56,7 @@ enum class Op {
   kDbRead,    // a page of a record file read (or memory-mapped) by SQLite
   kDbWrite,   // a write of SQLite to a record file or its journal
   kDbSync,    // SQLite's flush of a record file or its journal to the disk
+  kLock,      // flock (a lock that the system takes away when the process ends)
   kCount
 };
 
@@ -88,6 +89,7 @@ struct Table {
   // `path` (which must not exist yet).
   int (*link_open_file)(int fd, const char* path);
   int (*fchmod)(int fd, mode_t mode);
+  int (*flock)(int fd, int operation);
 };
 Table& table();
 
@@ -122,6 +124,9 @@ int lstat(const char* path, struct stat* st);  // a kStat call
 ssize_t readlink(const char* path, char* buffer, size_t size);
 int link_open_file(int fd, const char* path);
 int fchmod(int fd, mode_t mode);
+// flock(2): LOCK_EX, LOCK_SH or LOCK_UN, with LOCK_NB to be answered at once
+// (EWOULDBLOCK while another open file holds a lock that conflicts).
+int flock(int fd, int operation);
 int unlink(const char* path);
 int rename(const char* from, const char* to);
 DIR* opendir(const char* path);

@@ -235,7 +235,7 @@ namespace {
 constexpr int kAcceleratedBatch = 1000;
 constexpr auto kAcceleratedDelay = std::chrono::milliseconds(500);
 constexpr auto kReadSpan = std::chrono::milliseconds(100);
-constexpr int kBusyTimeoutMs = 2000;
+constexpr int kBusyTimeoutMs = kBusyWaitMs;
 constexpr size_t kCacheSlots = 16384;
 constexpr int kMaxKeyLength = 100;
 constexpr int kMaxKeys = 24;

@@ -37,6 +37,10 @@ enum RecordOp : int {
   kOpLockForWriting = 50,
 };
 
+// How long a lock that another program holds is waited for before the
+// call gives up (85): the busy wait, in milliseconds.
+constexpr int kBusyWaitMs = 2000;
+
 // Statuses the callers test; every other failure status is listed with the
 // implementation.
 enum RecordStatus : int16_t {

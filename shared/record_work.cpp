@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/block.h"
+#include "data/change_lock.h"
 #include "data/open_files.h"
 #include "data/text.h"
 #include "platform/console.h"
@@ -51,6 +52,14 @@ bool may_change(std::initializer_list<int> written, std::initializer_list<int> r
   return false;
 }
 
+bool may_start_changing(ChangeLock& lock) {
+  if (lock.take()) return true;
+  std::vector<std::string> reasons;
+  if (!lock.advice().empty()) reasons.push_back(lock.advice());
+  refuse("Nothing is changed: " + lock.refusal() + ".", reasons, false);
+  return false;
+}
+
 void tell_in_use(const RecordFileInUse& e) {
   platform::beep();
   platform::print_line();
@@ -83,7 +92,9 @@ void run(std::initializer_list<int> needed, const std::function<void()>& work) {
 
 void run_changing(std::initializer_list<int> written, std::initializer_list<int> read,
                   const std::function<void()>& work) {
-  if (may_change(written, read)) run_stopped_by_use(work);
+  if (!may_change(written, read)) return;
+  ChangeLock lock;
+  if (may_start_changing(lock)) run_stopped_by_use(work);
 }
 
 }  // namespace record_work

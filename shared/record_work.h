@@ -9,6 +9,8 @@
 
 #include "data/record_codes.h"
 
+class ChangeLock;
+
 namespace record_work {
 
 // Before a piece of work reads records: when a file among `needed` (1
@@ -26,6 +28,12 @@ bool may_read(std::initializer_list<int> needed);
 // nothing is changed.
 bool may_change(std::initializer_list<int> written, std::initializer_list<int> read);
 
+// Takes the data directory's lock of the works that change records
+// (data/change_lock.h) into `lock`; when another program's work keeps it, or
+// it cannot be had, the same screen says why and the answer is false:
+// nothing is changed.
+bool may_start_changing(ChangeLock& lock);
+
 // A read that met a file in use, told where the work stood: a beep, an
 // empty line, the file and "in use by another program", what to do, and 3
 // seconds to read it.
@@ -38,8 +46,10 @@ void tell_in_use(const RecordFileInUse& e);
 // with more to clean up catches RecordFileInUse itself first.
 void run(std::initializer_list<int> needed, const std::function<void()>& work);
 // The same for a work that changes records: refused as may_change says for
-// the files `written` and `read`. What it changed before the stop stays
-// changed.
+// the files `written` and `read`, then as may_start_changing says; it runs
+// holding the data directory's lock of the works that change records, from
+// before it reads anything until it ends. What it changed before a stop
+// stays changed.
 void run_changing(std::initializer_list<int> written, std::initializer_list<int> read,
                   const std::function<void()>& work);
 

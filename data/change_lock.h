@@ -1,0 +1,46 @@
+// One changing work at a time on a data directory. The works that change
+// records (the date conversion, the link check's repairs, the location merge
+// and purge, the source replacement and purge, the GEDCOM import) each hold
+// the lock of the data directory from before they read what they will change
+// until they end, however they end; works that only read never take it.
+// Two programs that change records at once could otherwise each read a
+// record, and the second to write it back would write over the first one's
+// change with what it read before.
+//
+// The lock is an flock() on the file RLCHANGE.LCK of the data directory
+// (platform/file_lock.h): the system takes it away when the holder ends,
+// so a crash or a kill never leaves a data directory barred.
+#pragma once
+#include <string>
+
+#include "platform/file_lock.h"
+
+// The lock file's name in the data directory.
+constexpr const char* kChangeLockFile = "RLCHANGE.LCK";
+
+class ChangeLock {
+ public:
+  // Takes the lock of the data directory DATAPATH, waiting for another
+  // program's work as long as for a record file's lock (the busy wait); when
+  // it is taken, the next free record numbers are read again (NEXTREC): a
+  // work that ran meanwhile may have added records, and this one must go
+  // over them as if it had run alone (the record buffers and XCODE then hold
+  // what those reads left: a work reads its record again). False when it
+  // is not held:
+  // refusal() and advice() then say why. Taking it again while held is true.
+  bool take();
+  bool held() const { return lock_.held(); }
+  // Why take() failed, a clause for the screen to begin ("Nothing is
+  // changed: " + refusal() + "."): "another program is changing the records
+  // of this data directory", the lock file that could not be made and why,
+  // or a record file whose last record could not be read again.
+  std::string refusal() const { return refusal_; }
+  // What to do about it, a sentence (or "").
+  std::string advice() const { return advice_; }
+  void release() { lock_.release(); }
+
+ private:
+  bool numbered_again();
+  platform::FileLock lock_;
+  std::string refusal_, advice_;
+};
