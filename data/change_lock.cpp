@@ -1,44 +1,55 @@
 #include "data/change_lock.h"
 
-#include <algorithm>
-#include <iterator>
+#include <string>
+#include <vector>
 
 #include "data/block.h"
-#include "data/open_files.h"
 #include "data/record_codes.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 
-// NEXTREC of every file from its last record again. A file that opened but
-// whose last record cannot be read now leaves every number as it was, and
-// the work does not start: it would not know which records to go over.
-bool ChangeLock::numbered_again() {
-  int32_t numbers[6];
-  int16_t statuses[6];
-  std::copy(std::begin(sb.NEXTREC), std::end(sb.NEXTREC), numbers);
-  std::copy(std::begin(sb.nextrec_status), std::end(sb.nextrec_status), statuses);
-  set_next_records();
-  for (int n = 1; n <= 5; ++n) {
-    const int16_t status = sb.nextrec_status[n];
-    if (sb.open_status[n] != 0 || status == 0 || status == platform::kStatusEndOfFile) continue;
-    refusal_ = std::string(record_file_name(n)) + " could not be read: " + status_words(status);
-    advice_ = status == platform::kStatusFileInUse ? "Try again when that program has ended." : "";
-    std::copy(std::begin(numbers), std::end(numbers), sb.NEXTREC);
-    std::copy(std::begin(statuses), std::end(statuses), sb.nextrec_status);
-    return false;
+namespace {
+
+// The number of file n's last record as the file holds it now (0 for an
+// empty file), read through a copy of the file's position block: the file's
+// current record, its buffer, its key buffer and STAT stay as they were, and
+// nothing is shown. False when it cannot be read (a file that did not open,
+// one in use past the wait...): the work then meets that itself.
+bool last_number_now(int n, int32_t& number) {
+  std::string position = sb.POSBLK[n];
+  std::string key(sb.KEYBUF[n].size() < 4 ? 4 : sb.KEYBUF[n].size(), ' ');
+  std::vector<char> record(static_cast<size_t>(sb.RECLEN[n]));
+  int16_t length = sb.RECLEN[n];
+  int16_t status = 0;
+  platform::record_manager(platform::kOpGetLast, status, position, record.data(), length, key, 0);
+  if (status == platform::kStatusEndOfFile) {
+    number = 0;
+    return true;
   }
+  if (status != platform::kStatusOk || length < 4) return false;
+  number = record_number(record.data());
   return true;
 }
 
-bool ChangeLock::take() {
+}  // namespace
+
+void ChangeLock::number_again() {
+  for (int n = 1; n <= 5; ++n) {
+    int32_t last = 0;
+    if (sb.open_status[n] != 0 || !last_number_now(n, last)) continue;
+    sb.NEXTREC[n] = static_cast<int32_t>(static_cast<uint32_t>(last) + 1);
+    sb.nextrec_status[n] = last == 0 ? platform::kStatusEndOfFile : platform::kStatusOk;
+  }
+}
+
+bool ChangeLock::take(Numbers numbers) {
   if (held()) return true;
   using Taken = platform::FileLock::Taken;
   const Taken taken = lock_.take(sb.DATAPATH + kChangeLockFile);
   if (taken == Taken::kYes) {
-    if (numbered_again()) return true;
-    lock_.release();
-    return false;
+    if (numbers == Numbers::kReadAgain) number_again();
+    return true;
   }
   if (taken == Taken::kHeldByAnother) {
     refusal_ = "another program is changing the records of this data directory";

@@ -20,27 +20,35 @@ constexpr const char* kChangeLockFile = "RLCHANGE.LCK";
 
 class ChangeLock {
  public:
+  // What take() does with the next free record numbers once it holds the
+  // lock: another program's work that ran meanwhile may have added records
+  // (or removed the last ones), and a work must go over the files as they
+  // are, as if it had run alone. kReadAgain reads NEXTREC (and the status
+  // its count shows) of every file from its last record again, quietly,
+  // leaving the files' current records, the record buffers, the key buffers
+  // and STAT as they were; a file whose last record cannot be read keeps
+  // its number, and the work meets the failure itself. kLeftToTheWork is
+  // for a work that numbers from the files itself under their write locks
+  // (the GEDCOM import).
+  enum class Numbers { kReadAgain, kLeftToTheWork };
+
   // Takes the lock of the data directory DATAPATH, waiting for another
-  // program's work as long as for a record file's lock (the busy wait); when
-  // it is taken, the next free record numbers are read again (NEXTREC): a
-  // work that ran meanwhile may have added records, and this one must go
-  // over them as if it had run alone (the record buffers and XCODE then hold
-  // what those reads left: a work reads its record again). False when it
-  // is not held:
-  // refusal() and advice() then say why. Taking it again while held is true.
-  bool take();
+  // program's work as long as for a record file's lock (the busy wait).
+  // False when it is not held: refusal() and advice() then say why.
+  // Taking it again while held is true and does nothing more.
+  bool take(Numbers numbers = Numbers::kReadAgain);
   bool held() const { return lock_.held(); }
   // Why take() failed, a clause for the screen to begin ("Nothing is
   // changed: " + refusal() + "."): "another program is changing the records
-  // of this data directory", the lock file that could not be made and why,
-  // or a record file whose last record could not be read again.
-  std::string refusal() const { return refusal_; }
-  // What to do about it, a sentence (or "").
-  std::string advice() const { return advice_; }
+  // of this data directory", or the lock file that could not be made and
+  // why.
+  const std::string& refusal() const { return refusal_; }
+  // What to do about it, a sentence.
+  const std::string& advice() const { return advice_; }
   void release() { lock_.release(); }
 
  private:
-  bool numbered_again();
+  void number_again();
   platform::FileLock lock_;
   std::string refusal_, advice_;
 };

@@ -1,6 +1,9 @@
 #include "gedcom/ged_import.h"
 
+#include <string>
+
 #include "data/block.h"
+#include "data/change_lock.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "gedcom/ged_altimport.h"
@@ -41,6 +44,14 @@ void lock_and_number(ImportSession& s) {
   stop_unless_numbered(s);
 }
 
+// Another program's work keeps the data directory's lock of the works that
+// change records (or it cannot be had): the import adds nothing.
+[[noreturn]] void refused(ImportSession& s, const ChangeLock& lock) {
+  std::string message = "ERROR - " + lock.refusal() + ".";
+  if (!lock.advice().empty()) message += " " + lock.advice();
+  import_fail(s, message);
+}
+
 }  // namespace
 
 void READGEDCOM(ImportSession& s) {
@@ -51,6 +62,11 @@ void READGEDCOM(ImportSession& s) {
 void run_import(ImportSession& s) {
   platform::print_line();
   platform::print_line();
+  // No other program's work changes the records from here to the end of
+  // the import, however it ends: the lock goes with this frame, or with
+  // the process.
+  ChangeLock lock;
+  if (!lock.take(ChangeLock::Numbers::kLeftToTheWork)) refused(s, lock);
   stop_unless_numbered(s);
   transaction(platform::kOpBeginTransaction);
   if (sb.STAT != 0) {

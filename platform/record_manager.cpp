@@ -173,13 +173,17 @@
 //     program adds records to them until its end.
 // A transaction that only reads takes no write lock, so two reports at once
 // never wait for each other. What a transaction read before its first write
-// is not held to that write: another program may change those records in
-// between, and the write replaces the change. That is the rule single
-// writes have always had (the read transaction ends before the write, which
-// commits on its own), and it is sound here: a transaction groups writes so
-// that they reach the disk together and land whole, it was never meant to
-// keep other programs out, and the same pass made record by record (as
-// when a begin fails) has the same moment between a read and its write.
+// is not held to that write here: another program may change those records
+// in between, and the write would replace the change. The record manager
+// does not keep that window shut; the programs do, a level above it: every
+// work that changes records (reads a record and writes it back) holds the
+// data directory's lock of the works that change records from before its
+// first read to its end (data/change_lock.h, an flock on a file beside the
+// record files), so no other program's changing work runs meanwhile, and
+// the works that only read never write. So no record that a work read is
+// changed by another program before the work writes it back, and no change
+// is written over with what was read before it. A program of another kind
+// that writes the files (a tool of the user's) is not held to that rule.
 //
 // Statuses (besides 0, 4, 5, 9, 12, 20 and 23 of the contract):
 //   1  unknown operation, or an open mode other than 0 and -1

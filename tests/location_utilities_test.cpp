@@ -187,7 +187,9 @@ TEST_F(LocationUtilities, TypedNamesMustBeStoredAndNotRepeated) {
 }
 
 TEST_F(LocationUtilities, AFailedInsertOfTheSurvivorChangesNothing) {
-  sb.NEXTREC[3] = 4;  // a stale count: number 4 is taken
+  // A count gone stale after the merge took it (a tool that keeps to no
+  // lock inserted location 4 while the merge asked): number 4 is taken.
+  const test_support::ActionAtQuestion stale(test_support::shown_at(1, 1, "W424"), [] { sb.NEXTREC[3] = 4; });
   const RoutineRun r = run("2{ENTER}Londn{F10}Londres{ENTER}Y{ENTER}{ENTER}");
   ASSERT_EQ(r.status, 0) << r.error << r.screen;
   EXPECT_NE(r.screen.find("LOC INSERT STAT= 5"), std::string::npos) << r.screen;

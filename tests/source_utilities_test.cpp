@@ -21,6 +21,7 @@
 #include "platform/video.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
+#include "tests/support/lock_at_question.h"
 #include "tests/support/record_db.h"
 #include "tests/support/upkeep_db.h"
 #include "utilities/direct_records.h"
@@ -164,7 +165,9 @@ TEST_F(SourceUtilities, AnOldSourceThatIsNotStoredIsTypedAgain) {
 }
 
 TEST_F(SourceUtilities, AFailedInsertOfTheNewSourceChangesNothing) {
-  sb.NEXTREC[4] = 3;  // a stale count: number 3 is taken
+  // A count gone stale after the replacement took it (a tool that keeps to
+  // no lock inserted source 3 while the replacement asked): number 3 is taken.
+  const test_support::ActionAtQuestion stale(test_support::shown_at(1, 1, "W448"), [] { sb.NEXTREC[4] = 3; });
   const RoutineRun r = run("2{ENTER}Parish regster of St Mary, Hull{F10}Census 1891{F10}Y{ENTER}");
   ASSERT_EQ(r.status, platform::kExitScriptExhausted) << r.error << r.screen;
   EXPECT_NE(r.screen.find("SOURCE INSERT STAT= 5"), std::string::npos) << r.screen;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "data/block.h"
+#include "data/change_lock.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
@@ -148,6 +149,10 @@ void date_conversion() {
     platform::beep();
     return;
   }
+  // The records are read from here on: no other program's work may change
+  // them until the conversion ends.
+  ChangeLock lock;
+  if (!record_work::may_start_changing(lock)) return;
   print_line();
   print_line();
   print_line();

@@ -11,10 +11,10 @@ namespace test_support {
 namespace {
 
 struct Armed {
-  std::string path;
   std::function<bool()> at_question;
+  std::function<void()> action;
   void (*manager_action)() = nullptr;
-  std::unique_ptr<HeldLock> held;
+  bool taken = false;
 };
 
 Armed& armed() {
@@ -25,28 +25,44 @@ Armed& armed() {
 void before_wait() {
   Armed& a = armed();
   if (a.manager_action) a.manager_action();  // this program's reads let their locks go first
-  if (!a.held && a.at_question && a.at_question()) a.held = std::make_unique<HeldLock>(a.path);
+  if (!a.taken && a.at_question && a.at_question()) {
+    a.taken = true;
+    a.action();
+  }
 }
 
 }  // namespace
 
-LockTakenAtQuestion::LockTakenAtQuestion(const std::string& host_path, std::function<bool()> at_question) {
+ActionAtQuestion::ActionAtQuestion(std::function<bool()> at_question, std::function<void()> action) {
   Armed& a = armed();
-  a.path = host_path;
   a.at_question = std::move(at_question);
-  a.held.reset();
+  a.action = std::move(action);
+  a.taken = false;
   a.manager_action = platform::before_wait_action();
   platform::set_before_wait(before_wait);
 }
 
-LockTakenAtQuestion::~LockTakenAtQuestion() {
+ActionAtQuestion::~ActionAtQuestion() {
   Armed& a = armed();
   platform::set_before_wait(a.manager_action);
-  a.held.reset();
   a.at_question = nullptr;
+  a.action = nullptr;
 }
 
-bool LockTakenAtQuestion::taken() const { return armed().held != nullptr; }
+bool ActionAtQuestion::taken() const { return armed().taken; }
+
+struct LockTakenAtQuestion::Held {
+  std::unique_ptr<HeldLock> lock;
+};
+
+LockTakenAtQuestion::LockTakenAtQuestion(const std::string& host_path, std::function<bool()> at_question)
+    : held_(std::make_unique<Held>()), at_(std::move(at_question), [held = held_.get(), host_path] {
+        held->lock = std::make_unique<HeldLock>(host_path);
+      }) {}
+
+LockTakenAtQuestion::~LockTakenAtQuestion() = default;
+
+bool LockTakenAtQuestion::taken() const { return at_.taken(); }
 
 std::function<bool()> shown_at(int row, int col, const std::string& text) {
   return [=] { return cell_text(row, col, static_cast<int>(text.size())) == text; };
