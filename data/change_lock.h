@@ -38,10 +38,9 @@ class ChangeLock {
   // Taking it again while held is true and does nothing more.
   bool take(Numbers numbers = Numbers::kReadAgain);
   bool held() const { return lock_.held(); }
-  // Why take() failed, a clause for the screen to begin ("Nothing is
-  // changed: " + refusal() + "."): "another program is changing the records
-  // of this data directory", or the lock file that could not be made and
-  // why.
+  // Why take() failed, a clause without its full stop ("ERROR - " +
+  // refusal() + "."): "another program is changing the records of this data
+  // directory", or the lock file that could not be made and why.
   const std::string& refusal() const { return refusal_; }
   // What to do about it, a sentence.
   const std::string& advice() const { return advice_; }

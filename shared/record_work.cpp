@@ -54,9 +54,9 @@ bool may_change(std::initializer_list<int> written, std::initializer_list<int> r
 
 bool may_start_changing(ChangeLock& lock) {
   if (lock.take()) return true;
-  std::vector<std::string> reasons;
-  if (!lock.advice().empty()) reasons.push_back(lock.advice());
-  refuse("Nothing is changed: " + lock.refusal() + ".", reasons, false);
+  std::string reason = lock.refusal() + ".";
+  reason[0] = text::upper(reason.substr(0, 1))[0];
+  refuse("Nothing is changed.", {reason, lock.advice()}, false);
   return false;
 }
 

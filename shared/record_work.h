@@ -30,8 +30,8 @@ bool may_change(std::initializer_list<int> written, std::initializer_list<int> r
 
 // Takes the data directory's lock of the works that change records
 // (data/change_lock.h) into `lock`; when another program's work keeps it, or
-// it cannot be had, the same screen says why and the answer is false:
-// nothing is changed.
+// it cannot be had, the same screen says "Nothing is changed.", why, and
+// what to do, and the answer is false.
 bool may_start_changing(ChangeLock& lock);
 
 // A read that met a file in use, told where the work stood: a beep, an

@@ -21,6 +21,7 @@
 #include "platform/video.h"
 #include "shared/low_level.h"
 #include "data/record_io.h"
+#include "tests/support/change_lock_holder.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
 #include "tests/support/lock_at_question.h"
@@ -99,6 +100,25 @@ TEST_F(LocationUtilities, AFileInUseAtTheDeletionIsToldOnRowsOfItsOwn) {
   // The links were rewritten before; the merged name stays.
   EXPECT_EQ(upkeep_db::person_links(1).places[0], 1);
   EXPECT_EQ(upkeep_db::locations(), names({{1, "London"}, {2, "Londn"}, {3, "Lyon"}, {4, "Paris"}}));
+}
+
+// The merge and the purge while another program's work holds the data
+// directory's lock of the works that change records: refused before the
+// first question, with the reason, and nothing changed.
+TEST_F(LocationUtilities, MergeAndPurgeRefusedWhileAnotherProgramChangesRecords) {
+  const std::map<int32_t, std::string> before = upkeep_db::locations();
+  const test_support::ChangeLockHolder other(test_support::change_lock_path(db_.dir()));
+  for (const char* script : {"2{ENTER}{ENTER}", "3{ENTER}{ENTER}"}) {
+    SCOPED_TRACE(script);
+    const RoutineRun r = run(script);
+    ASSERT_EQ(r.status, 0) << r.error << r.screen;
+    EXPECT_EQ(r.events_left, 0u);
+    EXPECT_NE(r.screen.find("Another program is changing the records of this data directory."), std::string::npos)
+        << r.screen;
+    EXPECT_EQ(r.screen.find("W424"), std::string::npos) << r.screen;
+    EXPECT_EQ(upkeep_db::locations(), before);
+    EXPECT_EQ(upkeep_db::person_links(1).places[0], 2);
+  }
 }
 
 TEST_F(LocationUtilities, NewSurvivorKeptMergedNameAndALaterPurge) {
