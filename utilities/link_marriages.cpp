@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "data/block.h"
@@ -34,12 +35,19 @@ struct Spouse {
   int32_t number = 0;    // the spouse's number once read
 };
 
-// The words of the husband's and of the wife's check.
+// The slot and the words of the husband's and of the wife's check.
 struct SpouseWords {
+  SpouseSlot slot;
   int not_found, empty_question, line, tail, question;
 };
-constexpr SpouseWords kHusbandWords{228, 229, 230, 231, 232};
-constexpr SpouseWords kWifeWords{234, 235, 236, 237, 238};
+constexpr SpouseWords kHusbandWords{SpouseSlot::kHusband, 228, 229, 230, 231, 232};
+constexpr SpouseWords kWifeWords{SpouseSlot::kWife, 234, 235, 236, 237, 238};
+
+// What the children check found of one child.
+struct ChildJudged {
+  bool wrong = false;       // to be offered removal
+  std::string year = "    ";  // its birth year, when it was read and names a parents' family
+};
 
 class MarriageCheck {
  public:
@@ -62,13 +70,23 @@ class MarriageCheck {
  private:
   MARRREC& m() { return sb.MARR; }
 
-  // UPDATEMARR; true when it wrote. After a failed update the marriage is
-  // read again, so that the change is not written later with another one;
-  // when that read fails, the rest of the marriage's checks are left.
-  bool update() {
-    if (write_record(UPDATEMARR)) return true;
-    held_ = read_marriage(j_);
-    return false;
+  // A repair of this marriage (links::repair). Afterwards the buffer holds
+  // the marriage as stored: with the repair, or read again, so that a change
+  // that was not written is not written later with another one; when that
+  // read fails, the rest of the marriage's checks are left.
+  Repaired repair_marriage(const std::function<bool()>& fault_still_there, const std::function<bool()>& apply) {
+    const Repaired r = repair(run_, kMarriages, j_, fault_still_there, apply);
+    if (r != Repaired::kDone) held_ = read_marriage(j_);
+    return r;
+  }
+  // Child slot c is to be emptied (the later children move up by one), when
+  // it still holds `code` and `still_wrong` says so.
+  Repaired remove_child_when(int c, const std::string& code, const std::function<bool()>& still_wrong) {
+    return repair_marriage([&] { return holds(marriage_child(m(), c), code) && still_wrong(); },
+                           [&] {
+                             remove_child(c);
+                             return true;
+                           });
   }
 
   Spouse spouse(char* link, const SpouseWords& w) {
@@ -79,9 +97,17 @@ class MarriageCheck {
     if (!read_person(n)) {
       print_line(word(w.not_found) + number_text(n));
       if (ask_yes(word(w.empty_question))) {
-        clear_link(link);
-        s.present = !update();
-        show_result(!s.present, 0);
+        const std::string code = link_code(link);
+        const Repaired r = repair_marriage(
+            [&] { return holds(link, code) && !read_person(n) && sb.STAT == platform::kStatusKeyNotFound; },
+            [&] {
+              clear_link(link);
+              return true;
+            });
+        // The link as the marriage holds it now (another program may have
+        // changed it too).
+        s.present = !empty_link(link);
+        show_repair(r, 0);
       }
       return s;
     }
@@ -89,7 +115,12 @@ class MarriageCheck {
     s.lists = lists_family(sb.PERSON, j_);
     // A missing back-link is offered only when the first child names the
     // family: then the marriage is the spouse's for sure.
-    if (!s.lists && first_child_names_family()) offer_back_link(n, j_, w.line, w.tail, w.question);
+    if (!s.lists && first_child_names_family()) {
+      offer_back_link(run_, n, j_, w.slot, w.line, w.tail, w.question);
+      // Its repair may have taken the data directory's lock: the rest of
+      // the checks go on with the marriage as stored now.
+      held_ = read_marriage(j_);
+    }
     return s;
   }
 
@@ -110,6 +141,33 @@ class MarriageCheck {
     clear_link(marriage_child(m(), 24));
   }
 
+  // Child n of this family, as the children check judges it: wrong when its
+  // number lies outside the persons, when it is not found, when it has
+  // neither a parents' family nor a second one, or when neither names the
+  // family. A child whose read failed otherwise (the read has said why) is
+  // not judged.
+  ChildJudged judge_child(int32_t n) {
+    ChildJudged judged;
+    if (!in_range(n, run_.last_person)) {
+      judged.wrong = true;
+      return judged;
+    }
+    sb.XCODE = n;
+    BREADCODE();
+    if (sb.STAT != 0) {
+      judged.wrong = sb.STAT == platform::kStatusKeyNotFound;
+      return judged;
+    }
+    const PERSONREC& child = sb.PERSON;
+    if (empty_link(child.parents) && empty_link(child.parents2)) {
+      judged.wrong = true;
+      return judged;
+    }
+    judged.year = birth_year(std::string_view(child.dates[0], sizeof child.dates[0]));
+    judged.wrong = record_number(child.parents) != j_ && record_number(child.parents2) != j_;
+    return judged;
+  }
+
   // Every child must name the family as (second) parents' family; a wrong
   // child is offered removal, and after a removal the check starts again at
   // slot 1. Gives the birth year of each child that was read and names a
@@ -120,34 +178,31 @@ class MarriageCheck {
       const char* link = marriage_child(m(), c);
       if (empty_link(link)) continue;
       const int32_t n = record_number(link);
-      bool wrong = !in_range(n, run_.last_person);
-      if (!wrong) {
-        sb.XCODE = n;
-        BREADCODE();
-        if (sb.STAT == platform::kStatusKeyNotFound) {
-          wrong = true;
-        } else if (sb.STAT != 0) {
-          continue;  // the read has said why; such a child is not judged
-        } else {
-          const PERSONREC& child = sb.PERSON;
-          if (empty_link(child.parents) && empty_link(child.parents2)) {
-            wrong = true;
-          } else {
-            years[static_cast<size_t>(c)] = birth_year(std::string_view(child.dates[0], sizeof child.dates[0]));
-            wrong = record_number(child.parents) != j_ && record_number(child.parents2) != j_;
-          }
-        }
-      }
-      if (!wrong) continue;
+      const ChildJudged judged = judge_child(n);
+      years[static_cast<size_t>(c)] = judged.year;
+      if (!judged.wrong) continue;
       family_line();
       print_line(rtrim(word(241)) + number_text(n) + rtrim(word(242)));
+      const std::string code = link_code(link);
       if (!ask_yes(word(243))) continue;
-      remove_child(c);
-      const bool done = update();
-      show_result(done, 0);
-      if (!done) continue;
+      const Repaired r = remove_child_when(c, code, [&] { return judge_child(n).wrong; });
+      show_repair(r, 0);
+      if (r == Repaired::kNotDone) continue;
+      // From slot 1 again: after a removal, or when another program changed
+      // the family meanwhile.
       years = no_child_years();
-      c = 0;  // from slot 1 again
+      c = 0;
+    }
+    return years;
+  }
+
+  // The birth years of the family's children as the children check takes
+  // them, from the records as they are now.
+  ChildYears years_now() {
+    ChildYears years = no_child_years();
+    for (int c = 1; c <= 24; ++c) {
+      const char* link = marriage_child(m(), c);
+      if (!empty_link(link)) years[static_cast<size_t>(c)] = judge_child(record_number(link)).year;
     }
     return years;
   }
@@ -166,20 +221,34 @@ class MarriageCheck {
         if (answer == word(64)) run_.correct_all = Answer::kNo;
       }
     }
-    const std::array<int, 25> source = birth_order(years);
-    char links[25][4];
-    for (int k = 1; k <= 24; ++k) std::memcpy(links[k], marriage_child(m(), k), 4);
-    for (int k = 1; k <= 24; ++k) std::memcpy(marriage_child(m(), k), links[source[static_cast<size_t>(k)]], 4);
-    show_result(update(), 1);
+    // The years again, of the children the family has now.
+    ChildYears now;
+    const auto out_of_order = [&] {
+      now = years_now();
+      return !in_birth_order(now);
+    };
+    const auto sort = [&] {
+      const std::array<int, 25> source = birth_order(now);
+      char links[25][4];
+      for (int k = 1; k <= 24; ++k) std::memcpy(links[k], marriage_child(m(), k), 4);
+      for (int k = 1; k <= 24; ++k) std::memcpy(marriage_child(m(), k), links[source[static_cast<size_t>(k)]], 4);
+      return true;
+    };
+    show_repair(repair_marriage(out_of_order, sort), 1);
   }
 
   void places() {
     for (auto& place : m().places) {
       if (!link_not_found(place, GETLOC)) continue;
       print_line(word(225));
+      const std::string code = link_code(place);
       if (!ask_yes(word(244))) continue;
-      clear_link(place);
-      show_result(update(), 1);
+      const Repaired r = repair_marriage([&] { return holds(place, code) && link_not_found(place, GETLOC); },
+                                         [&] {
+                                           clear_link(place);
+                                           return true;
+                                         });
+      show_repair(r, 1);
       if (!held_) return;
     }
   }
@@ -198,11 +267,17 @@ class MarriageCheck {
       BREADCODE();
       if (sb.STAT == platform::kStatusKeyNotFound) {
         print_line(rtrim(word(245)) + number_text(c) + "  " + number_text(n));
+        const std::string code = link_code(link);
         if (ask_yes(word(246))) {
-          remove_child(c);
-          const bool done = update();
-          show_result(done, 0);
-          if (done) continue;
+          const Repaired r = remove_child_when(c, code, [&] {
+            sb.XCODE = n;
+            BREADCODE();
+            return sb.STAT == platform::kStatusKeyNotFound;
+          });
+          show_repair(r, 0);
+          // Slot c again: it holds the next child, or what another program
+          // left there.
+          if (r != Repaired::kNotDone) continue;
         }
       }
       ++c;

@@ -4,6 +4,7 @@
 // control character 31) and the right-justified references.
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "data/block.h"
@@ -53,18 +54,25 @@ class PersonCheck {
     held_ = read_person(i_);
     return held_;
   }
-  // UPDATEPERSON; true when it wrote. After a failed update the record is
-  // read again, so that the change is not written later with another one.
-  bool update() {
-    if (write_record(UPDATEPERSON)) return true;
-    reread();
-    return false;
+  // A repair of this person (links::repair). Afterwards the buffer holds the
+  // person as stored: with the repair, or read again, so that a change that
+  // was not written is not written later with another one.
+  Repaired repair_person(const std::function<bool()>& fault_still_there, const std::function<bool()>& apply) {
+    const Repaired r = repair(run_, kPersons, i_, fault_still_there, apply);
+    if (r != Repaired::kDone) reread();
+    return r;
   }
-  // A question; yes empties the link and the person is rewritten.
-  void offer_removal(const std::string& question, char* link) {
+  // A question; yes empties the link and the person is rewritten, when the
+  // link still holds what it held and `still_wrong` says it is still wrong.
+  void offer_removal(const std::string& question, char* link, const std::function<bool()>& still_wrong) {
+    const std::string code = link_code(link);
     if (!ask_yes(question)) return;
-    clear_link(link);
-    show_result(update(), 1);
+    const Repaired r = repair_person([&] { return holds(link, code) && still_wrong(); },
+                                     [&] {
+                                       clear_link(link);
+                                       return true;
+                                     });
+    show_repair(r, 1);
   }
 
   void own_code() {
@@ -87,7 +95,7 @@ class PersonCheck {
       if (!in_range(m, run_.last_marriage)) {
         print_line(rtrim(word(210)) + number_text(k) + " " + rtrim(word(211)));
         pause_seconds(1);
-        offer_removal(rtrim(word(212)), p().families[k - 1]);
+        offer_removal(rtrim(word(212)), p().families[k - 1], [&] { return not_in_marriage(m); });
         print_line();
         continue;
       }
@@ -95,9 +103,18 @@ class PersonCheck {
       if (!held_) return;
       print_line(rtrim(word(210)) + number_text(k) + rtrim(word(219)));
       pause_seconds(1);
-      offer_removal(word(212), p().families[k - 1]);
+      offer_removal(word(212), p().families[k - 1], [&] { return not_in_marriage(m); });
       print_line();
     }
+  }
+
+  // The person's link to marriage m is wrong: m is past the last marriage
+  // or names no marriage, or one in which the person is neither husband nor
+  // wife. False too when the marriage could not be read.
+  bool not_in_marriage(int32_t m) {
+    if (!in_range(m, run_.last_marriage)) return true;
+    if (!read_marriage(m)) return sb.STAT == platform::kStatusKeyNotFound;
+    return record_number(sb.MARR.husband) != i_ && record_number(sb.MARR.wife) != i_;
   }
 
   // Marriage m names the person in the slot of the person's sex (a person
@@ -115,6 +132,22 @@ class PersonCheck {
     return true;
   }
 
+  // Read again before a repair of reversed spouses: the person's sex is
+  // still `sex`, marriage m still holds the person in the slot of the other
+  // sex, and the spouse in the person's slot is a person whose sex is `sex`
+  // too (`same_sex`) or is not.
+  bool still_reversed(int32_t m, char sex, bool same_sex) {
+    if (!read_person(i_) || p().sex[0] != sex) return false;
+    if (!read_marriage(m)) return false;
+    const std::string letter(1, sex);
+    const int32_t husband = record_number(sb.MARR.husband), wife = record_number(sb.MARR.wife);
+    int32_t spouse = 0;
+    if (letter == word(48) && wife == i_) spouse = husband;
+    if (letter == word(49) && husband == i_) spouse = wife;
+    if (!in_range(spouse, run_.last_person) || !read_person(spouse)) return false;
+    return (p().sex[0] == sex) == same_sex;
+  }
+
   // Husband and wife are the wrong way round in marriage m. A spouse of the
   // other sex: the two links are exchanged. A spouse of the same sex: the
   // person's sex is asked for.
@@ -126,21 +159,24 @@ class PersonCheck {
       if (p().sex[0] != own_sex) {
         print_line(word(215));
         pause_seconds(2);
-        bool done = read_marriage(m);
-        if (done) {
+        const auto exchange = [] {
           char husband[4];
           std::memcpy(husband, sb.MARR.husband, 4);
           std::memcpy(sb.MARR.husband, sb.MARR.wife, 4);
           std::memcpy(sb.MARR.wife, husband, 4);
-          done = write_record(UPDATEMARR);
-        }
-        show_result(done, 2);
+          return true;
+        };
+        show_repair(repair(run_, kMarriages, m, [&] { return still_reversed(m, own_sex, false); }, exchange), 2);
       } else if (reread()) {
         print_line(word(216) + rtrim(std::string_view(p().name, sizeof p().name)) + word(217) + p().sex[0]);
         const std::string answer = text::upper(platform::input_line(word(218) + " "));
         if (answer == word(48) || answer == word(49)) {
-          text::set_field(p().sex, answer);
-          show_result(update(), 0);
+          const Repaired r = repair_person([&] { return still_reversed(m, own_sex, true); },
+                                           [&] {
+                                             text::set_field(p().sex, answer);
+                                             return true;
+                                           });
+          show_repair(r, 0);
         }
       }
     }
@@ -164,7 +200,18 @@ class PersonCheck {
         question = 224;
       }
     }
-    offer_removal(word(question), p().parents);
+    offer_removal(word(question), p().parents, [&] { return not_a_child_of(f); });
+  }
+
+  // The person's link to parents' family f is wrong: f is past the last
+  // marriage or names no marriage, or one whose children do not include the
+  // person. False too when the family could not be read.
+  bool not_a_child_of(int32_t f) {
+    if (!in_range(f, run_.last_marriage)) return true;
+    if (!read_marriage(f)) return sb.STAT == platform::kStatusKeyNotFound;
+    for (int c = 1; c <= 24; ++c)
+      if (record_number(marriage_child(sb.MARR, c)) == i_) return false;
+    return true;
   }
 
   // The person stands among the children of family f. A father who does not
@@ -179,7 +226,8 @@ class PersonCheck {
     for (int c = 1; c <= 24 && !child; ++c) child = record_number(marriage_child(sb.MARR, c)) == i_;
     if (!child) return false;
     if (in_range(husband_, run_.last_person)) {
-      if (read_person(husband_) && !lists_family(sb.PERSON, f)) offer_back_link(husband_, f, 230, 231, 232);
+      if (read_person(husband_) && !lists_family(sb.PERSON, f))
+        offer_back_link(run_, husband_, f, SpouseSlot::kHusband, 230, 231, 232);
       reread();
     }
     return true;
@@ -191,17 +239,25 @@ class PersonCheck {
     for (int k = 0; k < count && held_; ++k) {
       if (!link_not_found(links[k], read)) continue;
       print_line(word(message));
-      offer_removal(word(question), links[k]);
+      offer_removal(word(question), links[k], [&] { return link_not_found(links[k], read); });
     }
   }
 
   // A stored name code that is not the one of the stored name is replaced.
   void name_code() {
-    if (!sb.hooks.NAMECODE) return;
+    if (!sb.hooks.NAMECODE || !name_code_stale()) return;
+    const Repaired r = repair_person([&] { return name_code_stale(); },
+                                     [&] {
+                                       sb.hooks.NAMECODE();
+                                       text::set_field(p().namecode, sb.NAMEKEY);
+                                       return true;
+                                     });
+    show_repair(r, 0, word(477));
+  }
+
+  bool name_code_stale() {
     sb.hooks.NAMECODE();
-    if (std::string_view(p().namecode, sizeof p().namecode) == text::pad(sb.NAMEKEY, sizeof p().namecode)) return;
-    text::set_field(p().namecode, sb.NAMEKEY);
-    print_line(word(update() ? 477 : 233));
+    return std::string_view(p().namecode, sizeof p().namecode) != text::pad(sb.NAMEKEY, sizeof p().namecode);
   }
 
   // Character 31 in the name, the birth and death dates, the reference and
@@ -217,12 +273,15 @@ class PersonCheck {
                             {p().reference, sizeof p().reference},
                             {p().title, sizeof p().title}};
     for (const Field& f : fields) {
-      std::string s(f.text, f.width);
-      const std::string before = s;
-      REPLACECHAR(s, "\x1f", " ");
-      if (s == before) continue;
-      std::memcpy(f.text, s.data(), f.width);
-      show_result(update(), 0);
+      const auto has_31 = [&] { return std::string_view(f.text, f.width).find('\x1f') != std::string_view::npos; };
+      if (!has_31()) continue;
+      const Repaired r = repair_person(has_31, [&] {
+        std::string s(f.text, f.width);
+        REPLACECHAR(s, "\x1f", " ");
+        std::memcpy(f.text, s.data(), f.width);
+        return true;
+      });
+      show_repair(r, 0);
       if (!held_) return;
     }
   }
@@ -231,8 +290,9 @@ class PersonCheck {
   // right-justification, once for the whole run.
   void reference() {
     if (sb.RJUSTOPT != 1 || run_.right_justify == Answer::kNo) return;
-    const std::string ref(p().reference, sizeof p().reference);
-    if (text::all_blank(ref) || ref.back() != ' ') return;
+    const auto ref = [&] { return std::string(p().reference, sizeof p().reference); };
+    const auto unjustified = [&] { return !text::all_blank(ref()) && ref().back() == ' '; };
+    if (!unjustified()) return;
     const std::string label = text::ltrim(sb.OTHERTEXT[4]);
     if (run_.right_justify == Answer::kNotAsked) {
       print_line();
@@ -243,8 +303,11 @@ class PersonCheck {
       run_.right_justify = yes ? Answer::kYes : Answer::kNo;
       if (!yes) return;
     }
-    text::set_field(p().reference, text::rset(rtrim(ref), sizeof p().reference));
-    print_line(update() ? rtrim(word(473)) + " " + label : word(233));
+    const Repaired r = repair_person(unjustified, [&] {
+      text::set_field(p().reference, text::rset(rtrim(ref()), sizeof p().reference));
+      return true;
+    });
+    show_repair(r, 0, rtrim(word(473)) + " " + label);
   }
 
   Run& run_;

@@ -6,6 +6,16 @@
 // a file that may only be read) ends the check there, with the reason in
 // place of the closing line, which would call the check finished; so does a
 // read that meets a record file that another program keeps.
+//
+// Another program's work may change records while the check runs (two
+// terminals). The check only reads until its first repair, so a check that
+// repairs nothing (No to every question) bars no other program; its first
+// repair takes the data directory's lock of the works that change records,
+// and the check holds it from then on until it ends. Each repair reads its
+// records again and is made only when the fault is still there, on the
+// record as it is now: a change another program made since the check read
+// it is kept, never written over. When the lock cannot be had, the check
+// ends at that first repair, before it has changed anything, and says why.
 #include <cstdint>
 #include <string>
 
@@ -42,6 +52,11 @@ bool link_not_found(const char* link, void (*read)()) {
   return sb.STAT == platform::kStatusKeyNotFound;
 }
 
+namespace {
+
+// `update` (UPDATEPERSON or UPDATEMARR) on the record in its buffer; true
+// when it wrote, false after a failure that concerns the one record (the
+// update routine has said so).
 bool write_record(void (*update)()) {
   update();
   // A file that another program keeps is named, as at a read.
@@ -49,6 +64,44 @@ bool write_record(void (*update)()) {
   if (sb.STAT != 0 && platform::record_status_lasts(sb.STAT)) throw CheckStopped{sb.STAT};
   return sb.STAT == 0;
 }
+
+bool read_record(int file, int32_t n) { return file == kPersons ? read_person(n) : read_marriage(n); }
+
+// Takes the data directory's lock at the first repair. Taking it read the
+// next free numbers again: records another program added meanwhile are
+// checked too, and a link to one of them is no longer past the last.
+void hold_lock(Run& run) {
+  if (run.lock.held()) return;
+  if (!run.lock.take()) throw RepairRefused{run.lock.refusal(), run.lock.advice()};
+  run.last_person = sb.NEXTREC[kPersons] - 1;
+  run.last_marriage = sb.NEXTREC[kMarriages] - 1;
+}
+
+}  // namespace
+
+Repaired repair(Run& run, int file, int32_t n, const std::function<bool()>& fault_still_there,
+                const std::function<bool()>& apply) {
+  hold_lock(run);
+  const auto gone_or_unread = [] {
+    const bool read = sb.STAT == platform::kStatusOk || sb.STAT == platform::kStatusKeyNotFound;
+    return read ? Repaired::kFaultGone : Repaired::kNotDone;
+  };
+  if (!read_record(file, n) || !fault_still_there()) return gone_or_unread();
+  // The update rewrites the record read last in its file.
+  if (!read_record(file, n)) return gone_or_unread();
+  if (!apply()) return Repaired::kNotDone;
+  return write_record(file == kPersons ? UPDATEPERSON : UPDATEMARR) ? Repaired::kDone : Repaired::kNotDone;
+}
+
+void show_repair(Repaired r, double pause, const std::string& done) {
+  if (r == Repaired::kFaultGone)
+    print_line("Not done: another program has changed the records since the check read them.");
+  else
+    print_line(r == Repaired::kDone ? (done.empty() ? word(213) : done) : word(233));
+  if (pause > 0) platform::pause_seconds(pause);
+}
+
+std::string link_code(const char* link) { return std::string(link, 4); }
 
 bool read_person(int32_t n) {
   sb.XCODE = n;
@@ -66,33 +119,30 @@ bool ask_yes(const std::string& question) {
   return upper(platform::input_line(question + " ")) == word(63);
 }
 
-void show_result(bool done, double pause) {
-  print_line(word(done ? 213 : 233));
-  if (pause > 0) platform::pause_seconds(pause);
-}
-
 bool lists_family(const PERSONREC& person, int32_t j) {
   for (const auto& family : person.families)
     if (record_number(family) == j) return true;
   return false;
 }
 
-void offer_back_link(int32_t spouse, int32_t j, int line_word, int tail_word, int question_word) {
+void offer_back_link(Run& run, int32_t spouse, int32_t j, SpouseSlot slot, int line_word, int tail_word,
+                     int question_word) {
   print_line(rtrim(word(line_word)) + platform::number_text(spouse) + rtrim(word(tail_word)));
   if (!ask_yes(word(question_word))) return;
-  // Read again: the person read last may be another one by now.
-  bool done = read_person(spouse);
-  if (done) {
-    char* free_slot = nullptr;
-    for (auto& family : sb.PERSON.families)
-      if (!free_slot && empty_link(family)) free_slot = family;
-    done = free_slot != nullptr;
-    if (done) {
-      set_link(free_slot, j);
-      done = write_record(UPDATEPERSON);
+  const auto fault_still_there = [&] {
+    if (lists_family(sb.PERSON, j)) return false;
+    if (!read_marriage(j)) return false;
+    return record_number(slot == SpouseSlot::kHusband ? sb.MARR.husband : sb.MARR.wife) == spouse;
+  };
+  const auto apply = [&] {
+    for (auto& family : sb.PERSON.families) {
+      if (!empty_link(family)) continue;
+      set_link(family, j);
+      return true;
     }
-  }
-  show_result(done, 1);
+    return false;  // all 8 slots are taken
+  };
+  show_repair(repair(run, kPersons, spouse, fault_still_there, apply), 1);
 }
 
 }  // namespace links
@@ -128,6 +178,10 @@ void CHECKLINKS() {
   if (!record_work::may_change({1, 2}, {3, 4, 5})) return;
   const InUseStopsWork stops;
   if (!start_question()) return;
+  // Holds the data directory's lock once a repair took it, and lets it go
+  // however the check ends. Each way out below lets it go before it waits
+  // for Enter: every repair is made by then, and a screen left open bars no
+  // other program.
   links::Run run;
   run.last_person = sb.NEXTREC[1] - 1;
   run.last_marriage = sb.NEXTREC[2] - 1;
@@ -141,6 +195,7 @@ void CHECKLINKS() {
       links::marriage_pass(run);
     }
   } catch (const links::CheckStopped& stopped) {
+    run.lock.release();
     // The repair in hand is not done; nor is any after it.
     print_line(word(233));
     print_line();
@@ -148,7 +203,18 @@ void CHECKLINKS() {
     print_line("The link check stopped: " + status_words(stopped.status) + ". The repairs made before stay.");
     platform::input_line(word(60));
     return;
+  } catch (const links::RepairRefused& refused) {
+    // The first repair: nothing was written before it, nor is it.
+    print_line(word(233));
+    print_line();
+    print_line();
+    print_line("The link check stopped before its first repair: nothing is changed.");
+    print_line(upper(refused.refusal.substr(0, 1)) + refused.refusal.substr(1) + ".");
+    if (!refused.advice.empty()) print_line(refused.advice);
+    platform::input_line(word(60));
+    return;
   } catch (const RecordFileInUse& in_use) {
+    run.lock.release();
     // A record that cannot be read is not checked: the check is not whole.
     print_line();
     print_line();
@@ -157,6 +223,7 @@ void CHECKLINKS() {
     platform::input_line(word(60));
     return;
   }
+  run.lock.release();
   print_line();
   print_line();
   platform::input_line(word(247));
