@@ -2,26 +2,40 @@
 // in-process on small databases with planted faults (each run answers the
 // questions it must ask; a run that asks one more or one less ends with the
 // script's wrong answer to the closing prompt or with the script used up),
-// and rlutil5 headless with the shipped word file.
+// the check beside another program's work (the data directory's lock of the
+// works that change records, taken at the first repair; repairs made on the
+// records as another program left them), and rlutil5 headless with the
+// shipped word file.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
+#include "data/record_io.h"
 #include "data/text.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "platform/host_io.h"
 #include "platform/idle.h"
 #include "platform/program_end.h"
+#include "platform/record_manager.h"
+#include "tests/support/change_lock_holder.h"
+#include "tests/support/change_lock_probe.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
 #include "tests/support/held_lock.h"
 #include "tests/support/linked_records.h"
+#include "tests/support/lock_at_question.h"
+#include "tests/support/other_program.h"
 #include "tests/support/record_db.h"
+#include "tests/support/samples.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/util_dir.h"
 #include "utilities/child_order.h"
 #include "utilities/pieces.h"
@@ -369,6 +383,374 @@ TEST_F(LinkCheck, APersonFileInUseStopsTheCheck) {
   EXPECT_FALSE(shows(r, "W247"));
   EXPECT_FALSE(shows(r, "GETEQUAL STAT="));
   EXPECT_EQ(std::string(stored_person(1).title, 7), "Farmer\x1f");
+}
+
+// ---- Beside another program ----------------------------------------------
+
+// The row the program waits on, at each of its waits for the user, and
+// whether another program could have taken the data directory's lock then.
+struct WaitSeen {
+  std::string row;
+  bool lock_free;
+};
+
+// `count` lines of a screen dump from the first one that begins with
+// `first` on; none when no line begins so.
+std::vector<std::string> lines_from(const std::string& screen, const std::string& first, size_t count) {
+  for (int row = 1; row <= 25; ++row) {
+    if (test_support::dump_line(screen, row).rfind(first, 0) != 0) continue;
+    std::vector<std::string> out;
+    for (int r = row; r <= 25 && out.size() < count; ++r) out.push_back(test_support::dump_line(screen, r));
+    return out;
+  }
+  return {};
+}
+
+const char* const kGoneLine = "Not done: another program has changed the records since the check read them.";
+
+// The program waits for an answer typed after `prompt` (the question's
+// word), on the row of the cursor; `row_above` (when given) is the row
+// above it.
+std::function<bool()> asked(const std::string& prompt, const std::string& row_above = "") {
+  return [=] {
+    const int row = platform::cursor_row();
+    return test_support::row_text(row).rfind(prompt, 0) == 0 &&
+           (row_above.empty() || (row > 1 && test_support::row_text(row - 1) == row_above));
+  };
+}
+
+// Five questions, and no fault that is repaired without one: a marriage
+// link past the last marriage (W212), a place that is missing (W226), a
+// parents' family past the last (W222), and in the marriage pass a child
+// past the last person (W243) whose record is then not found (W246).
+void add_five_questions() {
+  auto add_person = [](int32_t n, const PERSONREC& p) { ASSERT_EQ(record_db::insert_person(n, p), 0) << n; };
+  add_person(1, person("John Smith", 'M', {5}));
+  PERSONREC mary = person("Mary Jones", 'F');
+  set_link(mary.places[0], 9);
+  add_person(2, mary);
+  add_person(3, person("Ann Smith", 'F', {}, 7));
+  add_person(4, person("Bob Brown", 'M', {1}));
+  add_person(5, person("Eve Brown", 'F', {1}));
+  ASSERT_EQ(test_support::insert_marriage(1, blank_marriage(4, 5, {6})), 0);
+}
+
+class LinkCheckLock : public LinkCheck {
+ protected:
+  // CHECKLINKS as check() runs it, noting each wait (the question of an
+  // ActionAtQuestion is asked before every wait; this one never says yes).
+  RoutineRun check_seen(const std::string& answers) {
+    seen.clear();
+    const test_support::ActionAtQuestion probe(
+        [this] {
+          seen.push_back({test_support::row_text(platform::cursor_row()), test_support::change_lock_free(db.dir())});
+          return false;
+        },
+        [] {});
+    return check(answers);
+  }
+  // Whether the lock was free at every wait on a row that begins with `row`
+  // (of which there is at least one).
+  ::testing::AssertionResult free_at(const std::string& row, bool free) const {
+    int waits = 0;
+    for (const WaitSeen& w : seen) {
+      if (w.row.rfind(row, 0) != 0) continue;
+      ++waits;
+      if (w.lock_free != free) return ::testing::AssertionFailure() << "at \"" << w.row << "\" the lock is "
+                                                                    << (w.lock_free ? "free" : "held");
+    }
+    if (waits == 0) return ::testing::AssertionFailure() << "no wait at " << row;
+    return ::testing::AssertionSuccess();
+  }
+  // The first repair meets another program's lock; `silent`: one without a question.
+  void refused_at_first_repair(bool silent);
+
+  std::vector<WaitSeen> seen;
+};
+
+// A check that answers No to every question changes nothing and never
+// holds the lock, so it bars no other program's work; nor does another
+// program's work holding the lock bar it: it reads to its end.
+TEST_F(LinkCheckLock, NoToEveryQuestionNeverTakesTheLock) {
+  add_five_questions();
+  const std::string no_five = "N{ENTER}N{ENTER}N{ENTER}N{ENTER}N{ENTER}";
+  const int writes = platform::host_io::calls(platform::host_io::Op::kDbWrite);
+  const RoutineRun r = check_seen(no_five);
+  EXPECT_EQ(platform::host_io::calls(platform::host_io::Op::kDbWrite), writes) << r.screen;
+  EXPECT_GT(seen.size(), 5u);
+  for (const WaitSeen& w : seen) EXPECT_TRUE(w.lock_free) << w.row;
+  EXPECT_TRUE(shows(r, "W247")) << r.screen;
+
+  const test_support::ChangeLockHolder other(test_support::change_lock_path(db.dir()));
+  const RoutineRun beside = check(no_five);
+  EXPECT_TRUE(shows(beside, "W247")) << beside.screen;
+  EXPECT_FALSE(shows(beside, "The link check stopped")) << beside.screen;
+  EXPECT_EQ(link_of(stored_person(2).places[0]), 9);
+}
+
+// The first repair takes the lock: it is free at the questions before and
+// at the one that is answered yes, held at every question after, and let go
+// before the last screen waits for Enter, however the check ends: finished,
+// stopped by Esc, or stopped by a repair that cannot be written.
+TEST_F(LinkCheckLock, TheFirstRepairTakesTheLockForTheRestOfTheCheck) {
+  add_five_questions();
+  const struct {
+    const char* name;
+    const char* answers;
+    bool disk_full;
+    const char* last_prompt;
+    std::vector<const char*> later_questions;
+  } cases[] = {
+      {"finished", "N{ENTER}Y{ENTER}N{ENTER}N{ENTER}N{ENTER}", false, "W247", {"W222", "W243", "W246"}},
+      {"Esc", "N{ENTER}Y{ENTER}N{ENTER}{NOW}{ESC}", false, "W247", {"W222"}},
+      {"stopped", "N{ENTER}Y{ENTER}", true, "W60", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.disk_full) platform::host_io::fail(platform::host_io::Op::kDbWrite, 1, ENOSPC, -1);
+    const RoutineRun r = check_seen(c.answers);
+    platform::host_io::reset();
+    EXPECT_TRUE(free_at("W212", true)) << r.screen;
+    EXPECT_TRUE(free_at("W226", true));
+    for (const char* question : c.later_questions) EXPECT_TRUE(free_at(question, false));
+    EXPECT_TRUE(free_at(c.last_prompt, true)) << r.screen;
+    EXPECT_TRUE(test_support::change_lock_free(db.dir()));
+    EXPECT_EQ(link_of(stored_person(2).places[0]), c.disk_full ? 9 : 0);
+    // Back as it was for the next case.
+    PERSONREC mary = stored_person(2);
+    set_link(mary.places[0], 9);
+    sb.PERSON = mary;
+    UPDATEPERSON();
+    ASSERT_EQ(sb.STAT, 0);
+  }
+}
+
+// A repair made without a question (a character 31) takes the lock too.
+TEST_F(LinkCheckLock, ARepairWithoutAQuestionTakesTheLock) {
+  PERSONREC john = person("John Smith", 'M');
+  text::set_field(john.title, "Farmer\x1f");
+  add(1, john);
+  PERSONREC mary = person("Mary Jones", 'F');
+  set_link(mary.places[0], 9);
+  add(2, mary);
+  const RoutineRun r = check_seen("N{ENTER}");
+  EXPECT_TRUE(free_at("W226", false)) << r.screen;
+  EXPECT_TRUE(free_at("W247", true));
+  EXPECT_EQ(std::string(stored_person(1).title, 7), "Farmer ");
+}
+
+// Another program's work holds the lock at the first repair, asked or not
+// (a character 31 in the title is mended without a question): after the
+// busy wait the check stops there, before it has written anything, says
+// why, and waits for Enter; it never says it finished.
+void LinkCheckLock::refused_at_first_repair(bool silent) {
+  PERSONREC john = person("John Smith", 'M');
+  if (!silent) set_link(john.places[0], 9);
+  text::set_field(john.title, silent ? "Farmer\x1f" : "Farmer");
+  add(1, john);
+  const test_support::ChangeLockHolder other(test_support::change_lock_path(db.dir()));
+  const int writes = platform::host_io::calls(platform::host_io::Op::kDbWrite);
+  set_next_records();
+  const RoutineRun r = test_support::run_routine(silent ? "b{ENTER}" : "bY{ENTER}{ENTER}", util::CHECKLINKS);
+  ASSERT_EQ(r.status, 0) << r.error << r.screen;
+  EXPECT_EQ(r.events_left, 0u);
+  const std::string first = silent ? "  1 W233" : "W226 Y";
+  std::vector<std::string> expected = {
+      first,
+      "",
+      "",
+      "The link check stopped before its first repair: nothing is changed.",
+      "Another program is changing the records of this data directory.",
+      "Try again when that program has ended.",
+      "W60"};
+  if (!silent) expected.insert(expected.begin() + 1, "W233");
+  EXPECT_EQ(lines_from(r.screen, first, expected.size()), expected) << r.screen;
+  EXPECT_FALSE(shows(r, "W247"));
+  EXPECT_FALSE(shows(r, "W213"));
+  EXPECT_EQ(platform::host_io::calls(platform::host_io::Op::kDbWrite), writes);
+  const PERSONREC after = stored_person(1);
+  EXPECT_EQ(link_of(after.places[0]), silent ? 0 : 9);
+  EXPECT_EQ(std::string(after.title, 7), silent ? "Farmer\x1f" : "Farmer ");
+}
+
+TEST_F(LinkCheckLock, AnotherProgramsLockAtTheFirstRepairStopsTheCheck) { refused_at_first_repair(false); }
+TEST_F(LinkCheckLock, AnotherProgramsLockAtTheFirstSilentRepairStopsTheCheck) { refused_at_first_repair(true); }
+
+// Another program adds records while the check waits at its first question:
+// the marriage that a link named past the last one now names the person, so
+// the link is kept; the person and the marriage added are checked too.
+TEST_F(LinkCheckLock, RecordsAddedMeanwhileAreChecked) {
+  add(1, person("John Smith", 'M', {1}));  // marriage 1 is past the last
+  platform::record_manager_restart();
+  test_support::OtherProgram other(db.dir(), {[] {
+    PERSONREC mary = person("Mary Jones", 'F', {1});
+    set_link(mary.sources[0], 8);  // no such source: asked at Mary
+    ASSERT_EQ(record_db::insert_person(2, mary), 0);
+    MARRREC m = blank_marriage(1, 2);
+    set_link(m.places[0], 9);  // no such location: asked at the marriage
+    ASSERT_EQ(test_support::insert_marriage(1, m), 0);
+  }});
+  OPENFILES();
+  ASSERT_EQ(sb.OPENERR, 0);
+  const test_support::ActionAtQuestion at_question(asked("W212"), [&] { other.run(0); });
+  const RoutineRun r = check("Y{ENTER}N{ENTER}N{ENTER}");
+  ASSERT_TRUE(at_question.taken()) << r.screen;
+  EXPECT_EQ(lines_from(r.screen, "W212 Y", 2), (std::vector<std::string>{"W212 Y", kGoneLine})) << r.screen;
+  EXPECT_TRUE(shows(r, "W314")) << r.screen;
+  EXPECT_TRUE(shows(r, "W244")) << r.screen;
+  EXPECT_EQ(link_of(stored_person(1).families[0]), 1);
+}
+
+// Another program changes the family while the check asks whether to take a
+// wrong child out of it: the child is taken out of the family as it is now,
+// and the other program's change stays.
+TEST_F(LinkCheckLock, ARepairIsMadeOnTheRecordAsAnotherProgramLeftIt) {
+  ASSERT_EQ(test_support::insert_location(1, "Springfield"), 0);
+  add(1, person("John Smith", 'M', {1}));
+  add(2, person("Mary Jones", 'F', {1}));
+  add(3, person("Ann Smith", 'F'));  // no parents' family: a wrong child
+  add(4, person("Bob Smith", 'M', {}, 1));
+  add(1, blank_marriage(1, 2, {3, 4}));
+  platform::record_manager_restart();
+  test_support::OtherProgram other(db.dir(), {[] {
+    sb.XCODE = 1;
+    GETMARR();
+    ASSERT_EQ(sb.STAT, 0);
+    set_link(sb.MARR.places[0], 1);
+    UPDATEMARR();
+    ASSERT_EQ(sb.STAT, 0);
+  }});
+  OPENFILES();
+  ASSERT_EQ(sb.OPENERR, 0);
+  const test_support::ActionAtQuestion at_question(asked("W243"), [&] { other.run(0); });
+  const RoutineRun r = check("Y{ENTER}");
+  ASSERT_TRUE(at_question.taken()) << r.screen;
+  EXPECT_EQ(lines_from(r.screen, "W243 Y", 2), (std::vector<std::string>{"W243 Y", "W213"})) << r.screen;
+  const MARRREC m = stored_marriage(1);
+  EXPECT_EQ(children_of(m), std::vector<int32_t>{4});
+  EXPECT_EQ(link_of(m.places[0]), 1);
+}
+
+// rlutil5 (or rlged5) run headless in a data directory of rlutil5's first
+// start, while the link check runs in-process on the same record files (the
+// test words, no name code) and waits at a question whether to remove a
+// place link that names no location: what the other program does then. The
+// persons were born on 12 March 1884 and their first place links name
+// location 9, which is not there.
+class LinkCheckBesideRlutil5 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    options = test_support::first_util_start(dir);
+    test_support::reset_platform();
+    platform::record_manager_restart();
+    sb = SharedBlock{};
+    set_record_parameters();
+    sb.WORD = record_db::test_words();
+    sb.DATAPATH = dir.path() + "/";
+    sb.STAMPDATE = "20261218   ";
+    OPENFILES();
+    ASSERT_EQ(sb.OPENERR, 0);
+  }
+  void TearDown() override {
+    platform::record_manager_restart();
+    platform::file_close(kAuditChannel);
+  }
+  static void add_persons(int count) {
+    for (int32_t n = 1; n <= count; ++n) {
+      PERSONREC p = person("John Smith", 'M', {}, 0, "12 Mar 1884");
+      set_link(p.places[0], 9);
+      ASSERT_EQ(record_db::insert_person(n, p), 0);
+    }
+    set_next_records();
+  }
+  // The check with `answers`; rlutil5 runs with `keys` at the question and
+  // ends with `other_status`.
+  RoutineRun check_beside(const std::string& answers, const std::function<bool()>& at_question,
+                          const std::string& keys, int other_status = 0) {
+    const test_support::ActionAtQuestion other_program(
+        at_question, [&] { other = test_support::run_headless("rlutil5", keys, options); });
+    RoutineRun r = test_support::run_routine("b" + answers + "{ENTER}", util::CHECKLINKS);
+    EXPECT_TRUE(other_program.taken()) << r.screen;
+    EXPECT_EQ(other.status, other_status) << other.err << other.screen;
+    EXPECT_EQ(r.status, 0) << r.error << r.screen;
+    EXPECT_EQ(r.events_left, 0u);
+    return r;
+  }
+  static std::string birth(const PERSONREC& p) { return text::rtrim(std::string(p.dates[0], 15)); }
+
+  test_support::TempDir dir;
+  test_support::ProgramOptions options;
+  test_support::ProgramRun other;
+};
+
+// rlutil5 converts the dates at the check's first question: the place link
+// is removed from the person as the conversion left it, and the converted
+// date stays.
+TEST_F(LinkCheckBesideRlutil5, TheDateConversionsChangeStays) {
+  add_persons(1);
+  const RoutineRun r = check_beside("Y{ENTER}", asked("W226"), "dY{ENTER}2{ENTER}11{ENTER}e");  // format 2 to 11
+  EXPECT_EQ(lines_from(r.screen, "W226 Y", 2), (std::vector<std::string>{"W226 Y", "W213"})) << r.screen;
+  const PERSONREC john = stored_person(1);
+  EXPECT_EQ(birth(john), "1884-03-12");
+  EXPECT_EQ(link_of(john.places[0]), 0);
+}
+
+// Once the check has made a repair it holds the lock: the date conversion
+// started at its next question waits, is refused before it changes
+// anything and says why (its script ends there, at the Enter that the
+// refusal waits for), and the check goes on with its repairs.
+TEST_F(LinkCheckBesideRlutil5, TheDateConversionIsRefusedAfterTheFirstRepair) {
+  add_persons(2);
+  const RoutineRun r = check_beside("Y{ENTER}Y{ENTER}", asked("W226", "  2 W225"), "dY{ENTER}2{ENTER}11{ENTER}",
+                                    platform::kExitScriptExhausted);
+  EXPECT_NE(other.screen.find("Nothing is changed."), std::string::npos) << other.screen;
+  EXPECT_NE(other.screen.find("Another program is changing the records of this data directory."), std::string::npos)
+      << other.screen;
+  for (int32_t n : {1, 2}) {
+    const PERSONREC p = stored_person(n);
+    EXPECT_EQ(birth(p), "12 Mar 1884") << n;
+    EXPECT_EQ(link_of(p.places[0]), 0) << n;
+  }
+  EXPECT_TRUE(r.screen.find("W247") != std::string::npos) << r.screen;
+}
+
+// rlged5 imports a GEDCOM file while the check waits at its question and
+// then answers no: the import lands whole, as beside any program that only
+// reads.
+TEST_F(LinkCheckBesideRlutil5, AnImportLandsBesideACheckThatAnswersNo) {
+  add_persons(1);
+  dir.write("LANGUAGE.RLE", test_support::read_file(std::string(RL_SOURCE_DIR) + "/words/LANGUAGE.RLE"));
+  dir.write("small.ged", test_support::read_file(test_support::gedcom_fixture("small.ged")));
+  const std::string import =
+      "I{ENTER}C{ENTER}{ENTER}small.ged{ENTER}"  // the file in the data directory
+      "{ENTER}N{ENTER}{ENTER}0{ENTER}{ENTER}"    // notes, format 1, titles, places
+      "Y{ENTER}{ENTER}";                         // add to the persons; the Enter at the end
+  const test_support::ActionAtQuestion other_program(
+      asked("W226"), [&] { other = test_support::run_headless("rlged5", import, options); });
+  const RoutineRun r = test_support::run_routine("bN{ENTER}{ENTER}", util::CHECKLINKS);
+  ASSERT_TRUE(other_program.taken()) << r.screen;
+  EXPECT_EQ(other.status, 0) << other.err << other.screen;
+  EXPECT_NE(other.screen.find("The GEDCOM import is finished."), std::string::npos) << other.screen;
+  EXPECT_EQ(r.status, 0) << r.error << r.screen;
+  EXPECT_TRUE(r.screen.find("W247") != std::string::npos) << r.screen;
+  set_next_records();
+  EXPECT_EQ(sb.NEXTREC[1], 5);  // John and the three persons of the file
+  EXPECT_EQ(sb.NEXTREC[2], 2);
+  EXPECT_EQ(link_of(stored_person(1).places[0]), 9);
+}
+
+// rlutil5's own link check removes the link first: the check's repair finds
+// the fault gone, writes nothing and says so.
+TEST_F(LinkCheckBesideRlutil5, AnotherLinkCheckMendedTheFaultFirst) {
+  add_persons(1);
+  const int writes = platform::host_io::calls(platform::host_io::Op::kDbWrite);
+  const RoutineRun r = check_beside("Y{ENTER}", asked("W226"), "cbY{ENTER}{ENTER}e");
+  EXPECT_EQ(platform::host_io::calls(platform::host_io::Op::kDbWrite), writes);
+  EXPECT_EQ(lines_from(r.screen, "W226 Y", 2), (std::vector<std::string>{"W226 Y", kGoneLine})) << r.screen;
+  EXPECT_EQ(r.screen.find("W213"), std::string::npos);
+  const PERSONREC john = stored_person(1);
+  EXPECT_EQ(link_of(john.places[0]), 0);
+  EXPECT_EQ(birth(john), "12 Mar 1884");
 }
 
 // rlutil5 with the shipped word file: item C from the menu repairs the
