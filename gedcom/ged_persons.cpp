@@ -222,8 +222,7 @@ void end_of_individual(ImportSession& s) {
   if (sb.STAT == platform::kStatusDuplicateKey) {
     platform::print_line();
     platform::print_line("ERROR - duplicate number.  Maybe gedcom file is CD-ROM type 3 and not PAF 2.1");
-    platform::pause_seconds(6);
-    import_stop(s, StopEnd::kToDos);
+    import_stop(s, StopEnd::kToDos, 6);
   }
   stop_unless_stored(s, "person" + platform::number_text(in_hand.number));
 }

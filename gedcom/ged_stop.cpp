@@ -15,7 +15,7 @@
 
 using text::word;
 
-void import_stop(ImportSession& s, StopEnd end) {
+void import_stop(ImportSession& s, StopEnd end, double pause) {
   s.stopped = true;
   if (s.in_transaction) {
     call_manager(platform::kOpAbortTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
@@ -35,6 +35,7 @@ void import_stop(ImportSession& s, StopEnd end) {
   CLOSEFILES();
   platform::file_close_all();
   platform::print_line("Import stopped: nothing from this GEDCOM file was added to the database.");
+  if (pause > 0) platform::pause_seconds(pause);
   if (end == StopEnd::kToDos) platform::end_program();
   platform::fatal_end();
 }
@@ -43,8 +44,7 @@ void import_fail(ImportSession& s, const std::string& message) {
   platform::beep();
   platform::print_line();
   platform::print_line(message);
-  platform::pause_seconds(4);
-  import_stop(s, StopEnd::kFatal);
+  import_stop(s, StopEnd::kFatal, 4);
 }
 
 void import_wrong_format(ImportSession& s, size_t second_word) {
@@ -53,8 +53,7 @@ void import_wrong_format(ImportSession& s, size_t second_word) {
   platform::print_line(word(208));
   platform::print_line(word(second_word));
   platform::beep();
-  platform::pause_seconds(12);
-  import_stop(s, StopEnd::kToDos);
+  import_stop(s, StopEnd::kToDos, 12);
 }
 
 namespace {
@@ -82,8 +81,7 @@ void stop_unless_locked(ImportSession& s, const std::string& what) {
 void log_failed(ImportSession& s) {
   platform::print_line();
   platform::print_line("ERROR - GED.LST cannot be written: " + s.log.failure());
-  platform::pause_seconds(4);
-  import_stop(s, StopEnd::kFatal);
+  import_stop(s, StopEnd::kFatal, 4);
 }
 
 void import_past_largest_number(ImportSession& s, int file) {

@@ -9,12 +9,17 @@ struct ImportSession;
 
 // How the program ends after the stop: to DOS, or as after a fatal error.
 enum class StopEnd { kToDos, kFatal };
-[[noreturn]] void import_stop(ImportSession& s, StopEnd end);
+// The last line, which says that nothing of the file was added, is printed
+// after the record files are closed (what the closes report stands above
+// it); then `pause` seconds pass, so that the message above it and the line
+// itself can be read before the program ends and its screen goes.
+[[noreturn]] void import_stop(ImportSession& s, StopEnd end, double pause = 0);
 // Stops the import as failed after an error: a beep, a blank line, the
-// message and four seconds to read it.
+// message, the last line and four seconds to read them.
 [[noreturn]] void import_fail(ImportSession& s, const std::string& message);
 // A file that does not end as the chosen format's files do: words 208 and
-// `second_word` with two beeps, twelve seconds to read them, back to DOS.
+// `second_word` with two beeps, the last line, twelve seconds to read them,
+// back to DOS.
 [[noreturn]] void import_wrong_format(ImportSession& s, size_t second_word);
 // After an insert or an update of the record layer, which has shown its own
 // diagnostic: any status but success stops the import (`what` names the
@@ -31,7 +36,7 @@ void stop_unless_read(ImportSession& s, const std::string& what);
 void stop_unless_locked(ImportSession& s, const std::string& what);
 // GED.LST could not be written (s.log.failure() tells why): a log that lost
 // an entry would tell the user of fewer changes than the import made, so the
-// import stops, after the message and four seconds to read it.
+// import stops: the message, the last line and four seconds to read them.
 [[noreturn]] void log_failed(ImportSession& s);
 // The import would give a person (file 1) or a family (file 2) a record
 // number above kLargestRecordNumber (ged_ids.h).

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/screen_seen.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -30,6 +31,7 @@ struct ConsoleState {
   // row 24 or 25 does not scroll by itself.
   bool wrap_pending = false;
   uint64_t scrolls = 0;  // rows scrolled so far (for input_line's Backspace)
+  double printed_at = 0;  // when the last text was printed (hold_last_words)
 };
 
 ConsoleState& state() {
@@ -164,6 +166,7 @@ void print(std::string_view text) {
     }
   }
   video_touch();
+  s.printed_at = now_seconds();
 }
 
 void print_line(std::string_view text) {
@@ -276,6 +279,7 @@ std::string input_line(std::string_view prompt) {
   }
   new_line();
   show_cursor(was_visible);
+  note_screen_seen();  // the echo is the user's own typing
   return line;
 }
 
@@ -288,6 +292,7 @@ void pause_seconds(double seconds) {
     return;
   }
   backend().refresh();
+  note_screen_seen();
   if (clock_virtual()) {
     // Only input that is deliverable now (a {NOW} event) can end the pause.
     if (!poll_key().empty()) return;
@@ -302,6 +307,16 @@ void pause_seconds(double seconds) {
     backend().refresh();
     sleep_for(left < 0.02 ? left : 0.02);
   }
+}
+
+void hold_last_words(double seconds) {
+  if (!unseen_words()) return;
+  // Counted from the last print; words that came otherwise (cells written
+  // directly) since then have been there for an unknown time: from now.
+  const double printed_at = state().printed_at;
+  const double since = printed_at >= screen_seen_at() ? printed_at : now_seconds();
+  const double left = since + seconds - now_seconds();
+  if (left > 0) pause_seconds(left);
 }
 
 std::string number_text(double value) { return str_number(value) + " "; }
@@ -379,6 +394,7 @@ void console_reset() {
   ConsoleState& s = state();
   s = ConsoleState{};
   video_reset();
+  note_screen_seen();  // nothing to read on the blank screen of the start
   set_screen_device(&print);  // SCRN: output goes through the console
 }
 

@@ -68,6 +68,13 @@ std::string read_key();
 // n <= 0 (SLEEP without a time) waits for a key.
 void pause_seconds(double seconds);
 
+// Keeps a program's last words on the screen before it leaves it: when the
+// screen shows words that it did not show when the program last waited for
+// the user (screen_seen.h), pauses until `seconds` have passed since the
+// last text was printed; else returns at once. A key ends the wait as it
+// ends any pause, and on the virtual clock it costs no real time.
+void hold_last_words(double seconds);
+
 // Numbers as the console prints them: PRINT n gives a blank or a minus
 // sign, the digits, and a trailing blank ("5" prints as " 5 ").
 std::string number_text(double value);

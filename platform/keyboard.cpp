@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/idle.h"
+#include "platform/screen_seen.h"
 
 namespace platform {
 namespace {
@@ -52,6 +53,7 @@ Key poll_key() {
 void wait_input() {
   before_wait();
   backend().refresh();
+  note_screen_seen();
   backend().pump_wait();
 }
 

@@ -29,6 +29,10 @@
 namespace platform {
 namespace {
 
+// How long a program's last words stay on the screen at least before an end
+// takes the screen away.
+constexpr double kLastWordsSeconds = 3;
+
 std::string& command_line_text() {
   static std::string text;
   return text;
@@ -180,6 +184,21 @@ int run_program(int argc, char** argv, void (*program)()) {
     runtime_error_end(runtime_error_message(51), std::string(" (") + e.what() + ")");
   } catch (...) {
     runtime_error_end(runtime_error_message(51), "");
+  }
+
+  // An end to the system, a fatal end and a run-time error leave the
+  // terminal's screen, and what the program printed last goes with it: it
+  // stays until it has been on the screen long enough to be read. A return
+  // to the main menu hands the screen to the next program at once; Ctrl-C
+  // and a key script that ran out or cannot be read end without a wait.
+  const bool leaves_screen =
+      !to_main_menu && (status == kExitNormal || status == kExitFatal || status == kExitRuntimeError);
+  if (leaves_screen) {
+    try {
+      hold_last_words(kLastWordsSeconds);
+    } catch (...) {
+      // Ctrl-C or a lost terminal ends the wait; the program has ended as it did.
+    }
   }
 
   try {

@@ -11,7 +11,10 @@ namespace platform {
 // ExitStatus). A std::exception that escapes the program is a run-time
 // error. With no key script and no terminal the reason goes to standard
 // error and the status is 4. On a return to RL5MAIN outside a headless run
-// the process is replaced by it (when there is one).
+// the process is replaced by it (when there is one). Before a normal end, a
+// fatal end or a run-time error leaves the screen, what the program printed
+// since it last waited for the user stays on it until it has stood there 3
+// seconds (console.h: hold_last_words); a return to RL5MAIN does not wait.
 int run_program(int argc, char** argv, void (*program)());
 
 // The command line after the program name, as DOS would give it (the
