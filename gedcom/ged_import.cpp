@@ -47,9 +47,7 @@ void lock_and_number(ImportSession& s) {
 // Another program's work keeps the data directory's lock of the works that
 // change records (or it cannot be had): the import adds nothing.
 [[noreturn]] void refused(ImportSession& s, const ChangeLock& lock) {
-  std::string message = "ERROR - " + lock.refusal() + ".";
-  if (!lock.advice().empty()) message += " " + lock.advice();
-  import_fail(s, message);
+  import_fail(s, "ERROR - " + lock.refusal() + ".", lock.advice());
 }
 
 }  // namespace
@@ -71,8 +69,7 @@ void run_import(ImportSession& s) {
   transaction(platform::kOpBeginTransaction);
   if (sb.STAT != 0) {
     platform::print_line("ERROR - begin transaction STAT=" + platform::number_text(sb.STAT));
-    platform::pause_seconds(4);
-    import_stop(s, StopEnd::kFatal);
+    import_stop(s, StopEnd::kFatal, 4);
   }
   s.in_transaction = true;
   lock_and_number(s);
@@ -83,9 +80,8 @@ void run_import(ImportSession& s) {
   if (sb.STAT != 0) {
     platform::print_line();
     platform::print_line("ERROR - end transaction STAT=" + platform::number_text(sb.STAT));
-    platform::pause_seconds(4);
     transaction(platform::kOpAbortTransaction);
-    import_stop(s, StopEnd::kFatal);
+    import_stop(s, StopEnd::kFatal, 4);
   }
   s.committed = true;
   ENDIMPORT();

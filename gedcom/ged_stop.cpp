@@ -40,10 +40,11 @@ void import_stop(ImportSession& s, StopEnd end, double pause) {
   platform::fatal_end();
 }
 
-void import_fail(ImportSession& s, const std::string& message) {
+void import_fail(ImportSession& s, const std::string& message, const std::string& advice) {
   platform::beep();
   platform::print_line();
   platform::print_line(message);
+  if (!advice.empty()) platform::print_line(advice);
   import_stop(s, StopEnd::kFatal, 4);
 }
 

@@ -15,8 +15,9 @@ enum class StopEnd { kToDos, kFatal };
 // itself can be read before the program ends and its screen goes.
 [[noreturn]] void import_stop(ImportSession& s, StopEnd end, double pause = 0);
 // Stops the import as failed after an error: a beep, a blank line, the
-// message, the last line and four seconds to read them.
-[[noreturn]] void import_fail(ImportSession& s, const std::string& message);
+// message (and `advice` on a line of its own, when there is any), the last
+// line and four seconds to read them.
+[[noreturn]] void import_fail(ImportSession& s, const std::string& message, const std::string& advice = {});
 // A file that does not end as the chosen format's files do: words 208 and
 // `second_word` with two beeps, the last line, twelve seconds to read them,
 // back to DOS.

@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/idle.h"
 #include "shared/dos_file.h"
+#include "tests/support/change_lock_holder.h"
 #include "tests/support/fields.h"
 #include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
@@ -371,6 +372,28 @@ TEST(GedImport, AFileThatAnotherProgramKeepsStopsTheImportByItsName) {
               std::string::npos);
     EXPECT_EQ(ged_dump_database(dir), before);
   }
+}
+
+// Another program's work that changes records holds the data directory's
+// lock past the wait when the import begins: the import adds nothing, and
+// says why above its last line.
+TEST(GedImport, AnotherProgramChangingTheRecordsStopsTheImport) {
+  TempDir dir;
+  ASSERT_TRUE(ged_import_text(dir, "0 HEAD\n0 @I1@ INDI\n1 NAME Kept /Person/\n0 TRLR\n").committed);
+  const std::string before = ged_dump_database(dir);
+  const test_support::ChangeLockHolder other(test_support::change_lock_path(dir.path()));
+  GedImportResult r = ged_import_text(dir, kPersons);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_FALSE(r.committed);
+  int row = 1;
+  while (row < 23 && test_support::dump_line(r.run.screen, row).rfind("ERROR - ", 0) != 0) ++row;
+  EXPECT_EQ(test_support::dump_line(r.run.screen, row),
+            "ERROR - another program is changing the records of this data directory.")
+      << r.run.screen;
+  EXPECT_EQ(test_support::dump_line(r.run.screen, row + 1), "Try again when that program has ended.");
+  EXPECT_EQ(test_support::dump_line(r.run.screen, row + 2),
+            "Import stopped: nothing from this GEDCOM file was added to the database.");
+  EXPECT_EQ(ged_dump_database(dir), before);
 }
 
 TEST(GedImport, StopRemovesTheNoteFilesItCreated) {
