@@ -10,10 +10,16 @@
 // file of its own in the same directory, made without a name (O_TMPFILE)
 // where the file system allows it, else under a hidden name; at the commit
 // it is flushed to the disk, named, closed and renamed over the file, so
-// that the file is either as it was or the whole new output.
+// that the file is either as it was or the whole new output. Whether it
+// can be is found out when the output is opened, before anything is
+// written: where no new file may be made in the directory, or one may not
+// take the file's place (a directory with the sticky bit and another user's
+// file), the output is written over the file itself, as a plain OPEN would,
+// except that the file keeps its bytes until the first write.
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <unistd.h>
 
 #include <array>
@@ -40,11 +46,13 @@ enum class Device { kFile, kScreen, kPrinter, kNull };
 
 // An output that replaces a whole file: written to the channel's file, a new
 // one in the directory of `target`, which takes the target's place at the
-// commit.
+// commit; or, where it cannot, written over the target itself (`in_place`).
 struct Replacement {
   std::string target;       // the file replaced (links followed), a host path
   std::string temp;         // the new file's name once it has one; "" while it has none
   bool had_target = false;  // an earlier file was there
+  bool in_place = false;    // the channel's file is the target itself
+  bool cut = false;         // in place: the target's earlier bytes are gone (cut at the first write)
 };
 
 struct Channel {
@@ -340,11 +348,81 @@ int open_beside(Replacement& r, mode_t mode) {
   return fd;
 }
 
+// Removes the named new file of `r`, if it has one; true when no file of
+// that name is left.
+bool remove_beside(Replacement& r) {
+  if (r.temp.empty()) return true;
+  const bool removed = host_io::unlink(r.temp.c_str()) == 0 || errno == ENOENT;
+  if (removed) dir_listing::note_removed(r.temp);
+  r.temp.clear();
+  return removed;
+}
+
+// Whether a new file beside the earlier file `target` (its stat `st`) may
+// be renamed over it. The new file was made, so this user may write the
+// directory; in a directory with the sticky bit (as /tmp) the host lets a
+// user replace another's file only when he owns the directory or is
+// privileged (CAP_FOWNER), as for removing it (rename(2)). A directory whose
+// stat fails counts as one without the bit: the rename is tried, as when
+// nothing was known beforehand.
+bool may_take_place(const std::string& target, const struct stat& st) {
+  struct stat dir;
+  if (host_io::stat(host_parent(target).c_str(), &dir) != 0 || (dir.st_mode & S_ISVTX) == 0) return true;
+  const uid_t user = host_io::geteuid();
+  return user == st.st_uid || user == dir.st_uid || host_io::has_capability(CAP_FOWNER);
+}
+
+// The channel's file for an output over the earlier file `r.target` (its
+// stat `st`): a new file beside it where one can be made and can take its
+// place; else, where the directory takes no new file from this user (EACCES,
+// EPERM) or the new file could not take the target's place, the target
+// itself (`in_place`), which keeps its bytes until the first write. Any
+// other failure to make the new file (a full disk...) is the answer: -1 and
+// errno.
+int open_over_earlier(Replacement& r, const struct stat& st) {
+  const int beside = open_beside(r, st.st_mode & 0777);
+  if (beside >= 0) {
+    if (may_take_place(r.target, st)) return beside;
+    host_io::close(beside);
+    if (!remove_beside(r)) return -1;
+  } else if (errno != EACCES && errno != EPERM) {
+    return -1;
+  }
+  // No O_CREAT: the file is there, and in a directory with the sticky bit
+  // the host may refuse an O_CREAT open of another user's file. The links
+  // to it were followed already: a link put in its place since is refused
+  // (O_NOFOLLOW), not followed to a file the question never saw.
+  const int fd = host_io::open(r.target.c_str(), O_WRONLY | O_NOFOLLOW);
+  if (fd >= 0) r.in_place = true;
+  return fd;
+}
+
+// An output written over its target in place cuts the target's earlier
+// bytes at its first write (and at its commit when it wrote nothing).
+void cut_in_place(Channel& ch) {
+  Replacement* r = ch.replacing.get();
+  if (r == nullptr || !r->in_place || r->cut) return;
+  if (host_io::ftruncate(ch.fd, 0) != 0) raise_errno(errno);
+  r->cut = true;
+}
+
 // Puts the channel's new file in the target's place: its bytes on the disk,
 // a name for it (an unnamed one), the channel closed, the rename. A failure
 // raises and leaves what is done so far for give_up.
 void commit(Channel& ch) {
   Replacement& r = *ch.replacing;
+  if (r.in_place) {
+    // The bytes are in the file already: they go to the disk, and the
+    // channel is closed here, so that a failure of either leaves the
+    // channel to give_up, which tells what the file holds.
+    cut_in_place(ch);
+    if (host_io::fsync(ch.fd) != 0) raise_errno(errno);
+    const int fd = ch.fd;
+    ch.fd = -1;
+    if (host_io::close(fd) != 0) raise_errno(errno);
+    ch.replacing.reset();
+    return;
+  }
   if (ch.fd >= 0) {
     if (host_io::fsync(ch.fd) != 0) raise_errno(errno);
     if (r.temp.empty() &&
@@ -361,25 +439,23 @@ void commit(Channel& ch) {
 }
 
 // Gives up the channel's new file: an unnamed one goes with its descriptor,
-// a named one is removed. The target was never touched.
+// a named one is removed. The target was never touched, unless the output
+// was written over it in place and has cut it.
 UnfinishedOutput give_up(Channel& ch) {
   Replacement& r = *ch.replacing;
   if (ch.fd >= 0) host_io::close(ch.fd);
   ch.fd = -1;
   UnfinishedOutput out{r.had_target ? OutputLeft::kEarlierFile : OutputLeft::kNoFile, ""};
-  if (!r.temp.empty()) {
-    if (host_io::unlink(r.temp.c_str()) == 0 || errno == ENOENT) {
-      dir_listing::note_removed(r.temp);
-    } else {
-      out = {OutputLeft::kUnfinished, r.temp};
-    }
-  }
+  if (r.in_place && r.cut) out = {OutputLeft::kWrittenOver, r.target};
+  const std::string named = r.temp;
+  if (!remove_beside(r)) out = {OutputLeft::kUnfinished, named};
   ch.replacing.reset();
   return out;
 }
 
 int64_t host_length(Channel& ch) {
   if (ch.device != Device::kFile) return 0;
+  if (ch.replacing && ch.replacing->in_place && !ch.replacing->cut) return 0;  // its earlier bytes are not the output's
   struct stat st;
   if (host_io::fstat(ch.fd, &st) != 0) raise_errno(errno);
   return st.st_size;
@@ -471,11 +547,11 @@ void file_open_replacing(std::string_view dos_name, int channel) {
   } else if (!is_directory(host_parent(r->target))) {
     raise_missing(r->target);
   }
-  const int fd = open_beside(*r, r->had_target ? st.st_mode & 0777 : 0666);
+  const int fd = r->had_target ? open_over_earlier(*r, st) : open_beside(*r, 0666);
   if (fd < 0) raise_for(errno, r->target);
   // The new file gets the earlier one's permission bits where the host
   // lets it (its creation took the umask off them).
-  if (r->had_target) host_io::fchmod(fd, st.st_mode & 0777);
+  if (r->had_target && !r->in_place) host_io::fchmod(fd, st.st_mode & 0777);
   take_file(*ch, fd, FileMode::kOutput);
   ch->path = r->target;
   ch->replacing = std::move(r);
@@ -681,6 +757,7 @@ void file_print(int channel, std::string_view text) {
     case Device::kPrinter: printer_write(ch.printer, text); return;
     case Device::kFile: break;
   }
+  cut_in_place(ch);
   write_all(ch.fd, text);
   ch.pos += static_cast<int64_t>(text.size());
 }
@@ -690,6 +767,7 @@ void file_truncate(int channel, int64_t length) {
   if (ch.mode != FileMode::kOutput && ch.mode != FileMode::kAppend) runtime_error(54);
   if (ch.device != Device::kFile) return;
   if (length < 0) runtime_error(5);
+  cut_in_place(ch);
   if (host_io::ftruncate(ch.fd, length) != 0) raise_errno(errno);
   if (ch.pos > length) ch.pos = length;
   // Output goes on at the new end (an append channel's writes always do).
