@@ -8,14 +8,15 @@
 //
 // An output that replaces a whole file (file_open_replacing) is written to a
 // file of its own in the same directory, made without a name (O_TMPFILE)
-// where the file system allows it, else under a hidden name; at the commit
-// it is flushed to the disk, named, closed and renamed over the file, so
-// that the file is either as it was or the whole new output. Whether it
-// can be is found out when the output is opened, before anything is
-// written: where no new file may be made in the directory, or one may not
-// take the file's place (a directory with the sticky bit and another user's
-// file), the output is written over the file itself, as a plain OPEN would,
-// except that the file keeps its bytes until the first write.
+// where the file system allows it, else under a hidden name
+// (hidden_outputs.h); at the commit it is flushed to the disk, named, closed
+// and renamed over the file, so that the file is either as it was or the
+// whole new output. Whether it can be is found out when the output is
+// opened, before anything is written: where no new file may be made in the
+// directory, or one may not take the file's place (a directory with the
+// sticky bit and another user's file), the output is written over the file
+// itself, as a plain OPEN would, except that the file keeps its bytes until
+// the first write.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -31,6 +32,7 @@
 
 #include "platform/dir_listing.h"
 #include "platform/dos_names.h"
+#include "platform/hidden_outputs.h"
 #include "platform/host_io.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"
@@ -319,18 +321,22 @@ bool create_file(Channel& ch, std::string_view dos_name) {
 
 // A name in the target's directory that no file has, made by `make` (which
 // answers as open() does and fails with EEXIST for a name that is taken).
-// The name is hidden and tells whose it is: ".NAME.rl-PID-N".
+// The name is hidden and tells whose it is: ".NAME.rl-PID-N". It is held
+// (hidden_outputs::hold) from before it is made until the output lets it go,
+// so that an end of the program by a signal or an exit removes it.
 int take_free_name(Replacement& r, const std::function<int(const std::string&)>& make) {
-  const std::string dir = host_parent(r.target);
-  const std::string base = r.target.substr(r.target.find_last_of('/') + 1);
   for (int n = 0; n < 100; ++n) {
-    const std::string name = dir + "/." + base + ".rl-" + std::to_string(getpid()) + "-" + std::to_string(n);
+    const std::string name = hidden_outputs::name_beside(r.target, n);
+    const bool held = hidden_outputs::hold(name);
     const int rc = make(name);
     if (rc >= 0) {
       r.temp = name;
       dir_listing::note_created(name);
       return rc;
     }
+    const int error = errno;
+    if (held) hidden_outputs::let_go(name);
+    errno = error;
     if (errno != EEXIST) return -1;
   }
   return -1;
@@ -348,12 +354,13 @@ int open_beside(Replacement& r, mode_t mode) {
   return fd;
 }
 
-// Removes the named new file of `r`, if it has one; true when no file of
-// that name is left.
+// Removes the named new file of `r`, if it has one, and lets go of it;
+// true when no file of that name is left.
 bool remove_beside(Replacement& r) {
   if (r.temp.empty()) return true;
   const bool removed = host_io::unlink(r.temp.c_str()) == 0 || errno == ENOENT;
   if (removed) dir_listing::note_removed(r.temp);
+  hidden_outputs::let_go(r.temp);
   r.temp.clear();
   return removed;
 }
@@ -434,6 +441,7 @@ void commit(Channel& ch) {
   }
   if (host_io::rename(r.temp.c_str(), r.target.c_str()) != 0) raise_for(errno, r.target);
   dir_listing::note_removed(r.temp);
+  hidden_outputs::let_go(r.temp);
   if (!r.had_target) dir_listing::note_created(r.target);
   ch.replacing.reset();
 }
@@ -547,6 +555,9 @@ void file_open_replacing(std::string_view dos_name, int channel) {
   } else if (!is_directory(host_parent(r->target))) {
     raise_missing(r->target);
   }
+  // Hidden files that earlier outputs into this directory left when their
+  // programs were killed go first.
+  hidden_outputs::remove_abandoned(host_parent(r->target));
   const int fd = r->had_target ? open_over_earlier(*r, st) : open_beside(*r, 0666);
   if (fd < 0) raise_for(errno, r->target);
   // The new file gets the earlier one's permission bits where the host

@@ -38,7 +38,9 @@ void file_open_temporary(int channel, int record_length);
 // its place (a rename: a link stays a link and names the new content; the
 // earlier file's permission bits are kept). The new file has no name while
 // it is written where the host allows it, so that a program that ends
-// before its output is whole leaves nothing behind.
+// before its output is whole leaves nothing behind; elsewhere its hidden
+// name goes when the program ends (hidden_outputs.h), and hidden files of
+// killed programs in the directory are removed first.
 // Whether the new file can take the earlier file's place is decided here,
 // before anything is written: where this user may make no new file in the
 // directory, or may not replace the file (another user's file in a
