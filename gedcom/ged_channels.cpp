@@ -21,12 +21,12 @@ platform::FileRefusal open_typed_file(const std::string& dos_name, platform::Fil
       platform::file_open(dos_name, platform::FileMode::kBinary, channel);
     } else {
       // Written beside the file it replaces, which stays as it is until the
-      // output is whole.
+      // output is whole; or over it in place where no file beside it may
+      // take its place (decided now, before anything is written).
       platform::file_open_replacing(dos_name, channel);
     }
   } catch (const platform::RuntimeError& e) {
-    // The file could be written, but not a new one beside it (a directory
-    // this user may not write, a full disk).
+    // The file could be written, but not a new one beside it (a full disk).
     if (e.code == platform::kErrorPermissionDenied) return platform::FileRefusal::kNoPermission;
     if (e.code == platform::kErrorDiskFull) return platform::FileRefusal::kDiskFull;
     return platform::FileRefusal::kOther;

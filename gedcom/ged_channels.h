@@ -19,7 +19,8 @@ bool open_existing(const std::string& dos_name, platform::FileMode mode, int cha
 
 // Opens a file name as the user typed it on `channel`: for reading (binary)
 // or for writing (platform::file_open_replacing: the output replaces the
-// file only when it is closed whole; a device name takes it as it comes).
+// file only when it is closed whole, or is written over it in place where
+// it cannot; a device name takes it as it comes).
 // kNone when it is open; otherwise why it cannot be opened as asked, and
 // nothing is opened (a directory or a device is refused before it is
 // opened).

@@ -25,6 +25,11 @@
 // The file is written beside the one named (open_typed_file) and takes its
 // place only when it is whole, so a stopped export leaves an earlier file,
 // or the file a link names, byte for byte, and a new name without a file.
+// Where the file question found that no file beside it could take its place
+// (a directory this user may not write, another user's file in a directory
+// with the sticky bit), the export is written over the earlier file itself:
+// stopped before its first write it leaves that file as it was, after it
+// the last line says that the file holds an unfinished export.
 //
 // A write, flush or close of the GEDCOM file that fails (a full disk, an I/O
 // error, a printer that fails) stops the export the same way, with the
@@ -222,7 +227,8 @@ class Exporter {
     platform::print_line(shown);
     // What was written so far goes: a GEDCOM file without the records that
     // could not be read, or cut short by a write, would pass for the whole
-    // database. It was written beside the file named, which is as it was.
+    // database. It was written beside the file named, which is as it was
+    // (unless it was written over in place: the last line says so).
     const platform::UnfinishedOutput left = platform::file_close_unfinished(kGedFileChannel);
     platform::file_close_after_failure(kNoteFileChannel);  // open when a note file was being copied
     if (in_transaction_) transaction(platform::kOpAbortTransaction);
@@ -241,6 +247,7 @@ class Exporter {
       case platform::OutputLeft::kEarlierFile: return "Export stopped: " + name + " was kept as it was.";
       case platform::OutputLeft::kDevice:
         return "Export stopped: " + name + " is a device or pipe; nothing was removed from it.";
+      case platform::OutputLeft::kWrittenOver: return "Export stopped: " + name + " holds an unfinished export.";
       case platform::OutputLeft::kUnfinished: break;
     }
     return "Export stopped: the unfinished GEDCOM file " + platform::utf8_to_cp437(left.file) +

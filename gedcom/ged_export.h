@@ -21,7 +21,8 @@ GedSubmitter ask_submitter();
 // for the header's FILE line. Shows the progress; returns. A record that
 // cannot be read, or a GEDCOM file that cannot be written, stops the export:
 // the unfinished file is given up (an earlier file, a link and what it
-// names stay as they were; a device or pipe keeps what it got), the record
+// names stay as they were; a device or pipe keeps what it got; a file
+// written over in place keeps what it got after its first write), the record
 // files are closed, the last line says what is left, and the program ends
 // (after a read, as after a fatal error; after a write, by word 51 and
 // RL5MAIN).

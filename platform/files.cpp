@@ -8,12 +8,19 @@
 //
 // An output that replaces a whole file (file_open_replacing) is written to a
 // file of its own in the same directory, made without a name (O_TMPFILE)
-// where the file system allows it, else under a hidden name; at the commit
-// it is flushed to the disk, named, closed and renamed over the file, so
-// that the file is either as it was or the whole new output.
+// where the file system allows it, else under a hidden name
+// (hidden_outputs.h); at the commit it is flushed to the disk, named, closed
+// and renamed over the file, so that the file is either as it was or the
+// whole new output. Whether it can be is found out when the output is
+// opened, before anything is written: where no new file may be made in the
+// directory, or one may not take the file's place (a directory with the
+// sticky bit and another user's file), the output is written over the file
+// itself, as a plain OPEN would, except that the file keeps its bytes until
+// the first write.
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <unistd.h>
 
 #include <array>
@@ -25,6 +32,7 @@
 
 #include "platform/dir_listing.h"
 #include "platform/dos_names.h"
+#include "platform/hidden_outputs.h"
 #include "platform/host_io.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"
@@ -40,11 +48,13 @@ enum class Device { kFile, kScreen, kPrinter, kNull };
 
 // An output that replaces a whole file: written to the channel's file, a new
 // one in the directory of `target`, which takes the target's place at the
-// commit.
+// commit; or, where it cannot, written over the target itself (`in_place`).
 struct Replacement {
   std::string target;       // the file replaced (links followed), a host path
   std::string temp;         // the new file's name once it has one; "" while it has none
   bool had_target = false;  // an earlier file was there
+  bool in_place = false;    // the channel's file is the target itself
+  bool cut = false;         // in place: the target's earlier bytes are gone (cut at the first write)
 };
 
 struct Channel {
@@ -311,18 +321,22 @@ bool create_file(Channel& ch, std::string_view dos_name) {
 
 // A name in the target's directory that no file has, made by `make` (which
 // answers as open() does and fails with EEXIST for a name that is taken).
-// The name is hidden and tells whose it is: ".NAME.rl-PID-N".
+// The name is hidden and tells whose it is: ".NAME.rl-PID-N". It is held
+// (hidden_outputs::hold) from before it is made until the output lets it go,
+// so that an end of the program by a signal or an exit removes it.
 int take_free_name(Replacement& r, const std::function<int(const std::string&)>& make) {
-  const std::string dir = host_parent(r.target);
-  const std::string base = r.target.substr(r.target.find_last_of('/') + 1);
   for (int n = 0; n < 100; ++n) {
-    const std::string name = dir + "/." + base + ".rl-" + std::to_string(getpid()) + "-" + std::to_string(n);
+    const std::string name = hidden_outputs::name_beside(r.target, n);
+    const bool held = hidden_outputs::hold(name);
     const int rc = make(name);
     if (rc >= 0) {
       r.temp = name;
       dir_listing::note_created(name);
       return rc;
     }
+    const int error = errno;
+    if (held) hidden_outputs::let_go(name);
+    errno = error;
     if (errno != EEXIST) return -1;
   }
   return -1;
@@ -340,11 +354,82 @@ int open_beside(Replacement& r, mode_t mode) {
   return fd;
 }
 
+// Removes the named new file of `r`, if it has one, and lets go of it;
+// true when no file of that name is left.
+bool remove_beside(Replacement& r) {
+  if (r.temp.empty()) return true;
+  const bool removed = host_io::unlink(r.temp.c_str()) == 0 || errno == ENOENT;
+  if (removed) dir_listing::note_removed(r.temp);
+  hidden_outputs::let_go(r.temp);
+  r.temp.clear();
+  return removed;
+}
+
+// Whether a new file beside the earlier file `target` (its stat `st`) may
+// be renamed over it. The new file was made, so this user may write the
+// directory; in a directory with the sticky bit (as /tmp) the host lets a
+// user replace another's file only when he owns the directory or is
+// privileged (CAP_FOWNER), as for removing it (rename(2)). A directory whose
+// stat fails counts as one without the bit: the rename is tried, as when
+// nothing was known beforehand.
+bool may_take_place(const std::string& target, const struct stat& st) {
+  struct stat dir;
+  if (host_io::stat(host_parent(target).c_str(), &dir) != 0 || (dir.st_mode & S_ISVTX) == 0) return true;
+  const uid_t user = host_io::geteuid();
+  return user == st.st_uid || user == dir.st_uid || host_io::has_capability(CAP_FOWNER);
+}
+
+// The channel's file for an output over the earlier file `r.target` (its
+// stat `st`): a new file beside it where one can be made and can take its
+// place; else, where the directory takes no new file from this user (EACCES,
+// EPERM) or the new file could not take the target's place, the target
+// itself (`in_place`), which keeps its bytes until the first write. Any
+// other failure to make the new file (a full disk...) is the answer: -1 and
+// errno.
+int open_over_earlier(Replacement& r, const struct stat& st) {
+  const int beside = open_beside(r, st.st_mode & 0777);
+  if (beside >= 0) {
+    if (may_take_place(r.target, st)) return beside;
+    host_io::close(beside);
+    if (!remove_beside(r)) return -1;
+  } else if (errno != EACCES && errno != EPERM) {
+    return -1;
+  }
+  // No O_CREAT: the file is there, and in a directory with the sticky bit
+  // the host may refuse an O_CREAT open of another user's file. The links
+  // to it were followed already: a link put in its place since is refused
+  // (O_NOFOLLOW), not followed to a file the question never saw.
+  const int fd = host_io::open(r.target.c_str(), O_WRONLY | O_NOFOLLOW);
+  if (fd >= 0) r.in_place = true;
+  return fd;
+}
+
+// An output written over its target in place cuts the target's earlier
+// bytes at its first write (and at its commit when it wrote nothing).
+void cut_in_place(Channel& ch) {
+  Replacement* r = ch.replacing.get();
+  if (r == nullptr || !r->in_place || r->cut) return;
+  if (host_io::ftruncate(ch.fd, 0) != 0) raise_errno(errno);
+  r->cut = true;
+}
+
 // Puts the channel's new file in the target's place: its bytes on the disk,
 // a name for it (an unnamed one), the channel closed, the rename. A failure
 // raises and leaves what is done so far for give_up.
 void commit(Channel& ch) {
   Replacement& r = *ch.replacing;
+  if (r.in_place) {
+    // The bytes are in the file already: they go to the disk, and the
+    // channel is closed here, so that a failure of either leaves the
+    // channel to give_up, which tells what the file holds.
+    cut_in_place(ch);
+    if (host_io::fsync(ch.fd) != 0) raise_errno(errno);
+    const int fd = ch.fd;
+    ch.fd = -1;
+    if (host_io::close(fd) != 0) raise_errno(errno);
+    ch.replacing.reset();
+    return;
+  }
   if (ch.fd >= 0) {
     if (host_io::fsync(ch.fd) != 0) raise_errno(errno);
     if (r.temp.empty() &&
@@ -356,30 +441,29 @@ void commit(Channel& ch) {
   }
   if (host_io::rename(r.temp.c_str(), r.target.c_str()) != 0) raise_for(errno, r.target);
   dir_listing::note_removed(r.temp);
+  hidden_outputs::let_go(r.temp);
   if (!r.had_target) dir_listing::note_created(r.target);
   ch.replacing.reset();
 }
 
 // Gives up the channel's new file: an unnamed one goes with its descriptor,
-// a named one is removed. The target was never touched.
+// a named one is removed. The target was never touched, unless the output
+// was written over it in place and has cut it.
 UnfinishedOutput give_up(Channel& ch) {
   Replacement& r = *ch.replacing;
   if (ch.fd >= 0) host_io::close(ch.fd);
   ch.fd = -1;
   UnfinishedOutput out{r.had_target ? OutputLeft::kEarlierFile : OutputLeft::kNoFile, ""};
-  if (!r.temp.empty()) {
-    if (host_io::unlink(r.temp.c_str()) == 0 || errno == ENOENT) {
-      dir_listing::note_removed(r.temp);
-    } else {
-      out = {OutputLeft::kUnfinished, r.temp};
-    }
-  }
+  if (r.in_place && r.cut) out = {OutputLeft::kWrittenOver, r.target};
+  const std::string named = r.temp;
+  if (!remove_beside(r)) out = {OutputLeft::kUnfinished, named};
   ch.replacing.reset();
   return out;
 }
 
 int64_t host_length(Channel& ch) {
   if (ch.device != Device::kFile) return 0;
+  if (ch.replacing && ch.replacing->in_place && !ch.replacing->cut) return 0;  // its earlier bytes are not the output's
   struct stat st;
   if (host_io::fstat(ch.fd, &st) != 0) raise_errno(errno);
   return st.st_size;
@@ -471,11 +555,14 @@ void file_open_replacing(std::string_view dos_name, int channel) {
   } else if (!is_directory(host_parent(r->target))) {
     raise_missing(r->target);
   }
-  const int fd = open_beside(*r, r->had_target ? st.st_mode & 0777 : 0666);
+  // Hidden files that earlier outputs into this directory left when their
+  // programs were killed go first.
+  hidden_outputs::remove_abandoned(host_parent(r->target));
+  const int fd = r->had_target ? open_over_earlier(*r, st) : open_beside(*r, 0666);
   if (fd < 0) raise_for(errno, r->target);
   // The new file gets the earlier one's permission bits where the host
   // lets it (its creation took the umask off them).
-  if (r->had_target) host_io::fchmod(fd, st.st_mode & 0777);
+  if (r->had_target && !r->in_place) host_io::fchmod(fd, st.st_mode & 0777);
   take_file(*ch, fd, FileMode::kOutput);
   ch->path = r->target;
   ch->replacing = std::move(r);
@@ -681,6 +768,7 @@ void file_print(int channel, std::string_view text) {
     case Device::kPrinter: printer_write(ch.printer, text); return;
     case Device::kFile: break;
   }
+  cut_in_place(ch);
   write_all(ch.fd, text);
   ch.pos += static_cast<int64_t>(text.size());
 }
@@ -690,6 +778,7 @@ void file_truncate(int channel, int64_t length) {
   if (ch.mode != FileMode::kOutput && ch.mode != FileMode::kAppend) runtime_error(54);
   if (ch.device != Device::kFile) return;
   if (length < 0) runtime_error(5);
+  cut_in_place(ch);
   if (host_io::ftruncate(ch.fd, length) != 0) raise_errno(errno);
   if (ch.pos > length) ch.pos = length;
   // Output goes on at the new end (an append channel's writes always do).

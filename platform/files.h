@@ -38,10 +38,19 @@ void file_open_temporary(int channel, int record_length);
 // its place (a rename: a link stays a link and names the new content; the
 // earlier file's permission bits are kept). The new file has no name while
 // it is written where the host allows it, so that a program that ends
-// before its output is whole leaves nothing behind. A device name, and a
-// host file that is not a regular file (a FIFO, a character device), is
-// opened as file_open opens it: the bytes go straight there. Failures as
-// file_open; also a directory in which no new file may be made.
+// before its output is whole leaves nothing behind; elsewhere its hidden
+// name goes when the program ends (hidden_outputs.h), and hidden files of
+// killed programs in the directory are removed first.
+// Whether the new file can take the earlier file's place is decided here,
+// before anything is written: where this user may make no new file in the
+// directory, or may not replace the file (another user's file in a
+// directory with the sticky bit, as /tmp), the output is written over the
+// earlier file in place, which keeps its bytes until the first write.
+// A device name, and a host file that is not a regular file (a FIFO, a
+// character device), is opened as file_open opens it: the bytes go straight
+// there. Failures as file_open; also a directory in which no new file may
+// be made for a file that is not there yet, and a new file that cannot be
+// made for another reason (a full disk).
 void file_open_replacing(std::string_view dos_name, int channel);
 // CLOSE #channel of an output whose bytes are all written: for a channel of
 // file_open_replacing the new file takes its place only now. A failure is
@@ -55,6 +64,7 @@ enum class OutputLeft {
   kEarlierFile,  // the earlier file, byte for byte (a link still names it)
   kDevice,       // a device or pipe of the host: nothing can be removed from it
   kUnfinished,   // the unfinished bytes are still in a file (`file`, a host path)
+  kWrittenOver,  // the file itself (`file`) was written over in place: it holds the unfinished bytes
 };
 struct UnfinishedOutput {
   OutputLeft left = OutputLeft::kNoFile;
@@ -63,7 +73,9 @@ struct UnfinishedOutput {
 // Closes an output channel after a failed write or read on it (or a failed
 // file_commit), without raising, and tells what is left: a channel of
 // file_open_replacing gives up its new file (an unnamed one goes with the
-// close; a named one is removed, kUnfinished when that fails). A channel of
+// close; a named one is removed, kUnfinished when that fails); one written
+// over its file in place leaves kEarlierFile before its first write, then
+// kWrittenOver. A channel of
 // file_open on a file keeps what was written (kUnfinished); a device, or a
 // host file that is not a regular file, is kDevice; a channel that is not
 // open leaves kNoFile.

@@ -1,7 +1,9 @@
 #include "platform/host_io.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,6 +34,15 @@ int real_link_open_file(int fd, const char* path) {
   if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0) return 0;
   if (errno != ENOENT) return -1;
   return ::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH);
+}
+
+bool real_has_capability(int capability) {
+  struct __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+  struct __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  const size_t word = static_cast<size_t>(capability) / 32;
+  if (capability < 0 || word >= _LINUX_CAPABILITY_U32S_3) return false;
+  if (::syscall(SYS_capget, &header, data) != 0) return ::geteuid() == 0;
+  return (data[word].effective & (1u << (capability % 32))) != 0;
 }
 
 int real_spawn_pipe(const char* command, pid_t* child) {
@@ -78,7 +89,7 @@ constexpr Table kReal = {real_open,  ::read,      ::write,     ::close,   ::lsee
                          ::readdir,  ::closedir,  ::fsync,     ::ftruncate,
                          real_spawn_pipe, real_wait_child, real_access,
                          real_lstat, ::readlink,  real_link_open_file, real_fchmod,
-                         ::flock};
+                         ::flock,    ::kill,      ::geteuid,   real_has_capability};
 
 struct Plan {
   int nth = 0;    // calls to go until the first failure; 0 = none planned
@@ -242,6 +253,15 @@ int flock(int fd, int operation) {
   while (rc < 0 && errno == EINTR);
   return rc;
 }
+
+int kill(pid_t pid, int signal) {
+  if (planned_failure(Op::kKill)) return -1;
+  return g_table.kill(pid, signal);
+}
+
+uid_t geteuid() { return g_table.geteuid(); }
+
+bool has_capability(int capability) { return g_table.has_capability(capability); }
 
 int unlink(const char* path) {
   if (planned_failure(Op::kUnlink)) return -1;

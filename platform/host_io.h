@@ -57,6 +57,7 @@ enum class Op {
   kDbWrite,   // a write of SQLite to a record file or its journal
   kDbSync,    // SQLite's flush of a record file or its journal to the disk
   kLock,      // flock (a lock that the system takes away when the process ends)
+  kKill,      // kill(pid, 0): whether a process still runs
   kCount
 };
 
@@ -90,6 +91,11 @@ struct Table {
   int (*link_open_file)(int fd, const char* path);
   int (*fchmod)(int fd, mode_t mode);
   int (*flock)(int fd, int operation);
+  int (*kill)(pid_t pid, int signal);
+  // This process's effective user, and whether it has a capability
+  // (CAP_FOWNER...) in its effective set (capget(2)).
+  uid_t (*geteuid)();
+  bool (*has_capability)(int capability);
 };
 Table& table();
 
@@ -141,6 +147,12 @@ int wait_child(pid_t child);       // not a planned-failure point
 // program).
 void ignore_broken_pipes();
 void default_broken_pipes();
+// kill(2); with signal 0 it only asks whether the process runs (ESRCH: it
+// does not; EPERM: it does, as another user's).
+int kill(pid_t pid, int signal);
+// Not planned-failure points.
+uid_t geteuid();
+bool has_capability(int capability);
 // access(2) with the real user's rights: 0 when this user may use `path` as
 // `mode` (R_OK, W_OK...) asks; a planned failure answers -1 as a file of
 // another user or on a read-only medium would.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -567,6 +568,186 @@ TEST_F(FilesTest, AReplacingOutputToADeviceGoesStraightThere) {
   // A directory is refused, as by OPEN.
   EXPECT_EQ(error_of([&] { file_open_replacing(dir_.string(), 1); }), 75);
   EXPECT_EQ(error_of([&] { file_open_replacing(tmp_.file("NODIR/X.TXT"), 1); }), 76);
+}
+
+// ---- Outputs that cannot take the place of their file ----
+
+namespace in_place {
+
+// Who this process is to the decision whether a new file may be renamed
+// over an earlier one: its effective user and whether it is privileged
+// (CAP_FOWNER: it may act on any user's files).
+uid_t g_user = 0;
+bool g_privileged = false;
+uid_t fake_user() { return g_user; }
+bool fake_capability(int capability) { return capability == CAP_FOWNER && g_privileged; }
+
+// Every new file is refused with this error (0: none is), named or not; a
+// file that exists is still opened.
+int g_new_file_refusal = 0;
+int (*g_real_open)(const char*, int, mode_t) = nullptr;
+int open_refusing_new_files(const char* path, int flags, mode_t mode) {
+  if (g_new_file_refusal != 0 && ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE)) {
+    errno = g_new_file_refusal;
+    return -1;
+  }
+  return g_real_open(path, flags, mode);
+}
+
+struct Case {
+  const char* what;
+  mode_t dir_mode;      // the directory's permission bits (01777: the sticky bit, as /tmp)
+  uid_t user;           // this process's user (the file's owner is 1111, the directory's 2222)
+  bool privileged;
+  int new_file_refusal;
+  bool in_place;        // written over the file itself
+};
+constexpr Case kCases[] = {
+    {"another user's file in a directory with the sticky bit", 01777, 3333, false, 0, true},
+    {"one's own file in a directory with the sticky bit", 01777, 1111, false, 0, false},
+    {"a file in one's own directory with the sticky bit", 01777, 2222, false, 0, false},
+    {"a privileged user in a directory with the sticky bit", 01777, 3333, true, 0, false},
+    {"another user's file in a directory without the sticky bit", 0777, 3333, false, 0, false},
+    {"a directory this user may not write", 0755, 0, false, EACCES, true},
+    {"a directory that refuses new files", 0755, 0, false, EPERM, true},
+};
+
+}  // namespace in_place
+
+// Where a new file may be made beside the earlier file and may take its
+// place, the output is written beside it and renamed over it (a new inode
+// holds the bytes). Where it may not (another user's file in a directory
+// with the sticky bit, unless this user owns the directory or is
+// privileged; a directory that takes no new file from this user), the
+// output is written over the file itself (for a link, the file it names;
+// the link stays), decided when it is opened: the file keeps its bytes
+// until the first write, then holds only what was written; given up after
+// that it is told as written over.
+TEST_F(FilesTest, AReplacingOutputThatCannotTakeThePlaceOfItsFileIsWrittenOverIt) {
+  in_place::g_real_open = host_io::table().open;
+  const std::string earlier = "old text, longer than the new text\r\n";
+  for (const in_place::Case& c : in_place::kCases) {
+    // The name is the file, or a link to it (EARLIER.TXT).
+    for (const bool link : {false, true}) {
+      for (const char* end : {"committed", "given up before a write", "given up after a write"}) {
+        SCOPED_TRACE(std::string(c.what) + (link ? " through a link, " : ", ") + end);
+        const std::string end_is(end);
+        host_io::reset();
+        test_support::TempDir tmp;
+        const fs::path dir = fs::path(tmp.path()) / "DIR";
+        const std::string behind = link ? "EARLIER.TXT" : "OUT.TXT";
+        tmp.write("DIR/" + behind, earlier);
+        if (link) fs::create_symlink("EARLIER.TXT", dir / "OUT.TXT");
+        const std::vector<std::string> names =
+            link ? std::vector<std::string>{"EARLIER.TXT", "OUT.TXT -> EARLIER.TXT"} : std::vector<std::string>{"OUT.TXT"};
+        const std::string file = (dir / behind).string();
+        if (::chown(file.c_str(), 1111, 1111) != 0 || ::chown(dir.c_str(), 2222, 2222) != 0)
+          GTEST_SKIP() << "files of other users need root";
+        ::chmod(file.c_str(), 0666);
+        ::chmod(dir.c_str(), c.dir_mode);
+        struct stat before {};
+        ::stat(file.c_str(), &before);
+        in_place::g_user = c.user;
+        in_place::g_privileged = c.privileged;
+        in_place::g_new_file_refusal = c.new_file_refusal;
+        host_io::table().geteuid = in_place::fake_user;
+        host_io::table().has_capability = in_place::fake_capability;
+        host_io::table().open = in_place::open_refusing_new_files;
+
+        file_open_replacing((dir / "OUT.TXT").string(), 1);
+        EXPECT_EQ(tmp.read("DIR/OUT.TXT"), earlier);
+        EXPECT_EQ(file_length(1), 0);
+        if (end_is != "given up before a write") file_print(1, "new text\r\n");
+        EXPECT_EQ(replacing::entries(dir), names);
+        if (end_is == "committed") {
+          file_commit(1);
+          EXPECT_EQ(tmp.read("DIR/OUT.TXT"), "new text\r\n");
+        } else {
+          const UnfinishedOutput left = file_close_unfinished(1);
+          const bool written_over = c.in_place && end_is == "given up after a write";
+          EXPECT_EQ(left.left, written_over ? OutputLeft::kWrittenOver : OutputLeft::kEarlierFile);
+          EXPECT_EQ(left.file, written_over ? file : "");
+          EXPECT_EQ(tmp.read("DIR/OUT.TXT"), written_over ? "new text\r\n" : earlier);
+        }
+        EXPECT_FALSE(file_is_open(1));
+        EXPECT_EQ(replacing::entries(dir), names);
+        struct stat after {};
+        ::stat(file.c_str(), &after);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.in_place || end_is != "committed");
+        EXPECT_EQ(after.st_mode & 07777, 0666u);
+      }
+    }
+  }
+}
+
+// An output written over its file that fails tells what the file holds: a
+// first write whose cut of the earlier bytes fails leaves them (the earlier
+// file); a write, flush or close that fails after the cut leaves the file
+// written over, raised by the commit or CLOSE that met it.
+TEST_F(FilesTest, AnOutputWrittenOverItsFileThatFailsTellsWhatTheFileHolds) {
+  in_place::g_real_open = host_io::table().open;
+  const struct {
+    const char* what;
+    host_io::Op op;
+    int error;
+    int code;
+    bool at_commit;  // else at the write
+    OutputLeft left;
+    const char* holds;  // what the file holds then
+  } steps[] = {
+      {"the cut of the earlier bytes", host_io::Op::kTruncate, EIO, 57, false, OutputLeft::kEarlierFile,
+       "old text\r\n"},
+      {"the write", host_io::Op::kWrite, ENOSPC, 61, false, OutputLeft::kWrittenOver, ""},
+      {"the flush", host_io::Op::kSync, EIO, 57, true, OutputLeft::kWrittenOver, "new text\r\n"},
+      {"the close", host_io::Op::kClose, EIO, 57, true, OutputLeft::kWrittenOver, "new text\r\n"},
+  };
+  for (const auto& s : steps) {
+    for (const bool by_close : {false, true}) {
+      if (by_close && !s.at_commit) continue;
+      SCOPED_TRACE(std::string(s.what) + (by_close ? ", CLOSE" : ""));
+      host_io::reset();
+      tmp_.write("OUT.TXT", "old text\r\n");
+      in_place::g_new_file_refusal = EACCES;
+      host_io::table().open = in_place::open_refusing_new_files;
+      file_open_replacing(tmp_.file("OUT.TXT"), 1);
+      if (!s.at_commit) host_io::fail(s.op, 1, s.error);
+      EXPECT_EQ(error_of([] { file_print(1, "new text\r\n"); }), s.at_commit ? 0 : s.code);
+      if (s.at_commit) {
+        host_io::fail(s.op, 1, s.error);
+        if (by_close) {
+          EXPECT_EQ(error_of([] { file_close(1); }), s.code);
+          EXPECT_FALSE(file_is_open(1));
+        } else {
+          EXPECT_EQ(error_of([] { file_commit(1); }), s.code);
+        }
+      }
+      if (!by_close) {
+        const UnfinishedOutput left = file_close_unfinished(1);
+        EXPECT_EQ(left.left, s.left);
+        EXPECT_EQ(left.file, s.left == OutputLeft::kWrittenOver ? tmp_.file("OUT.TXT") : "");
+      }
+      EXPECT_EQ(tmp_.read("OUT.TXT"), s.holds);
+      EXPECT_EQ(replacing::entries(dir_), std::vector<std::string>{"OUT.TXT"});
+    }
+  }
+  in_place::g_new_file_refusal = 0;
+}
+
+// A new file that cannot be made beside the earlier file for any reason but
+// this user's rights (a full disk) refuses the output when it is opened:
+// nothing is written over the file.
+TEST_F(FilesTest, AReplacingOutputWithoutRoomForANewFileIsRefused) {
+  in_place::g_real_open = host_io::table().open;
+  host_io::table().open = in_place::open_refusing_new_files;
+  tmp_.write("OUT.TXT", "old text\r\n");
+  for (const auto& [error, code] : {std::pair{ENOSPC, 61}, std::pair{EDQUOT, 61}, std::pair{EIO, 57}}) {
+    SCOPED_TRACE(code);
+    in_place::g_new_file_refusal = error;
+    EXPECT_EQ(error_of([&] { file_open_replacing(tmp_.file("OUT.TXT"), 1); }), code);
+    EXPECT_FALSE(file_is_open(1));
+    EXPECT_EQ(tmp_.read("OUT.TXT"), "old text\r\n");
+  }
+  in_place::g_new_file_refusal = 0;
 }
 
 // KILL of a file made through a link removes the file the link names (the

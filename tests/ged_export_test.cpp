@@ -455,10 +455,11 @@ TEST_F(ExportFixture, AFullDiskStopsTheExportAndRemovesTheFile) {
 }
 
 // The export writes beside the file it replaces: a file that may be
-// written in a directory that takes no new file (this user may not write
-// it, or it is full) is refused at the file question with that reason, and
-// the earlier file is left as it was.
-TEST_F(ExportFixture, AFileWhoseDirectoryTakesNoNewFileIsRefused) {
+// written in a directory that is full is refused at the file question with
+// that reason, and the earlier file is left as it was. In a directory that
+// takes no new file from this user the export is written over the file
+// itself, which keeps its bytes until the first write.
+TEST_F(ExportFixture, AFileWhoseDirectoryTakesNoNewFileIsRefusedOnlyWhenFull) {
   static auto real_open = platform::host_io::table().open;
   static int refusal = 0;
   // Every new file of the directory is refused, named or not.
@@ -470,11 +471,17 @@ TEST_F(ExportFixture, AFileWhoseDirectoryTakesNoNewFileIsRefused) {
     return real_open(path, flags, mode);
   };
   db_.write("OUT.GED", "0 HEAD\r\n0 TRLR\r\n");
-  for (const auto& [error, why] : {std::pair{EACCES, platform::FileRefusal::kNoPermission},
-                                   std::pair{ENOSPC, platform::FileRefusal::kDiskFull}}) {
+  for (const auto& [error, why] : {std::pair{ENOSPC, platform::FileRefusal::kDiskFull}}) {
     refusal = error;
     EXPECT_EQ(open_typed_file("Q:\\out.ged", platform::FileUse::kWrite, kGedFileChannel), why);
     EXPECT_FALSE(platform::file_is_open(kGedFileChannel));
+  }
+  for (const int error : {EACCES, EPERM}) {
+    refusal = error;
+    EXPECT_EQ(open_typed_file("Q:\\out.ged", platform::FileUse::kWrite, kGedFileChannel),
+              platform::FileRefusal::kNone);
+    EXPECT_EQ(db_.read("OUT.GED"), "0 HEAD\r\n0 TRLR\r\n");
+    EXPECT_EQ(platform::file_close_unfinished(kGedFileChannel).left, platform::OutputLeft::kEarlierFile);
   }
   platform::host_io::table().open = real_open;
   EXPECT_EQ(db_.read("OUT.GED"), "0 HEAD\r\n0 TRLR\r\n");

@@ -4,6 +4,7 @@
 // are true (never "finished" or "written" after a failure).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -486,6 +487,79 @@ TEST_F(GedExportOverAFile, AFinishedExportReplacesTheEarlierFile) {
   }
 }
 
+// Who this process is to the export's file question: a user who owns
+// neither the file nor its directory, without privileges.
+uid_t another_user() { return 3333; }
+bool no_capability(int) { return false; }
+
+// The inode of a file.
+ino_t inode_of(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_ino;
+}
+
+// Another user's file in a directory with the sticky bit (as /tmp): no new
+// file may take its place, so the file question opens the file itself and
+// the export writes over it. A finished export leaves the whole file in the
+// same file (its inode and permission bits) and nothing beside it; one that
+// stops before its first write leaves the file as it was, and one that
+// stops after it says that the file holds an unfinished export, which it
+// does. The database is large enough for the file to go out in more than
+// one piece.
+TEST_F(GedExportOverAFile, AnExportThatCannotWriteBesideTheFileWritesOverIt) {
+  GedImportResult imported = test_support::ged_import_text(dir, generated_gedcom(3000, 1000));
+  ASSERT_TRUE(imported.committed) << imported.run.screen;
+  ASSERT_EQ(export_database(dir, "{ENTER}", [] {}, nullptr, kExportName).status, 0);
+  const std::string whole = dir.read("OUT.GED");
+  ASSERT_EQ(whole.substr(0, 25), "0 HEAD\r\n1 SOUR ROOTLINE\r\n");
+  ::chmod(dir.path().c_str(), 01777);
+  const struct {
+    const char* what;
+    std::function<void()> plan;
+    int status;
+    const char* last_line;  // "" for a finished export
+    bool earlier_kept;
+  } cases[] = {
+      {"a finished export", [] {}, 0, "", false},
+      {"a full disk at the second piece", [] { host_io::fail(host_io::Op::kWrite, 2, ENOSPC); },
+       platform::kExitNormal, "Export stopped: Q:\\OUT.GED holds an unfinished export.", false},
+      {"a read that fails before the first write", [] { host_io::fail(host_io::Op::kDbRead, 20, EIO, -1); },
+       platform::kExitFatal, "Export stopped: Q:\\OUT.GED was kept as it was.", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_earlier(dir, kEarlier[0]);
+    const ino_t inode = inode_of(dir.file("OUT.GED"));
+    const std::string before = gedcom_entries(dir);
+    host_io::table().geteuid = another_user;
+    host_io::table().has_capability = no_capability;
+    const test_support::RoutineRun r = export_database(dir, "{ENTER}", c.plan, nullptr, kExportName);
+    host_io::reset();
+    EXPECT_EQ(r.status, c.status) << r.error << r.screen;
+    EXPECT_FALSE(platform::file_is_open(kGedFileChannel));
+    EXPECT_EQ(inode_of(dir.file("OUT.GED")), inode);
+    if (*c.last_line == '\0') {
+      EXPECT_NE(r.screen.find("W245"), std::string::npos) << r.screen;  // "The GEDCOM file is written."
+      EXPECT_EQ(gedcom_entries(dir), "OUT.GED 416: " + whole + "\n");  // 416 = 0640
+      continue;
+    }
+    EXPECT_NE(r.screen.find(c.last_line), std::string::npos) << r.screen;
+    EXPECT_EQ(r.screen.find("W245"), std::string::npos);
+    if (c.earlier_kept) {
+      EXPECT_EQ(gedcom_entries(dir), before);
+    } else {
+      // The first piece of the export, and nothing of the earlier file.
+      const std::string left = dir.read("OUT.GED");
+      EXPECT_GT(left.size(), 0u);
+      EXPECT_LT(left.size(), whole.size());
+      EXPECT_EQ(left, whole.substr(0, left.size()));
+      EXPECT_EQ(gedcom_entries(dir), "OUT.GED 416: " + left + "\n");
+    }
+  }
+  ::chmod(dir.path().c_str(), 0700);
+}
+
 // The whole program, over an earlier file that the user chose to write over
 // (W at word 166): the disk is full at the export's first write. The earlier
 // file stays byte for byte and the last words say so; with room on the disk
@@ -518,6 +592,40 @@ TEST_F(GedProgramOverAnEarlierFile, TheChosenFileStaysWhenTheDiskIsFull) {
   EXPECT_NE(written.screen.find("W245"), std::string::npos) << written.screen;
   EXPECT_EQ(written.events_left, 0u);
   EXPECT_EQ(dir_.read("OLD.GED").substr(0, 25), "0 HEAD\r\n1 SOUR ROOTLINE\r\n");
+}
+
+// A file that this user may write in a directory where he may make no new
+// file is accepted at the file question (W) and written over in place, the
+// whole export in the same file.
+TEST_F(GedProgramOverAnEarlierFile, AFileInADirectoryThatTakesNoNewFileIsWrittenOver) {
+  std::map<int, std::string> words = test_support::common_words();
+  words[110] = "E export";
+  words[111] = "I import";
+  words[112] = "M main menu";
+  words[229] = "Q quit";
+  test_support::write_word_file(dir_.file("LANGUAGE.RLE"), 520, words);
+  dir_.write("OLD.GED", "0 HEAD\r\n1 SOUR OLD\r\n0 TRLR\r\n");
+  const ino_t inode = inode_of(dir_.file("OLD.GED"));
+  // No file may be made beside OLD.GED, named or not.
+  static auto real_open = host_io::table().open;
+  host_io::table().open = [](const char* path, int flags, mode_t mode) {
+    if ((flags & O_TMPFILE) == O_TMPFILE ||
+        ((flags & O_CREAT) != 0 && std::string(path).find(".OLD.GED.rl-") != std::string::npos)) {
+      errno = EACCES;
+      return -1;
+    }
+    return real_open(path, flags, mode);
+  };
+  const test_support::RoutineRun r =
+      run("E{ENTER}C{ENTER}{ENTER}OLD.GED{ENTER}W{ENTER}Y{ENTER}Y{ENTER}{ENTER}", ged_program);
+  host_io::reset();
+  EXPECT_EQ(r.status, 0) << r.error << r.screen;
+  EXPECT_EQ(r.events_left, 0u);  // the name was taken at once
+  EXPECT_NE(r.screen.find("W245"), std::string::npos) << r.screen;
+  const std::string written = dir_.read("OLD.GED");
+  EXPECT_EQ(written.substr(0, 25), "0 HEAD\r\n1 SOUR ROOTLINE\r\n");
+  EXPECT_EQ(written.substr(written.size() - 8), "0 TRLR\r\n");
+  EXPECT_EQ(inode_of(dir_.file("OLD.GED")), inode);
 }
 
 }  // namespace
