@@ -26,7 +26,6 @@
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "tests/support/change_lock_holder.h"
-#include "tests/support/change_lock_probe.h"
 #include "tests/support/fields.h"
 #include "tests/support/headless.h"
 #include "tests/support/held_lock.h"

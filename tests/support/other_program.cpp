@@ -1,9 +1,6 @@
 #include "tests/support/other_program.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <utility>
 
@@ -46,52 +43,15 @@ char run_work(const std::string& dir, const std::function<void()>& work) {
   return answer;
 }
 
-// The child: each request (the number of a work) answered once it is done.
-[[noreturn]] void serve(const std::string& dir, const std::vector<std::function<void()>>& works, int requests,
-                        int answers) {
-  size_t k = 0;
-  while (read(requests, &k, sizeof k) == ssize_t(sizeof k)) {
-    const char answer = k < works.size() ? run_work(dir, works[k]) : kThrew;
-    if (write(answers, &answer, 1) != 1) _exit(3);
-  }
-  _exit(0);
-}
-
 }  // namespace
 
-OtherProgram::OtherProgram(const std::string& dir, std::vector<std::function<void()>> works) {
-  int down[2], up[2];
-  if (pipe(down) != 0 || pipe(up) != 0) {
-    ADD_FAILURE() << "no pipe for the other program";
-    return;
-  }
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(down[1]);
-    close(up[0]);
-    serve(dir, works, down[0], up[1]);
-  }
-  close(down[0]);
-  close(up[1]);
-  to_child_ = down[1];
-  from_child_ = up[0];
-  if (pid_ < 0) ADD_FAILURE() << "the other program could not be started";
-}
-
-OtherProgram::~OtherProgram() {
-  if (to_child_ >= 0) close(to_child_);
-  if (from_child_ >= 0) close(from_child_);
-  if (pid_ > 0) {
-    kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-}
+OtherProgram::OtherProgram(const std::string& dir, std::vector<std::function<void()>> works)
+    : child_([dir, works = std::move(works)](int k) {
+        return k >= 0 && size_t(k) < works.size() ? run_work(dir, works[size_t(k)]) : kThrew;
+      }) {}
 
 void OtherProgram::run(size_t k) {
-  char answer = 0;
-  ASSERT_EQ(write(to_child_, &k, sizeof k), ssize_t(sizeof k));
-  ASSERT_EQ(read(from_child_, &answer, 1), 1);
+  const char answer = child_.ask(static_cast<int>(k));
   EXPECT_EQ(answer, kDone) << (answer == kNotOpen ? "the record files did not open there" : "the work failed there");
 }
 

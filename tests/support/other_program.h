@@ -11,28 +11,25 @@
 // or after a restart): a child must not use a connection, or a file's lock
 // state, that it inherited.
 #pragma once
-#include <sys/types.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/support/serving_process.h"
 
 namespace test_support {
 
 class OtherProgram {
  public:
+  // Ends the process when it goes.
   OtherProgram(const std::string& dir, std::vector<std::function<void()>> works);
-  ~OtherProgram();  // ends the process
-  OtherProgram(const OtherProgram&) = delete;
-  OtherProgram& operator=(const OtherProgram&) = delete;
 
   // Runs works[k] in the other process and returns once it has ended. Fails
   // the test when the files did not open there, or the work threw.
   void run(size_t k);
 
  private:
-  pid_t pid_ = -1;
-  int to_child_ = -1, from_child_ = -1;
+  ServingProcess child_;
 };
 
 }  // namespace test_support

@@ -10,18 +10,16 @@
 // manager opens it, or after a restart): a child must not use a connection,
 // or a file's lock state, that it inherited.
 #pragma once
-#include <sys/types.h>
-
 #include <string>
+
+#include "tests/support/serving_process.h"
 
 namespace test_support {
 
 class WriteLockProcess {
  public:
+  // Ends the process when it goes; a lock it holds goes with it.
   explicit WriteLockProcess(const std::string& host_path);
-  ~WriteLockProcess();  // ends the process; a lock it holds goes with it
-  WriteLockProcess(const WriteLockProcess&) = delete;
-  WriteLockProcess& operator=(const WriteLockProcess&) = delete;
 
   // Takes the write lock and returns once it holds it; the process lets it
   // go by itself `ms` milliseconds later. Fails the test when the lock could
@@ -29,8 +27,7 @@ class WriteLockProcess {
   void hold_for(int ms);
 
  private:
-  pid_t pid_ = -1;
-  int to_child_ = -1, from_child_ = -1;
+  ServingProcess child_;
 };
 
 }  // namespace test_support
