@@ -564,15 +564,21 @@ TEST_F(GedExportOverAFile, AnExportThatCannotWriteBesideTheFileWritesOverIt) {
 // (W at word 166): the disk is full at the export's first write. The earlier
 // file stays byte for byte and the last words say so; with room on the disk
 // the next export replaces it.
-class GedProgramOverAnEarlierFile : public test_support::ProgramDir {};
+class GedProgramOverAnEarlierFile : public test_support::ProgramDir {
+ protected:
+  // The GEDCOM program's word file with its menu words.
+  void write_words() {
+    std::map<int, std::string> words = test_support::common_words();
+    words[110] = "E export";
+    words[111] = "I import";
+    words[112] = "M main menu";
+    words[229] = "Q quit";
+    test_support::write_word_file(dir_.file("LANGUAGE.RLE"), 520, words);
+  }
+};
 
 TEST_F(GedProgramOverAnEarlierFile, TheChosenFileStaysWhenTheDiskIsFull) {
-  std::map<int, std::string> words = test_support::common_words();
-  words[110] = "E export";
-  words[111] = "I import";
-  words[112] = "M main menu";
-  words[229] = "Q quit";
-  test_support::write_word_file(dir_.file("LANGUAGE.RLE"), 520, words);
+  write_words();
   const std::string earlier = "0 HEAD\r\n1 SOUR OLD\r\n0 TRLR\r\n";
   dir_.write("OLD.GED", earlier);
   // The file name, W at word 166, (the first time) Y to make the record
@@ -598,12 +604,7 @@ TEST_F(GedProgramOverAnEarlierFile, TheChosenFileStaysWhenTheDiskIsFull) {
 // file is accepted at the file question (W) and written over in place, the
 // whole export in the same file.
 TEST_F(GedProgramOverAnEarlierFile, AFileInADirectoryThatTakesNoNewFileIsWrittenOver) {
-  std::map<int, std::string> words = test_support::common_words();
-  words[110] = "E export";
-  words[111] = "I import";
-  words[112] = "M main menu";
-  words[229] = "Q quit";
-  test_support::write_word_file(dir_.file("LANGUAGE.RLE"), 520, words);
+  write_words();
   dir_.write("OLD.GED", "0 HEAD\r\n1 SOUR OLD\r\n0 TRLR\r\n");
   const ino_t inode = inode_of(dir_.file("OLD.GED"));
   // No file may be made beside OLD.GED, named or not.
