@@ -354,6 +354,9 @@ void CLOSEFILES() {
                                              "LOCATE close STAT=", "SOURCE close STAT=",
                                              "MAIL close STAT="};
   for (int n = 1; n <= 5; ++n) {
+    // A file in use did not open: the opening has told it, and there is
+    // nothing to close ("close STAT= 3" would say the program lost it).
+    if (opened_in_use(n)) continue;
     call(platform::kOpClose, n, 0);
     if (sb.STAT != 0) platform::print_line(kCloseLabel[n] + number_text(sb.STAT));
   }

@@ -324,7 +324,9 @@ TEST_F(OpenFiles, EveryFileThatAnotherProgramKeepsLockedIsToldInUse) {
       if (m == n) continue;
       EXPECT_EQ(sb.nextrec_status[m], platform::kStatusEndOfFile) << m;
     }
-    CLOSEFILES();
+    // The file that did not open is not closed: no close status is shown.
+    auto closed = run_routine("", CLOSEFILES);
+    EXPECT_EQ(closed.screen.find("close STAT="), std::string::npos) << closed.screen;
   }
   // Two files at once: one telling, one Enter.
   test_support::HeldLock marriages(db.path("RLMARR.DT5"));
