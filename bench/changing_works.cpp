@@ -378,7 +378,7 @@ const char* const kMergeKeys = "m2{ENTER}Newfield, County1, State{F10}Hamilton, 
 const char* const kReplacementToLock = "w2{ENTER}";
 const char* const kMergeToLock = "m2{ENTER}";
 
-const char* const kRefusal = "Nothing is changed: another program is changing the records of this data directory.";
+const char* const kRefusal = "Another program is changing the records of this data directory.";
 const char* const kRefusalAdvice = "Try again when that program has ended.";
 const char* const kReplacementDone = "All citations are rewritten.";
 const char* const kReplacementAsks = "Delete the old source now? (Y/N)";
