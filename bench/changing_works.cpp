@@ -299,61 +299,50 @@ bool links_state(const char* was, const char* now, int n, const std::string& old
   return right;
 }
 
+// One record: its date (`was_date`, `is_date`) converted or not, its links
+// (`links` of 4 bytes from `was_links`, `is_links`) moved or not, and every
+// other byte as it was. `is` is a copy: the fields judged are put back in it
+// before the rest is compared.
+template <typename Record>
+void compare_record(Tally& t, const std::string& who, const char* date_label, const Record& was, Record& is,
+                    const char* was_date, char* is_date, const char* was_links, char* is_links, int links,
+                    const std::string& old_code, const std::string& new_code) {
+  ++t.dates;
+  const DateState date = date_state(was_date, is_date);
+  if (date == DateState::kConverted)
+    ++t.dates_converted;
+  else if (t.first_unconverted.empty())
+    t.first_unconverted = who;
+  if (date == DateState::kOther)
+    t.note_other(who + ": " + date_label + " \"" + std::string(is_date, 15) + "\"");
+  std::memcpy(is_date, was_date, 15);
+  if (!links_state(was_links, is_links, links, old_code, new_code, who, t)) t.note_other(who + ": a link");
+  std::memcpy(is_links, was_links, static_cast<size_t>(links) * 4);
+  if (std::memcmp(&is, &was, sizeof is) != 0) {
+    size_t at = 0;
+    while (reinterpret_cast<const char*>(&is)[at] == reinterpret_cast<const char*>(&was)[at]) ++at;
+    t.note_other(who + ": byte " + std::to_string(at));
+  }
+}
+
 Tally compare(const Records& pristine, const Records& now, Pair pair) {
   Tally t;
-  const std::string old_code = RECCODE(pair == Pair::kReplacement ? kOldSource : kOldPlace);
-  const std::string new_code = RECCODE(pair == Pair::kReplacement ? kNewSource : kNewPlace);
+  const bool sources = pair == Pair::kReplacement;
+  const std::string old_code = RECCODE(sources ? kOldSource : kOldPlace);
+  const std::string new_code = RECCODE(sources ? kNewSource : kNewPlace);
   for (int i = 1; i <= bench_data::kPersons; ++i) {
     const PERSONREC& was = pristine.persons[static_cast<size_t>(i)];
     PERSONREC is = now.persons[static_cast<size_t>(i)];
-    const std::string who = "person " + std::to_string(i);
-    ++t.dates;
-    const DateState birth = date_state(was.dates[0], is.dates[0]);
-    if (birth == DateState::kConverted)
-      ++t.dates_converted;
-    else if (t.first_unconverted.empty())
-      t.first_unconverted = who;
-    if (birth == DateState::kOther) t.note_other(who + ": birth date \"" + std::string(is.dates[0], 15) + "\"");
-    std::memcpy(is.dates[0], was.dates[0], 15);
-    const bool links_right = pair == Pair::kReplacement
-                                 ? links_state(was.sources[0], is.sources[0], 6, old_code, new_code, who, t)
-                                 : links_state(was.places[0], is.places[0], 5, old_code, new_code, who, t);
-    if (!links_right) t.note_other(who + ": a link");
-    if (pair == Pair::kReplacement)
-      std::memcpy(is.sources, was.sources, sizeof is.sources);
-    else
-      std::memcpy(is.places, was.places, sizeof is.places);
-    if (std::memcmp(&is, &was, sizeof is) != 0) {
-      size_t at = 0;
-      while (reinterpret_cast<const char*>(&is)[at] == reinterpret_cast<const char*>(&was)[at]) ++at;
-      t.note_other(who + ": byte " + std::to_string(at));
-    }
+    compare_record(t, "person " + std::to_string(i), "birth date", was, is, was.dates[0], is.dates[0],
+                   sources ? was.sources[0] : was.places[0], sources ? is.sources[0] : is.places[0], sources ? 6 : 5,
+                   old_code, new_code);
   }
   for (int f = 1; f <= bench_data::kFamilies; ++f) {
     const MARRREC& was = pristine.marriages[static_cast<size_t>(f)];
     MARRREC is = now.marriages[static_cast<size_t>(f)];
-    const std::string which = "marriage " + std::to_string(f);
-    ++t.dates;
-    const DateState date = date_state(was.date, is.date);
-    if (date == DateState::kConverted)
-      ++t.dates_converted;
-    else if (t.first_unconverted.empty())
-      t.first_unconverted = which;
-    if (date == DateState::kOther) t.note_other(which + ": date \"" + std::string(is.date, 15) + "\"");
-    std::memcpy(is.date, was.date, 15);
-    const bool links_right = pair == Pair::kReplacement
-                                 ? links_state(was.sources[0], is.sources[0], 3, old_code, new_code, which, t)
-                                 : links_state(was.places[0], is.places[0], 2, old_code, new_code, which, t);
-    if (!links_right) t.note_other(which + ": a link");
-    if (pair == Pair::kReplacement)
-      std::memcpy(is.sources, was.sources, sizeof is.sources);
-    else
-      std::memcpy(is.places, was.places, sizeof is.places);
-    if (std::memcmp(&is, &was, sizeof is) != 0) {
-      size_t at = 0;
-      while (reinterpret_cast<const char*>(&is)[at] == reinterpret_cast<const char*>(&was)[at]) ++at;
-      t.note_other(which + ": byte " + std::to_string(at));
-    }
+    compare_record(t, "marriage " + std::to_string(f), "date", was, is, was.date, is.date,
+                   sources ? was.sources[0] : was.places[0], sources ? is.sources[0] : is.places[0], sources ? 3 : 2,
+                   old_code, new_code);
   }
   return t;
 }
