@@ -5,6 +5,7 @@
 
 #include "data/block.h"
 #include "data/record_codes.h"
+#include "data/text.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
@@ -41,6 +42,12 @@ void ChangeLock::number_again() {
     sb.NEXTREC[n] = static_cast<int32_t>(static_cast<uint32_t>(last) + 1);
     sb.nextrec_status[n] = last == 0 ? platform::kStatusEndOfFile : platform::kStatusOk;
   }
+}
+
+std::string ChangeLock::refusal_sentence() const {
+  std::string sentence = refusal_ + ".";
+  sentence[0] = text::upper(sentence.substr(0, 1))[0];
+  return sentence;
 }
 
 bool ChangeLock::take(Numbers numbers) {

@@ -42,6 +42,8 @@ class ChangeLock {
   // refusal() + "."): "another program is changing the records of this data
   // directory", or the lock file that could not be made and why.
   const std::string& refusal() const { return refusal_; }
+  // The same as a sentence of its own: capital letter and full stop.
+  std::string refusal_sentence() const;
   // What to do about it, a sentence.
   const std::string& advice() const { return advice_; }
   void release() { lock_.release(); }

@@ -54,9 +54,7 @@ bool may_change(std::initializer_list<int> written, std::initializer_list<int> r
 
 bool may_start_changing(ChangeLock& lock) {
   if (lock.take()) return true;
-  std::string reason = lock.refusal() + ".";
-  reason[0] = text::upper(reason.substr(0, 1))[0];
-  refuse("Nothing is changed.", {reason, lock.advice()}, false);
+  refuse("Nothing is changed.", {lock.refusal_sentence(), lock.advice()}, false);
   return false;
 }
 

@@ -55,6 +55,19 @@ int error_of(const std::function<void()>& action) {
   return 0;
 }
 
+// Ends the output on channel 1 with the next call of `op` failing with
+// `error`: by CLOSE, which frees the channel all the same, or by
+// file_commit, which leaves it open; either raises `code`.
+void end_failing(host_io::Op op, int error, int code, bool by_close) {
+  host_io::fail(op, 1, error);
+  if (by_close) {
+    EXPECT_EQ(error_of([] { file_close(1); }), code);
+    EXPECT_FALSE(file_is_open(1));
+  } else {
+    EXPECT_EQ(error_of([] { file_commit(1); }), code);
+  }
+}
+
 TEST_F(FilesTest, RandomRecordsRoundTrip) {
   file_open(tmp_.file("rec.dat"), FileMode::kRandom, 1, 10);
   file_put(1, 1, "ABC");
@@ -477,12 +490,8 @@ TEST_F(FilesTest, AReplacingOutputWhoseCommitFailsLeavesTheFileAsItWas) {
       const std::vector<std::string> before = replacing::entries(tmp.path());
       file_open_replacing(tmp.file("OUT.TXT"), 1);
       file_print(1, "new text\r\n");
-      host_io::fail(s.op, 1, s.error);
-      if (by_close) {
-        EXPECT_EQ(error_of([] { file_close(1); }), s.code);
-        EXPECT_FALSE(file_is_open(1));
-      } else {
-        EXPECT_EQ(error_of([] { file_commit(1); }), s.code);
+      end_failing(s.op, s.error, s.code, by_close);
+      if (!by_close) {
         EXPECT_EQ(file_close_unfinished(1).left, OutputLeft::kEarlierFile);
       }
       host_io::reset();
@@ -712,15 +721,7 @@ TEST_F(FilesTest, AnOutputWrittenOverItsFileThatFailsTellsWhatTheFileHolds) {
       file_open_replacing(tmp_.file("OUT.TXT"), 1);
       if (!s.at_commit) host_io::fail(s.op, 1, s.error);
       EXPECT_EQ(error_of([] { file_print(1, "new text\r\n"); }), s.at_commit ? 0 : s.code);
-      if (s.at_commit) {
-        host_io::fail(s.op, 1, s.error);
-        if (by_close) {
-          EXPECT_EQ(error_of([] { file_close(1); }), s.code);
-          EXPECT_FALSE(file_is_open(1));
-        } else {
-          EXPECT_EQ(error_of([] { file_commit(1); }), s.code);
-        }
-      }
+      if (s.at_commit) end_failing(s.op, s.error, s.code, by_close);
       if (!by_close) {
         const UnfinishedOutput left = file_close_unfinished(1);
         EXPECT_EQ(left.left, s.left);

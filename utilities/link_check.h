@@ -37,7 +37,8 @@ struct CheckStopped {
 
 // The first repair found the data directory's lock kept by another
 // program's work (or it could not be had): nothing is written, and the
-// check ends there; CHECKLINKS tells why (ChangeLock::refusal, advice).
+// check ends there; CHECKLINKS tells why (ChangeLock::refusal_sentence,
+// advice).
 struct RepairRefused {
   std::string refusal, advice;
 };

@@ -72,7 +72,7 @@ bool read_record(int file, int32_t n) { return file == kPersons ? read_person(n)
 // checked too, and a link to one of them is no longer past the last.
 void hold_lock(Run& run) {
   if (run.lock.held()) return;
-  if (!run.lock.take()) throw RepairRefused{run.lock.refusal(), run.lock.advice()};
+  if (!run.lock.take()) throw RepairRefused{run.lock.refusal_sentence(), run.lock.advice()};
   run.last_person = sb.NEXTREC[kPersons] - 1;
   run.last_marriage = sb.NEXTREC[kMarriages] - 1;
 }
@@ -209,7 +209,7 @@ void CHECKLINKS() {
     print_line();
     print_line();
     print_line("The link check stopped before its first repair: nothing is changed.");
-    print_line(upper(refused.refusal.substr(0, 1)) + refused.refusal.substr(1) + ".");
+    print_line(refused.refusal);
     if (!refused.advice.empty()) print_line(refused.advice);
     platform::input_line(word(60));
     return;
