@@ -1,5 +1,6 @@
 #include "data/change_lock.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,19 @@ bool last_number_now(int n, int32_t& number) {
 
 }  // namespace
 
+// The next free numbers only ever rise within a run, as inserts raise them:
+// a number held above the file's last record (records at the end removed
+// since, by this program or another) stays, so that a number once given is
+// not given again in this run. A number the opening could not read is no
+// number held, and the file's own one takes its place.
 void ChangeLock::number_again() {
   for (int n = 1; n <= 5; ++n) {
     int32_t last = 0;
     if (sb.open_status[n] != 0 || !last_number_now(n, last)) continue;
+    const int64_t read_next = static_cast<int64_t>(last) + 1;
+    const bool held_is_true =
+        sb.nextrec_status[n] == platform::kStatusOk || sb.nextrec_status[n] == platform::kStatusEndOfFile;
+    if (held_is_true && sb.NEXTREC[n] >= read_next) continue;
     sb.NEXTREC[n] = static_cast<int32_t>(static_cast<uint32_t>(last) + 1);
     sb.nextrec_status[n] = last == 0 ? platform::kStatusEndOfFile : platform::kStatusOk;
   }
@@ -50,10 +60,42 @@ std::string ChangeLock::refusal_sentence() const {
   return sentence;
 }
 
+namespace {
+
+// Why the lock file could not be had, as a clause, and what to do about it.
+struct Refusal {
+  std::string clause, advice;
+};
+
+Refusal refusal_of(const platform::FileLock& lock) {
+  using Failure = platform::FileLock::Failure;
+  const std::string file = std::string(kChangeLockFile) + " of the data directory ";
+  const std::string reason = platform::runtime_error_message(platform::runtime_error_of(lock.error()));
+  switch (lock.failure()) {
+    case Failure::kLink:
+      return {file + "is a symbolic link", "Remove that link: the next work that changes records makes the file."};
+    case Failure::kNotOpened:
+      return {file + "may not be opened: " + reason,
+              lock.error() == EACCES || lock.error() == EPERM
+                  ? "Records can be changed only when its owner lets you read that file."
+                  : "Records can be changed only where that file can be opened."};
+    case Failure::kNotLocked:
+      return {file + "could not be locked: " + reason, "Records can be changed only where that file can be locked."};
+    case Failure::kNotMade:
+    case Failure::kNone:
+      break;
+  }
+  return {file + "could not be made: " + reason, "Records can be changed only where that file can be made."};
+}
+
+}  // namespace
+
 bool ChangeLock::take(Numbers numbers) {
   if (held()) return true;
   using Taken = platform::FileLock::Taken;
-  const Taken taken = lock_.take(sb.DATAPATH + kChangeLockFile);
+  // Whoever may change the person file may take the lock: a lock file made
+  // here has that file's permission bits.
+  const Taken taken = lock_.take(sb.DATAPATH + kChangeLockFile, sb.DATAPATH + record_file_name(1));
   if (taken == Taken::kYes) {
     if (numbers == Numbers::kReadAgain) number_again();
     return true;
@@ -62,9 +104,9 @@ bool ChangeLock::take(Numbers numbers) {
     refusal_ = "another program is changing the records of this data directory";
     advice_ = "Try again when that program has ended.";
   } else {
-    refusal_ = std::string(kChangeLockFile) + " of the data directory could not be made: " +
-               platform::runtime_error_message(platform::runtime_error_of(lock_.error()));
-    advice_ = "Records can be changed only where that file can be made.";
+    const Refusal why = refusal_of(lock_);
+    refusal_ = why.clause;
+    advice_ = why.advice;
   }
   return false;
 }

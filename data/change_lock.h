@@ -9,7 +9,9 @@
 //
 // The lock is an flock() on the file RLCHANGE.LCK of the data directory
 // (platform/file_lock.h): the system takes it away when the holder ends,
-// so a crash or a kill never leaves a data directory barred.
+// so a crash or a kill never leaves a data directory barred. The file is
+// made with the person file's permission bits, never through a symbolic
+// link, and must not be removed while a program runs on the directory.
 #pragma once
 #include <string>
 
@@ -26,8 +28,10 @@ class ChangeLock {
   // are, as if it had run alone. kReadAgain reads NEXTREC (and the status
   // its count shows) of every file from its last record again, quietly,
   // leaving the files' current records, the record buffers, the key buffers
-  // and STAT as they were; a file whose last record cannot be read keeps
-  // its number, and the work meets the failure itself. kLeftToTheWork is
+  // and STAT as they were, and keeps the larger of the number held and the
+  // one read: within a run the numbers only rise, as inserts raise them. A
+  // file whose last record cannot be read keeps its number, and the work
+  // meets the failure itself. kLeftToTheWork is
   // for a work that numbers from the files itself under their write locks
   // (the GEDCOM import).
   enum class Numbers { kReadAgain, kLeftToTheWork };
@@ -40,7 +44,9 @@ class ChangeLock {
   bool held() const { return lock_.held(); }
   // Why take() failed, a clause without its full stop ("ERROR - " +
   // refusal() + "."): "another program is changing the records of this data
-  // directory", or the lock file that could not be made and why.
+  // directory", or why the lock file could not be had: it could not be
+  // made, it may not be opened (and why), it is a symbolic link, or it
+  // could not be locked.
   const std::string& refusal() const { return refusal_; }
   // The same as a sentence of its own: capital letter and full stop.
   std::string refusal_sentence() const;

@@ -89,7 +89,8 @@ constexpr Table kReal = {real_open,  ::read,      ::write,     ::close,   ::lsee
                          ::readdir,  ::closedir,  ::fsync,     ::ftruncate,
                          real_spawn_pipe, real_wait_child, real_access,
                          real_lstat, ::readlink,  real_link_open_file, real_fchmod,
-                         ::flock,    ::kill,      ::geteuid,   real_has_capability};
+                         ::flock,    ::kill,      ::geteuid,   real_has_capability,
+                         ::fchown};
 
 struct Plan {
   int nth = 0;    // calls to go until the first failure; 0 = none planned
@@ -244,6 +245,11 @@ int link_open_file(int fd, const char* path) {
 int fchmod(int fd, mode_t mode) {
   if (planned_failure(Op::kChmod)) return -1;
   return g_table.fchmod(fd, mode);
+}
+
+int fchown(int fd, uid_t owner, gid_t group) {
+  if (planned_failure(Op::kChmod)) return -1;
+  return g_table.fchown(fd, owner, group);
 }
 
 int flock(int fd, int operation) {

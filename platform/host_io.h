@@ -51,7 +51,7 @@ enum class Op {
   kAccess,    // access (may this user write a file?)
   kReadLink,  // readlink (where a symbolic link points)
   kLink,      // link_open_file (a name for a file made without one)
-  kChmod,     // fchmod
+  kChmod,     // fchmod, fchown
   kDbOpen,    // a record file or its journal opened by SQLite
   kDbRead,    // a page of a record file read (or memory-mapped) by SQLite
   kDbWrite,   // a write of SQLite to a record file or its journal
@@ -96,6 +96,7 @@ struct Table {
   // (CAP_FOWNER...) in its effective set (capget(2)).
   uid_t (*geteuid)();
   bool (*has_capability)(int capability);
+  int (*fchown)(int fd, uid_t owner, gid_t group);
 };
 Table& table();
 
@@ -130,6 +131,7 @@ int lstat(const char* path, struct stat* st);  // a kStat call
 ssize_t readlink(const char* path, char* buffer, size_t size);
 int link_open_file(int fd, const char* path);
 int fchmod(int fd, mode_t mode);
+int fchown(int fd, uid_t owner, gid_t group);  // a kChmod call
 // flock(2): LOCK_EX, LOCK_SH or LOCK_UN, with LOCK_NB to be answered at once
 // (EWOULDBLOCK while another open file holds a lock that conflicts).
 int flock(int fd, int operation);

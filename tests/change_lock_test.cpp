@@ -5,8 +5,14 @@
 // real programs while another process holds it.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "data/block.h"
@@ -16,6 +22,7 @@
 #include "data/text.h"
 #include "platform/file_lock.h"
 #include "platform/host_io.h"
+#include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "shared/record_work.h"
 #include "tests/support/change_lock_holder.h"
@@ -87,33 +94,146 @@ TEST(FileLock, TwoLocksOfOneProgramConflictUntilOneLetsGo) {
   EXPECT_LT(seconds_since(t0), 0.5);
 }
 
-// A lock file that cannot be made or locked is a failure with the host's
-// reason, never a lock held; ChangeLock names the file and the reason.
-TEST(FileLock, AFileThatCannotBeMadeOrLockedIsTold) {
+// A lock file that cannot be had is a failure with the host's reason,
+// never a lock held; ChangeLock names the file and tells the true reason:
+// "could not be made" only for a missing file.
+TEST(FileLock, ALockFileThatCannotBeHadIsToldWithItsTrueReason) {
   namespace host_io = platform::host_io;
+  using Failure = platform::FileLock::Failure;
   record_db::Database db;
   db.create_and_open();
+  const std::string lock_file = db.path("RLCHANGE.LCK");
+  const std::string cannot_be_made = "Records can be changed only where that file can be made.";
   const struct {
+    const char* what;
+    const char* there;  // "file", "dir" or "" (missing)
     host_io::Op op;
-    int error;
-    const char* words;
+    int nth, error;     // the planned failure (error 0: none)
+    Failure failure;
+    const char* refusal;
+    const char* advice;
   } cases[] = {
-      {host_io::Op::kOpen, EACCES, "Permission denied"},
-      {host_io::Op::kOpen, ENOSPC, "Disk full"},
-      {host_io::Op::kLock, ENOLCK, "Device I/O error"},
+      // The open finds no file; making it fails.
+      {"missing, not made", "", host_io::Op::kOpen, 2, EACCES, Failure::kNotMade,
+       "could not be made: Permission denied", cannot_be_made.c_str()},
+      {"missing, disk full", "", host_io::Op::kOpen, 2, ENOSPC, Failure::kNotMade, "could not be made: Disk full",
+       cannot_be_made.c_str()},
+      // The file is there and no open of it is allowed (another user's 0600).
+      {"not to be opened", "file", host_io::Op::kOpen, 1, EACCES, Failure::kNotOpened,
+       "may not be opened: Permission denied", "Records can be changed only when its owner lets you read that file."},
+      {"a directory", "dir", host_io::Op::kOpen, 1, 0, Failure::kNotOpened,
+       "may not be opened: Path/File access error", "Records can be changed only where that file can be opened."},
+      {"not locked", "file", host_io::Op::kLock, 1, ENOLCK, Failure::kNotLocked,
+       "could not be locked: Device I/O error", "Records can be changed only where that file can be locked."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.words);
-    host_io::fail(c.op, 1, c.error, -1);
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(lock_file);
+    if (std::string(c.there) == "file") std::ofstream(lock_file).flush();
+    if (std::string(c.there) == "dir") std::filesystem::create_directory(lock_file);
+    if (c.error != 0) host_io::fail(c.op, c.nth, c.error, -1);
     platform::FileLock lock;
-    EXPECT_EQ(lock.take(db.path("X.LCK")), Taken::kFailed);
-    EXPECT_EQ(lock.error(), c.error);
+    EXPECT_EQ(lock.take(lock_file), Taken::kFailed);
+    EXPECT_EQ(lock.failure(), c.failure);
+    host_io::reset();
+    if (c.error != 0) {
+      EXPECT_EQ(lock.error(), c.error);
+      host_io::fail(c.op, c.nth, c.error, -1);
+    }
     ChangeLock change;
     EXPECT_FALSE(change.take());
     host_io::reset();
-    EXPECT_EQ(change.refusal(), std::string("RLCHANGE.LCK of the data directory could not be made: ") + c.words);
+    EXPECT_EQ(change.refusal(), std::string("RLCHANGE.LCK of the data directory ") + c.refusal);
+    EXPECT_EQ(change.advice(), c.advice);
     EXPECT_FALSE(change.held());
+    if (std::string(c.there).empty()) {
+      EXPECT_FALSE(std::filesystem::exists(lock_file));
+    }
   }
+  std::filesystem::remove_all(lock_file);
+}
+
+// A symbolic link in the lock file's place is never followed: no file is
+// made where it points, a file it names is not opened, and ChangeLock says
+// what stands there and what to do.
+TEST(FileLock, NeverMadeOrOpenedThroughASymbolicLink) {
+  using Failure = platform::FileLock::Failure;
+  record_db::Database db;
+  db.create_and_open();
+  TempDir elsewhere;
+  elsewhere.write("PRESENT", "kept");
+  const std::string lock_file = db.path("RLCHANGE.LCK");
+  for (const char* target : {"MISSING", "PRESENT"}) {
+    SCOPED_TRACE(target);
+    std::filesystem::remove(lock_file);
+    std::filesystem::create_symlink(elsewhere.file(target), lock_file);
+    platform::FileLock lock;
+    EXPECT_EQ(lock.take(lock_file, db.path("RLPERSON.DT5")), Taken::kFailed);
+    EXPECT_EQ(lock.failure(), Failure::kLink);
+    ChangeLock change;
+    EXPECT_FALSE(change.take());
+    EXPECT_EQ(change.refusal(), "RLCHANGE.LCK of the data directory is a symbolic link");
+    EXPECT_EQ(change.advice(), "Remove that link: the next work that changes records makes the file.");
+    EXPECT_TRUE(std::filesystem::is_symlink(lock_file));
+  }
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.file("MISSING")));
+  EXPECT_EQ(elsewhere.read("PRESENT"), "kept");
+  // The link removed, the next work makes the file and takes the lock.
+  std::filesystem::remove(lock_file);
+  ChangeLock change;
+  EXPECT_TRUE(change.take());
+  EXPECT_TRUE(std::filesystem::is_regular_file(lock_file));
+}
+
+// A lock file is made with the permission bits of the file it is modelled
+// on, whatever the umask (made by root, with its owner and group too), so
+// that whoever may use that file may take the lock. Without one, the umask
+// rules. A file already there keeps its bits.
+TEST(FileLock, MadeWithThePermissionsOfTheRecordFilesWhateverTheUmask) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  const auto mode_of = [&](const char* name) {
+    return static_cast<unsigned>(fs::status(dir.file(name)).permissions() & fs::perms::mask);
+  };
+  const mode_t old_umask = ::umask(077);
+  const struct {
+    const char* model;
+    unsigned model_mode;
+    unsigned lock_mode;
+  } cases[] = {{"SHARED", 0666, 0666}, {"GROUP", 0640, 0640}, {"", 0, 0600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    const std::string model = *c.model ? dir.file(c.model) : "";
+    if (*c.model) {
+      dir.write(c.model, "");
+      fs::permissions(model, static_cast<fs::perms>(c.model_mode));
+    }
+    const std::string lock_name = std::string(*c.model ? c.model : "NONE") + ".LCK";
+    platform::FileLock lock;
+    EXPECT_EQ(lock.take(dir.file(lock_name), model), Taken::kYes);
+    EXPECT_EQ(mode_of(lock_name.c_str()), c.lock_mode);
+  }
+  // Made already: its bits stay as they are.
+  fs::permissions(dir.file("SHARED.LCK"), static_cast<fs::perms>(0604));
+  {
+    platform::FileLock lock;
+    EXPECT_EQ(lock.take(dir.file("SHARED.LCK"), dir.file("SHARED")), Taken::kYes);
+  }
+  EXPECT_EQ(mode_of("SHARED.LCK"), 0604u);
+  ::umask(old_umask);
+
+  const struct passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "not root, or no user nobody";
+  dir.write("THEIRS", "");
+  ASSERT_EQ(::chown(dir.file("THEIRS").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  ASSERT_EQ(::chmod(dir.file("THEIRS").c_str(), 0600), 0);
+  platform::FileLock lock;
+  EXPECT_EQ(lock.take(dir.file("THEIRS.LCK"), dir.file("THEIRS")), Taken::kYes);
+  struct stat st{};
+  ASSERT_EQ(::stat(dir.file("THEIRS.LCK").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, nobody->pw_uid);
+  EXPECT_EQ(st.st_gid, nobody->pw_gid);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 // Once held, ChangeLock reads the next free numbers from the files again:
@@ -135,7 +255,9 @@ TEST(ChangeLock, NumbersFromTheFilesAsTheyAreOnceHeld) {
   sb.XCODE = 1;
   BREADCODE();
   sb.NEXTREC[1] = 3;
-  sb.NEXTREC[4] = 7;  // a stale count of an empty file
+  // Sources 1-6 were given and removed again in this run: the next free
+  // number stays above them, as an insert left it.
+  sb.NEXTREC[4] = 7;
   const std::string name(sb.PERSON.name, sizeof sb.PERSON.name);
   const std::string key = sb.KEYBUF[1];
   sb.STAT = 44;
@@ -147,8 +269,7 @@ TEST(ChangeLock, NumbersFromTheFilesAsTheyAreOnceHeld) {
   ChangeLock lock;
   ASSERT_TRUE(lock.take());
   EXPECT_EQ(sb.NEXTREC[1], 4);
-  EXPECT_EQ(sb.NEXTREC[4], 1);
-  EXPECT_EQ(sb.nextrec_status[4], platform::kStatusEndOfFile);
+  EXPECT_EQ(sb.NEXTREC[4], 7);
   EXPECT_EQ(std::string(sb.PERSON.name, sizeof sb.PERSON.name), name);
   EXPECT_EQ(sb.KEYBUF[1], key);
   EXPECT_EQ(sb.STAT, 44);
@@ -162,6 +283,15 @@ TEST(ChangeLock, NumbersFromTheFilesAsTheyAreOnceHeld) {
   sb.XCODE = 3;
   BREADCODE();
   EXPECT_EQ(text::rtrim(std::string(sb.PERSON.title, sizeof sb.PERSON.title)), "");
+  // A number the opening could not read is no number held: the file's own
+  // one replaces it.
+  lock.release();
+  sb.NEXTREC[4] = 1;
+  sb.nextrec_status[4] = platform::kStatusFileInUse;
+  ASSERT_EQ(test_support::insert_source(4, "Census 1881"), 0);
+  ASSERT_TRUE(lock.take());
+  EXPECT_EQ(sb.NEXTREC[4], 5);
+  EXPECT_EQ(sb.nextrec_status[4], platform::kStatusOk);
   // A closed file keeps its count.
   call_manager(platform::kOpClose, 2, sb.NFCB3, sb.RECLEN[2], 0);
   sb.NEXTREC[2] = 9;
@@ -237,6 +367,71 @@ TEST(ChangingWorkHeadless, TheDateConversionWaitsForAnotherProgramsWorkOrIsRefus
   const auto run = test_support::run_headless("rlutil5", "dY{ENTER}2{ENTER}11{ENTER}e", o);
   EXPECT_EQ(run.status, 0) << run.err << run.screen;
   EXPECT_EQ(death(), "1884-03-12");
+}
+
+// A data directory that two users share (the directory 0777, the record
+// files 0666): root, under umask 077, converts the dates first and so makes
+// the lock file; the user nobody's conversion then takes the lock and
+// changes the records. A lock file nobody may not open refuses nobody's
+// conversion with that reason; a symbolic link in its place refuses root's
+// without a file made where it points.
+TEST(ChangingWorkHeadless, TheLockFileServesEveryUserOfTheRecordsAndNoLink) {
+  namespace fs = std::filesystem;
+  const struct passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "not root, or no user nobody";
+  TempDir dir;
+  test_support::ProgramOptions o = test_support::first_util_start(dir);
+  test_support::with_record_files(dir, [] {
+    PERSONREC p = test_support::blank_person("Ben Dated", 'M');
+    text::set_field(p.dates[2], "12 Mar 1884");
+    ASSERT_EQ(record_db::insert_person(1, p), 0);
+  });
+  const auto death = [&] {
+    std::string date;
+    test_support::with_record_files(dir,
+                                    [&] { date = text::rtrim(std::string(test_support::stored_person(1).dates[2], 15)); });
+    return date;
+  };
+  fs::permissions(dir.path(), fs::perms::all);
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    if (entry.is_regular_file()) fs::permissions(entry.path(), static_cast<fs::perms>(0666));
+  const std::string lock_file = test_support::change_lock_path(dir.path());
+  ASSERT_FALSE(fs::exists(lock_file));
+
+  const mode_t old_umask = ::umask(077);
+  auto run = test_support::run_headless("rlutil5", "dY{ENTER}2{ENTER}11{ENTER}e", o);
+  ::umask(old_umask);
+  EXPECT_EQ(run.status, 0) << run.err << run.screen;
+  ASSERT_EQ(death(), "1884-03-12");
+  EXPECT_EQ(fs::status(lock_file).permissions() & fs::perms::mask, static_cast<fs::perms>(0666));
+
+  o.user = "nobody";
+  run = test_support::run_headless("rlutil5", "dY{ENTER}11{ENTER}2{ENTER}e", o);
+  EXPECT_EQ(run.status, 0) << run.err << run.screen;
+  EXPECT_EQ(death(), "12 Mar 1884");
+
+  // The refusals end their scripts at the Enter of word 60, so that the
+  // screen is seen as it waits.
+  fs::permissions(lock_file, fs::perms::none);
+  run = test_support::run_headless("rlutil5", "dY{ENTER}2{ENTER}11{ENTER}", o);
+  EXPECT_EQ(run.status, platform::kExitScriptExhausted) << run.err << run.screen;
+  EXPECT_EQ(death(), "12 Mar 1884");
+  EXPECT_NE(run.screen.find("RLCHANGE.LCK of the data directory may not be opened: Permission denied."),
+            std::string::npos)
+      << run.screen;
+  EXPECT_EQ(run.screen.find("could not be made"), std::string::npos) << run.screen;
+
+  TempDir elsewhere;
+  fs::remove(lock_file);
+  fs::create_symlink(elsewhere.file("MADE-THROUGH-A-LINK"), lock_file);
+  o.user.clear();
+  run = test_support::run_headless("rlutil5", "dY{ENTER}2{ENTER}11{ENTER}", o);
+  EXPECT_EQ(run.status, platform::kExitScriptExhausted) << run.err << run.screen;
+  EXPECT_EQ(death(), "12 Mar 1884");
+  EXPECT_FALSE(fs::exists(elsewhere.file("MADE-THROUGH-A-LINK")));
+  EXPECT_NE(run.screen.find("RLCHANGE.LCK of the data directory is a symbolic link."), std::string::npos)
+      << run.screen;
+  EXPECT_NE(run.screen.find("Remove that link"), std::string::npos) << run.screen;
 }
 
 }  // namespace

@@ -146,6 +146,23 @@ TEST_F(LocationUtilities, NewSurvivorKeptMergedNameAndALaterPurge) {
   EXPECT_EQ(cell_text(25, 2, 3), "W60");
 }
 
+// The next free number only rises within a run: a new survivor that a
+// later merge removed again leaves its number given, and the next new
+// survivor takes the one after it.
+TEST_F(LocationUtilities, ANumberGivenInTheRunIsNotGivenAgain) {
+  const char* merges[] = {
+      "2{ENTER}Londn{F10}Londres{ENTER}Y{ENTER}Y{ENTER}{ENTER}",   // Londres is new: 5
+      "2{ENTER}Londres{F10}London{ENTER}Y{ENTER}Y{ENTER}{ENTER}",  // 5 is removed
+      "2{ENTER}Lyon{F10}Lyons{ENTER}Y{ENTER}Y{ENTER}{ENTER}",      // Lyons is new
+  };
+  for (const char* merge : merges) {
+    const RoutineRun r = run(merge);
+    ASSERT_EQ(r.status, 0) << r.error << r.screen;
+  }
+  EXPECT_EQ(upkeep_db::locations(), names({{1, "London"}, {4, "Paris"}, {6, "Lyons"}}));
+  EXPECT_EQ(sb.NEXTREC[3], 7);
+}
+
 TEST_F(LocationUtilities, LetterCaseOfTheSurvivor) {
   struct Case {
     const char* what;

@@ -1,5 +1,8 @@
 #include "tests/support/headless.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +116,15 @@ ProgramRun run_headless(const std::string& program, std::string_view script, con
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  const struct passwd* user = nullptr;
+  if (!options.user.empty()) {
+    user = getpwnam(options.user.c_str());
+    if (user == nullptr) throw std::runtime_error("no user " + options.user);
+    // The program writes its screen file here as that user.
+    if (chmod(scratch.path().c_str(), 0777) != 0 || chmod(keys.c_str(), 0644) != 0)
+      throw std::runtime_error("the run's files cannot be opened to " + options.user);
+  }
+
   ProgramRun run;
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
@@ -125,6 +137,9 @@ ProgramRun run_headless(const std::string& program, std::string_view script, con
     else setenv("RL_TODAY", options.today.c_str(), 1);
     for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
     if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+    if (user != nullptr &&
+        (setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0))
+      _exit(126);
     alarm(options.timeout_seconds);  // the default action of SIGALRM ends a run that hangs
     execv(exe.c_str(), argv.data());
     _exit(127);

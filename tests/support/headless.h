@@ -52,6 +52,10 @@ struct ProgramOptions {
   std::vector<std::string> args;   // command-line arguments
   std::vector<std::pair<std::string, std::string>> env;  // more environment settings
   unsigned timeout_seconds = 30;   // the run is killed (status -1) after this long
+  // Another user to run the program as (only root can): its user and group,
+  // no other groups. The run's own files (script, screen) are open to it;
+  // the working directory must be. "" runs it as this process.
+  std::string user;
 };
 
 struct ProgramRun {
