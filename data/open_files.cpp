@@ -35,6 +35,7 @@
 #include "data/text.h"
 #include "platform/console.h"
 #include "platform/dos_names.h"
+#include "platform/keyboard.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
@@ -216,7 +217,10 @@ void tell_files_in_use() {
   int count = 0;
   for (int n = 1; n <= 5; ++n) {
     if (!opened_in_use(n)) continue;
-    if (count++ == 0) leave_status_line();
+    if (count++ == 0) {
+      platform::drop_keys_typed_while_waiting();
+      leave_status_line();
+    }
     platform::print_line(std::string(record_file_name(n)) + " is in use by another program.");
   }
   if (count == 0) return;

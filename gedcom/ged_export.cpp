@@ -55,6 +55,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
@@ -222,6 +223,7 @@ class Exporter {
   // GEDCOM file goes, the record files are closed, and the last line says
   // what is left of the file named.
   void stop_export(const std::string& shown) {
+    platform::drop_keys_typed_while_waiting();
     platform::beep();
     platform::print_line();
     platform::print_line(shown);

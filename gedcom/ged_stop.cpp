@@ -9,6 +9,7 @@
 #include "gedcom/ged_session.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
@@ -16,6 +17,7 @@
 using text::word;
 
 void import_stop(ImportSession& s, StopEnd end, double pause) {
+  platform::drop_keys_typed_while_waiting();
   s.stopped = true;
   if (s.in_transaction) {
     call_manager(platform::kOpAbortTransaction, 1, sb.NFCB1, sb.RECLEN[1], 0);
@@ -41,6 +43,7 @@ void import_stop(ImportSession& s, StopEnd end, double pause) {
 }
 
 void import_fail(ImportSession& s, const std::string& message, const std::string& advice) {
+  platform::drop_keys_typed_while_waiting();
   platform::beep();
   platform::print_line();
   platform::print_line(message);

@@ -45,6 +45,10 @@ void flush_keys() {
   buffer().clear();
 }
 
+void drop_keys_typed_while_waiting() {
+  if (!backend().headless()) flush_keys();
+}
+
 Key poll_key() {
   if (buffer().empty()) backend().pump_now();
   return keyboard_pop();

@@ -34,6 +34,14 @@ Key keyboard_pop();  // "" when empty
 // over are not in it and are not dropped.
 void flush_keys();
 
+// Before the words that tell a stop or a refusal which may follow a wait for
+// another program (a lock, a file in use): keys typed while the program
+// waited are dropped, as flush_keys drops them, so that they neither end
+// the pause after those words nor answer the question after them; a key
+// typed once the words are shown does. A key script is left alone: its
+// events are answers in their order, and none was typed ahead.
+void drop_keys_typed_while_waiting();
+
 // Looks for a key without waiting (busy work looking for Esc or P):
 // pumps ready input, then takes one key from the buffer or "".
 Key poll_key();

@@ -8,6 +8,7 @@
 #include "data/open_files.h"
 #include "data/text.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
 #include "shared/output_device.h"
@@ -25,6 +26,7 @@ bool any_in_use(std::initializer_list<int> files) {
 // The screen of a refused piece of work: the headline, a line for each
 // file, what to do for a file in use, and Enter.
 void refuse(const std::string& headline, const std::vector<std::string>& reasons, bool in_use) {
+  platform::drop_keys_typed_while_waiting();
   platform::beep();
   platform::color(sb.DATAF, sb.FORMB);
   platform::cls();
@@ -59,6 +61,7 @@ bool may_start_changing(ChangeLock& lock) {
 }
 
 void tell_in_use(const RecordFileInUse& e) {
+  platform::drop_keys_typed_while_waiting();
   platform::beep();
   platform::print_line();
   // The rows may hold the work's last prompt or count: they keep only these words.

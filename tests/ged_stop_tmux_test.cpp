@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -36,36 +38,74 @@ std::string last_line(const std::string& screen) {
   return last;
 }
 
-TEST(GedStopTmux, TheLastLineOfAStoppedImportStaysToBeRead) {
-  RL_SKIP_WITHOUT_TMUX();
-  const std::string rlged5 = test_support::bin_dir() + "/rlged5";
-  if (!std::filesystem::exists(rlged5)) GTEST_SKIP() << "rlged5 is not built";
-  TempDir dir;
-  std::map<int, std::string> words = test_support::common_words();
-  words[111] = "I import";
-  test_support::write_word_file(dir.file("LANGUAGE.RLE"), 260, words);
-  dir.write("small.ged", test_support::read_file(test_support::gedcom_fixture("small.ged")));
-  test_support::ged_open_database(dir);  // empty record files
-  CLOSEFILES();
-  test_support::HeldLock other(dir.file("RLPERSON.DT5"));
-
-  TmuxPane pane(dir, test_support::write_pane_script(dir, "run.sh", dir.path(), shell_quoted(rlged5)));
-  // Each answer once its prompt waits (a key typed ahead would end a pause).
-  const std::vector<std::pair<std::string, std::string>> answers = {
+// rlged5 importing small.ged into the empty record files of `dir`, in a
+// pane: each answer once its prompt waits (a key typed ahead would end a
+// pause), `at_last_question` run when the last one waits, and
+// `after_last_answer` run once it is typed. A file in use at the start is
+// told there and waits for Enter.
+void import_in_a_pane(const TmuxPane& pane, bool in_use_at_start, const std::function<void()>& at_last_question,
+                      const std::function<void()>& after_last_answer) {
+  std::vector<std::pair<std::string, std::string>> answers = {
       {"W230", "I"},         {"W233", "C"},    {"W147", ""},   {"W161", "small.ged"},
-      {"Push Enter", ""},    {"W174", ""},     {"W182", "N"},  {"W187", ""},
-      {"W196", "0"},         {"W201", ""},     {"W206", "Y"},
+      {"W174", ""},          {"W182", "N"},    {"W187", ""},   {"W196", "0"},
+      {"W201", ""},          {"W206", "Y"},
   };
+  if (in_use_at_start) answers.insert(answers.begin() + 4, {"Push Enter", ""});
   for (const auto& [prompt, answer] : answers) {
+    const bool last = prompt == answers.back().first;
     ASSERT_TRUE(pane.wait_for([&](const std::string& s) { return last_line(s).ends_with(prompt); }))
         << prompt << "\n" << pane.screen();
+    if (last) at_last_question();
     if (!answer.empty()) pane.keys("-l " + shell_quoted(answer));
     pane.keys("Enter");
   }
+  after_last_answer();
+}
+
+// How long the pane shows `text` from the moment it comes (0 when it never
+// does), up to the program's end or `limit` seconds.
+double seconds_shown(const TmuxPane& pane, const std::string& text, double limit) {
+  if (!pane.wait_for_text(text)) return 0;
+  const auto shown = Clock::now();
+  for (;;) {
+    const std::string screen = pane.screen();
+    const double stayed = std::chrono::duration<double>(Clock::now() - shown).count();
+    if (screen.find(text) == std::string::npos || screen.find("exit=") != std::string::npos || stayed > limit)
+      return stayed;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+const char* const kStopLine = "Import stopped: nothing from this GEDCOM file was added to the database.";
+
+class GedStopTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RL_SKIP_WITHOUT_TMUX();
+    if (!std::filesystem::exists(rlged5_)) GTEST_SKIP() << "rlged5 is not built";
+    std::map<int, std::string> words = test_support::common_words();
+    words[111] = "I import";
+    test_support::write_word_file(dir_.file("LANGUAGE.RLE"), 260, words);
+    dir_.write("small.ged", test_support::read_file(test_support::gedcom_fixture("small.ged")));
+    test_support::ged_open_database(dir_);  // empty record files
+    CLOSEFILES();
+  }
+  std::string script() const {
+    return test_support::write_pane_script(dir_, "run.sh", dir_.path(), shell_quoted(rlged5_));
+  }
+
+  const std::string rlged5_ = test_support::bin_dir() + "/rlged5";
+  TempDir dir_;
+};
+
+TEST_F(GedStopTmux, TheLastLineOfAStoppedImportStaysToBeRead) {
+  test_support::HeldLock other(dir_.file("RLPERSON.DT5"));
+  TmuxPane pane(dir_, script());
+  import_in_a_pane(pane, true, [] {}, [] {});
 
   // The stop line appears, and the program ends (the pane's shell shows its
   // status) no sooner than 2 seconds later.
-  const std::string stop_line = "Import stopped: nothing from this GEDCOM file was added to the database.";
+  const std::string stop_line = kStopLine;
   ASSERT_TRUE(pane.wait_for_text(stop_line)) << pane.screen();
   const auto shown = Clock::now();
   EXPECT_NE(pane.screen().find("RLPERSON.DT5"), std::string::npos) << pane.screen();
@@ -79,6 +119,26 @@ TEST(GedStopTmux, TheLastLineOfAStoppedImportStaysToBeRead) {
   EXPECT_NE(screen.find("exit=4\n"), std::string::npos) << screen;  // a fatal end
   EXPECT_GE(stayed, 2.0);
   EXPECT_EQ(pane.format("#{alternate_on}"), "0\n");
+}
+
+// Another program takes the person file at the last question; the import
+// waits for it, and the user presses Enter meanwhile, 0.6 s after the last
+// answer. That key was typed before the reason was shown: it neither ends
+// the pause after the stop line nor the program's hold of its last words.
+TEST_F(GedStopTmux, AKeyTypedWhileTheImportWaitsDoesNotHideTheStop) {
+  TmuxPane pane(dir_, script());
+  std::unique_ptr<test_support::HeldLock> other;
+  import_in_a_pane(
+      pane, false, [&] { other = std::make_unique<test_support::HeldLock>(dir_.file("RLPERSON.DT5")); },
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        pane.keys("Enter");
+      });
+  const double stayed = seconds_shown(pane, kStopLine, 20);
+  EXPECT_GE(stayed, 2.0) << pane.screen();
+  // A fatal end, once the terminal's screen is restored.
+  EXPECT_TRUE(pane.wait_for([](const std::string& s) { return s.find("exit=4\n") != std::string::npos; }))
+      << pane.screen();
 }
 
 }  // namespace

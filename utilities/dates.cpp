@@ -20,6 +20,7 @@
 #include "data/rewrite_groups.h"
 #include "data/text.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
 #include "shared/record_work.h"
@@ -109,6 +110,7 @@ RecordStep convert_record(int32_t n, void (*read)(), std::initializer_list<char*
 // The end of a pass that a failure stopped: its reason, and the records
 // whose dates stay as they were (`persons` tells which file it was in).
 void show_stopped(const RewriteFailure& failure, bool persons) {
+  platform::drop_keys_typed_while_waiting();
   print_line();
   print_line();
   const RecordFileInUse in_use{persons ? 1 : 2};

@@ -25,6 +25,7 @@
 #include "data/record_io.h"
 #include "data/text.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/record_manager.h"
 #include "platform/sound.h"
 #include "shared/field_editor.h"
@@ -205,6 +206,7 @@ void CHECKLINKS() {
     return;
   } catch (const links::RepairRefused& refused) {
     // The first repair: nothing was written before it, nor is it.
+    platform::drop_keys_typed_while_waiting();
     print_line(word(233));
     print_line();
     print_line();
@@ -215,6 +217,7 @@ void CHECKLINKS() {
     return;
   } catch (const RecordFileInUse& in_use) {
     run.lock.release();
+    platform::drop_keys_typed_while_waiting();
     // A record that cannot be read is not checked: the check is not whole.
     print_line();
     print_line();
