@@ -339,23 +339,30 @@ TEST(ChangingWork, RefusedWhileAnotherProgramsWorkHoldsTheLock) {
 
 // ---- The real programs beside another process that holds the lock ----
 
+// Person 1 of the record files of `dir`, who died "12 Mar 1884" (date
+// format 2), and the date of death as the files hold it now.
+void store_dated_person(const TempDir& dir) {
+  test_support::with_record_files(dir, [] {
+    PERSONREC p = test_support::blank_person("Ben Dated", 'M');
+    text::set_field(p.dates[2], "12 Mar 1884");
+    ASSERT_EQ(record_db::insert_person(1, p), 0);
+  });
+}
+std::string death_date(const TempDir& dir) {
+  std::string date;
+  test_support::with_record_files(dir,
+                                  [&] { date = text::rtrim(std::string(test_support::stored_person(1).dates[2], 15)); });
+  return date;
+}
+
 // rlutil5's date conversion started while another program's work holds the
 // lock: refused (its refusal waits for the Enter of the script) and nothing
 // changed. When the other lets go within the wait, the conversion runs.
 TEST(ChangingWorkHeadless, TheDateConversionWaitsForAnotherProgramsWorkOrIsRefused) {
   TempDir dir;
   const test_support::ProgramOptions o = test_support::first_util_start(dir);
-  test_support::with_record_files(dir, [] {
-    PERSONREC p = test_support::blank_person("Ben Dated", 'M');
-    text::set_field(p.dates[2], "12 Mar 1884");
-    ASSERT_EQ(record_db::insert_person(1, p), 0);
-  });
-  const auto death = [&] {
-    std::string date;
-    test_support::with_record_files(dir,
-                                    [&] { date = text::rtrim(std::string(test_support::stored_person(1).dates[2], 15)); });
-    return date;
-  };
+  store_dated_person(dir);
+  const auto death = [&] { return death_date(dir); };
   const std::string lock_file = test_support::change_lock_path(dir.path());
   {
     ChangeLockHolder other(lock_file);
@@ -381,17 +388,8 @@ TEST(ChangingWorkHeadless, TheLockFileServesEveryUserOfTheRecordsAndNoLink) {
   if (geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "not root, or no user nobody";
   TempDir dir;
   test_support::ProgramOptions o = test_support::first_util_start(dir);
-  test_support::with_record_files(dir, [] {
-    PERSONREC p = test_support::blank_person("Ben Dated", 'M');
-    text::set_field(p.dates[2], "12 Mar 1884");
-    ASSERT_EQ(record_db::insert_person(1, p), 0);
-  });
-  const auto death = [&] {
-    std::string date;
-    test_support::with_record_files(dir,
-                                    [&] { date = text::rtrim(std::string(test_support::stored_person(1).dates[2], 15)); });
-    return date;
-  };
+  store_dated_person(dir);
+  const auto death = [&] { return death_date(dir); };
   fs::permissions(dir.path(), fs::perms::all);
   for (const auto& entry : fs::directory_iterator(dir.path()))
     if (entry.is_regular_file()) fs::permissions(entry.path(), static_cast<fs::perms>(0666));

@@ -20,18 +20,12 @@
 
 namespace {
 
+using test_support::last_pane_line;
 using test_support::shell_quoted;
 using test_support::TempDir;
 using test_support::TmuxPane;
 using Clock = std::chrono::steady_clock;
 
-// The lowest line of the pane that holds any text.
-std::string last_line(const std::string& screen) {
-  std::string last;
-  for (const std::string& line : test_support::pane_lines(screen))
-    if (!line.empty()) last = line;
-  return last;
-}
 
 TEST(ChangingRefusalTmux, AKeyTypedWhileTheConversionWaitsDoesNotAnswerTheRefusal) {
   RL_SKIP_WITHOUT_TMUX();
@@ -48,7 +42,7 @@ TEST(ChangingRefusalTmux, AKeyTypedWhileTheConversionWaitsDoesNotAnswerTheRefusa
   const std::vector<std::pair<std::string, std::string>> answers = {
       {"Convert the dates? (Y/N)", "Y"}, {"Old date format (1-11 or 20):", "2"}, {"New date format (1-11):", "11"}};
   for (const auto& [prompt, answer] : answers) {
-    ASSERT_TRUE(pane.wait_for([&](const std::string& s) { return last_line(s).ends_with(prompt); }))
+    ASSERT_TRUE(pane.wait_for([&](const std::string& s) { return last_pane_line(s).ends_with(prompt); }))
         << prompt << "\n" << pane.screen();
     pane.keys("-l " + shell_quoted(answer));
     pane.keys("Enter");
@@ -66,7 +60,7 @@ TEST(ChangingRefusalTmux, AKeyTypedWhileTheConversionWaitsDoesNotAnswerTheRefusa
         << screen;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_TRUE(last_line(pane.screen()).ends_with("Press Enter to return to the menu")) << pane.screen();
+  EXPECT_TRUE(last_pane_line(pane.screen()).ends_with("Press Enter to return to the menu")) << pane.screen();
   // A key typed now answers it, and the menu comes back.
   pane.keys("Enter");
   ASSERT_TRUE(pane.wait_for([&](const std::string& s) {

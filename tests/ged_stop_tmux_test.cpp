@@ -25,18 +25,12 @@
 
 namespace {
 
+using test_support::last_pane_line;
 using test_support::shell_quoted;
 using test_support::TempDir;
 using test_support::TmuxPane;
 using Clock = std::chrono::steady_clock;
 
-// The lowest line of the pane that holds any text.
-std::string last_line(const std::string& screen) {
-  std::string last;
-  for (const std::string& line : test_support::pane_lines(screen))
-    if (!line.empty()) last = line;
-  return last;
-}
 
 // rlged5 importing small.ged into the empty record files of `dir`, in a
 // pane: each answer once its prompt waits (a key typed ahead would end a
@@ -53,7 +47,7 @@ void import_in_a_pane(const TmuxPane& pane, bool in_use_at_start, const std::fun
   if (in_use_at_start) answers.insert(answers.begin() + 4, {"Push Enter", ""});
   for (const auto& [prompt, answer] : answers) {
     const bool last = prompt == answers.back().first;
-    ASSERT_TRUE(pane.wait_for([&](const std::string& s) { return last_line(s).ends_with(prompt); }))
+    ASSERT_TRUE(pane.wait_for([&](const std::string& s) { return last_pane_line(s).ends_with(prompt); }))
         << prompt << "\n" << pane.screen();
     if (last) at_last_question();
     if (!answer.empty()) pane.keys("-l " + shell_quoted(answer));

@@ -38,6 +38,13 @@ std::vector<std::string> pane_lines(const std::string& text, size_t rows) {
   return lines;
 }
 
+std::string last_pane_line(const std::string& text) {
+  std::string last;
+  for (const std::string& line : pane_lines(text))
+    if (!line.empty()) last = line;
+  return last;
+}
+
 std::string write_pane_script(const TempDir& dir, const std::string& name, const std::string& work_dir,
                               const std::string& command, const std::string& setup) {
   dir.write(name, "unset RL_KEYS RL_SCREEN\n"

@@ -25,6 +25,8 @@ bool have_tmux();
 // The lines of a captured pane, trailing blanks cut; with `rows` > 0
 // exactly that many (missing ones empty).
 std::vector<std::string> pane_lines(const std::string& text, size_t rows = 0);
+// The lowest line of a captured pane that holds any text ("" for none).
+std::string last_pane_line(const std::string& text);
 
 // Writes `name` into `dir`: a script that unsets the key and screen
 // variables, sets a UTF-8 locale, runs `setup` (more shell lines), runs
