@@ -49,7 +49,7 @@ void ChangeLock::number_again() {
     const bool held_is_true =
         sb.nextrec_status[n] == platform::kStatusOk || sb.nextrec_status[n] == platform::kStatusEndOfFile;
     if (held_is_true && sb.NEXTREC[n] >= read_next) continue;
-    sb.NEXTREC[n] = static_cast<int32_t>(static_cast<uint32_t>(last) + 1);
+    sb.NEXTREC[n] = static_cast<int32_t>(read_next);
     sb.nextrec_status[n] = last == 0 ? platform::kStatusEndOfFile : platform::kStatusOk;
   }
 }

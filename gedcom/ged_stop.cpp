@@ -17,6 +17,8 @@
 using text::word;
 
 void import_stop(ImportSession& s, StopEnd end, double pause) {
+  // Every stop's words (the ERROR lines just printed and the stop line)
+  // come without a wait between them: keys typed before them go here.
   platform::drop_keys_typed_while_waiting();
   s.stopped = true;
   if (s.in_transaction) {
@@ -43,7 +45,6 @@ void import_stop(ImportSession& s, StopEnd end, double pause) {
 }
 
 void import_fail(ImportSession& s, const std::string& message, const std::string& advice) {
-  platform::drop_keys_typed_while_waiting();
   platform::beep();
   platform::print_line();
   platform::print_line(message);
