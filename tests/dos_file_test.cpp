@@ -8,12 +8,10 @@
 #include <filesystem>
 
 #include "platform/host_io.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -256,21 +254,12 @@ TEST_F(DosFileTest, FileThatMayOnlyBeReadOpensForReading) {
   EXPECT_EQ(open("Sub"), -1);
   EXPECT_EQ(ERRORNUMBER(), 75);
 
-  const struct passwd* nobody = getpwnam("nobody");
-  if (geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "not root, or no user nobody";
+  const auto nobody = test_support::user_named("nobody");
+  if (geteuid() != 0 || !nobody) GTEST_SKIP() << "not root, or no user nobody";
   ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
   for (mode_t mode : {mode_t(0644), mode_t(0444)}) {
     ASSERT_EQ(chmod(tmp_.file("SHARED.RLR").c_str(), mode), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(2);
-      _exit(reads_its_words() ? 0 : 1);
-    }
-    int status = -1;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "mode " << std::oct << mode;
+    EXPECT_EQ(test_support::run_as(*nobody, [&] { return reads_its_words() ? 0 : 1; }), 0) << "mode " << std::oct << mode;
   }
 }
 

@@ -2,12 +2,14 @@
 // a whole program executable with RL_KEYS and RL_SCREEN.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/sound.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace test_support {
@@ -52,10 +54,11 @@ struct ProgramOptions {
   std::vector<std::string> args;   // command-line arguments
   std::vector<std::pair<std::string, std::string>> env;  // more environment settings
   unsigned timeout_seconds = 30;   // the run is killed (status -1) after this long
-  // Another user to run the program as (only root can): its user and group,
-  // no other groups. The run's own files (script, screen) are open to it;
-  // the working directory must be. "" runs it as this process.
-  std::string user;
+  // Another user to run the program as (only root can), from a copy of it
+  // that he may run (other_user.h). The run's own files (script, screen)
+  // are open to him; the working directory must be (cannot_run_as tells).
+  // None: as this process.
+  std::optional<OtherUser> user;
 };
 
 struct ProgramRun {
@@ -75,5 +78,23 @@ ProgramRun run_headless(const std::string& program, std::string_view script,
 
 // The build's bin directory (the programs and test programs).
 std::string bin_dir();
+// A program named as run_headless takes it: its path.
+std::string program_path(const std::string& program);
+
+// A program run as another user runs from a copy of it in a directory that
+// every user may enter: the build lies where the tests were checked out,
+// which other users may not be able to enter (a home directory of mode
+// 0700, a directory made by mktemp -d). Where that cannot serve (a
+// temporary directory the user may not enter, one mounted noexec), a test
+// skips with the reason that cannot_run_as gives.
+// The executable `exe` as another user may run it: a copy of it in a
+// directory of this test process that every user may
+// enter; "" when none can be made.
+std::string program_for_others(const std::string& exe);
+
+// Why `user` cannot run `program` (a name in the build's bin directory, or
+// a path) headless in the working directory `dir`: "" when he can.
+std::string cannot_run_as(const OtherUser& user, const std::string& program, const std::string& dir);
+
 
 }  // namespace test_support
