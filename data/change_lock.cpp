@@ -1,5 +1,7 @@
 #include "data/change_lock.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -67,6 +69,17 @@ struct Refusal {
   std::string clause, advice;
 };
 
+// What stands at the lock file's name when it is not a plain file.
+std::string kind_of(unsigned type) {
+  switch (type & S_IFMT) {
+    case S_IFIFO: return "a named pipe (FIFO)";
+    case S_IFSOCK: return "a socket";
+    case S_IFCHR: return "a character device";
+    case S_IFBLK: return "a block device";
+  }
+  return "something else";
+}
+
 Refusal refusal_of(const platform::FileLock& lock) {
   using Failure = platform::FileLock::Failure;
   const std::string file = std::string(kChangeLockFile) + " of the data directory ";
@@ -74,6 +87,9 @@ Refusal refusal_of(const platform::FileLock& lock) {
   switch (lock.failure()) {
     case Failure::kLink:
       return {file + "is a symbolic link", "Remove that link: the next work that changes records makes the file."};
+    case Failure::kNotPlainFile:
+      return {file + "is " + kind_of(lock.file_type()) + ", not a plain file",
+              "Remove it: the next work that changes records makes the file."};
     case Failure::kNotOpened:
       return {file + "may not be opened: " + reason,
               lock.error() == EACCES || lock.error() == EPERM
@@ -94,7 +110,7 @@ bool ChangeLock::take(Numbers numbers) {
   if (held()) return true;
   using Taken = platform::FileLock::Taken;
   // Whoever may change the person file may take the lock: a lock file made
-  // here has that file's permission bits.
+  // here has that file's permission bits and group.
   const Taken taken = lock_.take(sb.DATAPATH + kChangeLockFile, sb.DATAPATH + record_file_name(1));
   if (taken == Taken::kYes) {
     if (numbers == Numbers::kReadAgain) number_again();

@@ -10,8 +10,9 @@
 // The lock is an flock() on the file RLCHANGE.LCK of the data directory
 // (platform/file_lock.h): the system takes it away when the holder ends,
 // so a crash or a kill never leaves a data directory barred. The file is
-// made with the person file's permission bits, never through a symbolic
-// link, and must not be removed while a program runs on the directory.
+// made with the person file's permission bits and group, never through a
+// symbolic link, is only taken when it is a plain file, and must not be
+// removed while a program runs on the directory.
 #pragma once
 #include <string>
 
@@ -45,8 +46,8 @@ class ChangeLock {
   // Why take() failed, a clause without its full stop ("ERROR - " +
   // refusal() + "."): "another program is changing the records of this data
   // directory", or why the lock file could not be had: it could not be
-  // made, it may not be opened (and why), it is a symbolic link, or it
-  // could not be locked.
+  // made, it may not be opened (and why), it is a symbolic link, it is not
+  // a plain file (and what it is), or it could not be locked.
   const std::string& refusal() const { return refusal_; }
   // The same as a sentence of its own: capital letter and full stop.
   std::string refusal_sentence() const;

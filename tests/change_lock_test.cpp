@@ -6,12 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -185,10 +191,129 @@ TEST(FileLock, NeverMadeOrOpenedThroughASymbolicLink) {
   EXPECT_TRUE(std::filesystem::is_regular_file(lock_file));
 }
 
+// Nothing but a plain file is taken as the lock file, and no open of it
+// waits: a FIFO (which an open for reading alone waits on until a writer
+// comes), a socket or a device at its name is a failure, told with what it
+// is and what to do, and is left there. Each take runs in a child that a
+// watchdog ends, so that an open that waits fails the case at once; the
+// second time the first look at the name finds nothing (what stands there
+// came in after it) and the open for reading and writing is refused, as for
+// another user's file, so that the open for reading alone meets it.
+TEST(FileLock, OnlyAPlainFileIsTakenAndNoOpenWaits) {
+  namespace host_io = platform::host_io;
+  using Failure = platform::FileLock::Failure;
+  record_db::Database db;
+  db.create_and_open();
+  const std::string lock_file = db.path("RLCHANGE.LCK");
+  const auto make_socket = [&] {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    struct sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", lock_file.c_str());
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) ::close(fd);
+    return bound;
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> make;
+    const char* kind;
+    mode_t type;
+  } cases[] = {
+      {"FIFO", [&] { return ::mkfifo(lock_file.c_str(), 0644) == 0; }, "a named pipe (FIFO)", S_IFIFO},
+      {"socket", make_socket, "a socket", S_IFSOCK},
+      {"character device",
+       [&] { return ::mknod(lock_file.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },  // as /dev/null
+       "a character device", S_IFCHR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(lock_file);
+    if (!c.make()) {
+      EXPECT_EQ(std::string(c.what), "character device") << "only root makes a device";
+      continue;
+    }
+    for (const bool came_in_after_the_look : {false, true}) {
+      SCOPED_TRACE(came_in_after_the_look ? "came in after the first look" : "there from the start");
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        alarm(5);
+        if (came_in_after_the_look) {
+          static int looks = 0;
+          host_io::table().lstat = [](const char* path, struct stat* st) {
+            if (looks++ > 0) return ::lstat(path, st);
+            errno = ENOENT;
+            return -1;
+          };
+          host_io::fail(host_io::Op::kOpen, 1, EACCES);
+        }
+        platform::FileLock lock;
+        const bool refused = lock.take(lock_file, db.path("RLPERSON.DT5")) == Taken::kFailed &&
+                             lock.failure() == Failure::kNotPlainFile && lock.file_type() == c.type;
+        _exit(refused ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status)) << "the take waited (ended by signal " << WTERMSIG(status) << ")";
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    ChangeLock change;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(change.take());
+    EXPECT_LT(seconds_since(t0), 0.5);
+    EXPECT_EQ(change.refusal(), std::string("RLCHANGE.LCK of the data directory is ") + c.kind + ", not a plain file");
+    EXPECT_EQ(change.advice(), "Remove it: the next work that changes records makes the file.");
+    struct stat st{};
+    ASSERT_EQ(::lstat(lock_file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+  }
+  // Removed, the next work makes the file and takes the lock.
+  std::filesystem::remove(lock_file);
+  ChangeLock change;
+  EXPECT_TRUE(change.take());
+  EXPECT_TRUE(std::filesystem::is_regular_file(lock_file));
+}
+
+// An open that answers that a symbolic link stands at the last name is told
+// as a link, also when the link has gone by the time the name is looked at
+// again.
+TEST(FileLock, ALinkIsToldAsALinkWhateverComesOfTheNameAfter) {
+  namespace host_io = platform::host_io;
+  using Failure = platform::FileLock::Failure;
+  TempDir dir;
+  for (const bool link_first_seen : {false, true}) {
+    SCOPED_TRACE(link_first_seen ? "seen at the first look" : "come and gone between the looks");
+    host_io::table().open = [](const char*, int, mode_t) {
+      errno = ELOOP;
+      return -1;
+    };
+    // The name holds nothing whenever it is looked at, but for the first look.
+    static bool first_look_a_link;
+    static int looks;
+    first_look_a_link = link_first_seen;
+    looks = 0;
+    host_io::table().lstat = [](const char*, struct stat* st) {
+      if (looks++ == 0 && first_look_a_link) {
+        *st = {};
+        st->st_mode = S_IFLNK | 0777;
+        return 0;
+      }
+      errno = ENOENT;
+      return -1;
+    };
+    platform::FileLock lock;
+    EXPECT_EQ(lock.take(dir.file("X.LCK")), Taken::kFailed);
+    host_io::reset();
+    EXPECT_EQ(lock.failure(), Failure::kLink);
+    EXPECT_EQ(lock.error(), ELOOP);
+  }
+}
+
 // A lock file is made with the permission bits of the file it is modelled
 // on, whatever the umask (made by root, with its owner and group too), so
 // that whoever may use that file may take the lock. Without one, the umask
-// rules. A file already there keeps its bits.
+// rules. (Its group, for users who share a group: lock_file_users_test.)
 TEST(FileLock, MadeWithThePermissionsOfTheRecordFilesWhateverTheUmask) {
   namespace fs = std::filesystem;
   TempDir dir;
@@ -213,13 +338,18 @@ TEST(FileLock, MadeWithThePermissionsOfTheRecordFilesWhateverTheUmask) {
     EXPECT_EQ(lock.take(dir.file(lock_name), model), Taken::kYes);
     EXPECT_EQ(mode_of(lock_name.c_str()), c.lock_mode);
   }
-  // Made already: its bits stay as they are.
+  // Made already, by this user, with other bits (a program killed before it
+  // set them, an earlier build): set right when the lock is taken. A file
+  // with a second name may be anything anywhere and keeps its bits.
   fs::permissions(dir.file("SHARED.LCK"), static_cast<fs::perms>(0604));
-  {
+  fs::permissions(dir.file("GROUP.LCK"), static_cast<fs::perms>(0600));
+  fs::create_hard_link(dir.file("GROUP.LCK"), dir.file("SECOND-NAME"));
+  for (const char* name : {"SHARED", "GROUP"}) {
     platform::FileLock lock;
-    EXPECT_EQ(lock.take(dir.file("SHARED.LCK"), dir.file("SHARED")), Taken::kYes);
+    EXPECT_EQ(lock.take(dir.file(std::string(name) + ".LCK"), dir.file(name)), Taken::kYes);
   }
-  EXPECT_EQ(mode_of("SHARED.LCK"), 0604u);
+  EXPECT_EQ(mode_of("SHARED.LCK"), 0666u);
+  EXPECT_EQ(mode_of("GROUP.LCK"), 0600u);
   ::umask(old_umask);
 
   const struct passwd* nobody = getpwnam("nobody");
@@ -339,30 +469,14 @@ TEST(ChangingWork, RefusedWhileAnotherProgramsWorkHoldsTheLock) {
 
 // ---- The real programs beside another process that holds the lock ----
 
-// Person 1 of the record files of `dir`, who died "12 Mar 1884" (date
-// format 2), and the date of death as the files hold it now.
-void store_dated_person(const TempDir& dir) {
-  test_support::with_record_files(dir, [] {
-    PERSONREC p = test_support::blank_person("Ben Dated", 'M');
-    text::set_field(p.dates[2], "12 Mar 1884");
-    ASSERT_EQ(record_db::insert_person(1, p), 0);
-  });
-}
-std::string death_date(const TempDir& dir) {
-  std::string date;
-  test_support::with_record_files(dir,
-                                  [&] { date = text::rtrim(std::string(test_support::stored_person(1).dates[2], 15)); });
-  return date;
-}
-
 // rlutil5's date conversion started while another program's work holds the
 // lock: refused (its refusal waits for the Enter of the script) and nothing
 // changed. When the other lets go within the wait, the conversion runs.
 TEST(ChangingWorkHeadless, TheDateConversionWaitsForAnotherProgramsWorkOrIsRefused) {
   TempDir dir;
   const test_support::ProgramOptions o = test_support::first_util_start(dir);
-  store_dated_person(dir);
-  const auto death = [&] { return death_date(dir); };
+  test_support::store_dated_person(dir);
+  const auto death = [&] { return test_support::death_date(dir); };
   const std::string lock_file = test_support::change_lock_path(dir.path());
   {
     ChangeLockHolder other(lock_file);
@@ -384,13 +498,15 @@ TEST(ChangingWorkHeadless, TheDateConversionWaitsForAnotherProgramsWorkOrIsRefus
 // without a file made where it points.
 TEST(ChangingWorkHeadless, TheLockFileServesEveryUserOfTheRecordsAndNoLink) {
   namespace fs = std::filesystem;
-  const struct passwd* nobody = getpwnam("nobody");
-  if (geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "not root, or no user nobody";
+  const auto nobody = test_support::user_named("nobody");
+  if (!nobody) GTEST_SKIP() << "no user nobody";
   TempDir dir;
-  test_support::ProgramOptions o = test_support::first_util_start(dir);
-  store_dated_person(dir);
-  const auto death = [&] { return death_date(dir); };
   fs::permissions(dir.path(), fs::perms::all);
+  if (const std::string why = test_support::cannot_run_as(*nobody, "rlutil5", dir.path()); !why.empty())
+    GTEST_SKIP() << why;
+  test_support::ProgramOptions o = test_support::first_util_start(dir);
+  test_support::store_dated_person(dir);
+  const auto death = [&] { return test_support::death_date(dir); };
   for (const auto& entry : fs::directory_iterator(dir.path()))
     if (entry.is_regular_file()) fs::permissions(entry.path(), static_cast<fs::perms>(0666));
   const std::string lock_file = test_support::change_lock_path(dir.path());
@@ -403,7 +519,7 @@ TEST(ChangingWorkHeadless, TheLockFileServesEveryUserOfTheRecordsAndNoLink) {
   ASSERT_EQ(death(), "1884-03-12");
   EXPECT_EQ(fs::status(lock_file).permissions() & fs::perms::mask, static_cast<fs::perms>(0666));
 
-  o.user = "nobody";
+  o.user = nobody;
   run = test_support::run_headless("rlutil5", "dY{ENTER}11{ENTER}2{ENTER}e", o);
   EXPECT_EQ(run.status, 0) << run.err << run.screen;
   EXPECT_EQ(death(), "12 Mar 1884");
@@ -422,7 +538,7 @@ TEST(ChangingWorkHeadless, TheLockFileServesEveryUserOfTheRecordsAndNoLink) {
   TempDir elsewhere;
   fs::remove(lock_file);
   fs::create_symlink(elsewhere.file("MADE-THROUGH-A-LINK"), lock_file);
-  o.user.clear();
+  o.user.reset();
   run = test_support::run_headless("rlutil5", "dY{ENTER}2{ENTER}11{ENTER}", o);
   EXPECT_EQ(run.status, platform::kExitScriptExhausted) << run.err << run.screen;
   EXPECT_EQ(death(), "12 Mar 1884");

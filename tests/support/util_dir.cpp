@@ -7,9 +7,13 @@
 #include "data/block.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
+#include "data/records.h"
+#include "data/text.h"
 #include "platform/program_end.h"
 #include "platform/record_manager.h"
+#include "tests/support/linked_records.h"
 #include "tests/support/program_dir.h"
+#include "tests/support/record_db.h"
 
 namespace test_support {
 
@@ -30,6 +34,20 @@ void with_record_files(const TempDir& dir, const std::function<void()>& work) {
   work();
   CLOSEFILES();
   platform::record_manager_restart();
+}
+
+void store_dated_person(const TempDir& dir) {
+  with_record_files(dir, [] {
+    PERSONREC p = blank_person("Ben Dated", 'M');
+    text::set_field(p.dates[2], "12 Mar 1884");
+    ASSERT_EQ(record_db::insert_person(1, p), 0);
+  });
+}
+
+std::string death_date(const TempDir& dir) {
+  std::string date;
+  with_record_files(dir, [&] { date = text::rtrim(std::string(stored_person(1).dates[2], 15)); });
+  return date;
 }
 
 }  // namespace test_support
