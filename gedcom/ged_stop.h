@@ -11,7 +11,7 @@ struct ImportSession;
 enum class StopEnd { kToDos, kFatal };
 // The last line, which says that nothing of the file was added, is printed
 // after the record files are closed (what the closes report stands above
-// it); then `pause` seconds pass, so that the message above it and the line
+// it) and the import's change lock is let go; then `pause` seconds pass, so that the message above it and the line
 // itself can be read before the program ends and its screen goes.
 [[noreturn]] void import_stop(ImportSession& s, StopEnd end, double pause = 0);
 // Stops the import as failed after an error: a beep, a blank line, the
