@@ -154,7 +154,7 @@ void date_conversion() {
     return;
   }
   // The records are read from here on: no other program's work may change
-  // them until the conversion ends.
+  // them until the conversion has written its last rewrite.
   ChangeLock lock;
   if (!record_work::may_start_changing(lock)) return;
   print_line();
