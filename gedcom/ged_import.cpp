@@ -61,10 +61,9 @@ void run_import(ImportSession& s) {
   platform::print_line();
   platform::print_line();
   // No other program's work changes the records from here to the end of
-  // the import, however it ends: the lock goes with this frame, or with
-  // the process.
-  ChangeLock lock;
-  if (!lock.take(ChangeLock::Numbers::kLeftToTheWork)) refused(s, lock);
+  // the import, however it ends: the lock goes once the import is committed
+  // or stopped (import_stop), or with the process.
+  if (!s.change_lock.take(ChangeLock::Numbers::kLeftToTheWork)) refused(s, s.change_lock);
   stop_unless_numbered(s);
   transaction(platform::kOpBeginTransaction);
   if (sb.STAT != 0) {
@@ -84,5 +83,7 @@ void run_import(ImportSession& s) {
     import_stop(s, StopEnd::kFatal, 4);
   }
   s.committed = true;
+  // Everything is written: ENDIMPORT's screen, left open, bars no other program.
+  s.change_lock.release();
   ENDIMPORT();
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/change_lock.h"
 #include "gedcom/ged_ids.h"
 #include "gedcom/ged_log.h"
 #include "gedcom/ged_reader.h"
@@ -74,6 +75,11 @@ struct ImportSession {
   // Note files this import created: removed when the import stops.
   std::vector<std::string> note_files;
 
+  // The data directory's lock of the works that change records, held from
+  // before the import reads the files until the transaction is ended or
+  // aborted and the files are closed: it goes before the import's last words
+  // wait to be read, so that a screen left open bars no other program.
+  ChangeLock change_lock;
   bool in_transaction = false;
   // How the import ended: committed, or stopped (and rolled back).
   bool committed = false;

@@ -38,6 +38,9 @@ void import_stop(ImportSession& s, StopEnd end, double pause) {
   // the last line, which tells what became of the import.
   CLOSEFILES();
   platform::file_close_all();
+  // Nothing more is written: the words that follow, left on the screen,
+  // bar no other program.
+  s.change_lock.release();
   platform::print_line("Import stopped: nothing from this GEDCOM file was added to the database.");
   if (pause > 0) platform::pause_seconds(pause);
   if (end == StopEnd::kToDos) platform::end_program();

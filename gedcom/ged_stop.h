@@ -11,8 +11,10 @@ struct ImportSession;
 enum class StopEnd { kToDos, kFatal };
 // The last line, which says that nothing of the file was added, is printed
 // after the record files are closed (what the closes report stands above
-// it); then `pause` seconds pass, so that the message above it and the line
-// itself can be read before the program ends and its screen goes.
+// it) and the import's change lock is let go: nothing more is written, and
+// the words left on the screen bar no other program. Then `pause` seconds
+// pass, so that the message above it and the line itself can be read before
+// the program ends and its screen goes.
 [[noreturn]] void import_stop(ImportSession& s, StopEnd end, double pause = 0);
 // Stops the import as failed after an error: a beep, a blank line, the
 // message (and `advice` on a line of its own, when there is any), the last

@@ -75,11 +75,14 @@ void tell_in_use(const RecordFileInUse& e) {
 
 namespace {
 
-void run_stopped_by_use(const std::function<void()>& work) {
+// `lock`, when given, is the changing work's: nothing more is written
+// after the read that met the file in use, so it goes before the words.
+void run_stopped_by_use(const std::function<void()>& work, ChangeLock* lock = nullptr) {
   const InUseStopsWork stops;
   try {
     work();
   } catch (const RecordFileInUse& e) {
+    if (lock) lock->release();
     output::abandon_report_output();
     tell_in_use(e);
   }
@@ -92,10 +95,10 @@ void run(std::initializer_list<int> needed, const std::function<void()>& work) {
 }
 
 void run_changing(std::initializer_list<int> written, std::initializer_list<int> read,
-                  const std::function<void()>& work) {
+                  const std::function<void(ChangeLock&)>& work) {
   if (!may_change(written, read)) return;
   ChangeLock lock;
-  if (may_start_changing(lock)) run_stopped_by_use(work);
+  if (may_start_changing(lock)) run_stopped_by_use([&] { work(lock); }, &lock);
 }
 
 }  // namespace record_work

@@ -47,10 +47,15 @@ void tell_in_use(const RecordFileInUse& e);
 void run(std::initializer_list<int> needed, const std::function<void()>& work);
 // The same for a work that changes records: refused as may_change says for
 // the files `written` and `read`, then as may_start_changing says; it runs
-// holding the data directory's lock of the works that change records, from
-// before it reads anything until it ends. What it changed before a stop
-// stays changed.
+// holding the data directory's lock of the works that change records from
+// before it reads anything, and is handed that lock. The work keeps it at
+// every question between reading what it changes and writing it, and lets it
+// go (ChangeLock::release) once nothing more is written: before its last
+// screen waits for the user, and before the pause of a stop by a failure, so
+// that a screen left open bars no other program. A read that meets a file in
+// use lets it go before tell_in_use says why; it goes at the latest when the
+// work returns. What it changed before a stop stays changed.
 void run_changing(std::initializer_list<int> written, std::initializer_list<int> read,
-                  const std::function<void()>& work);
+                  const std::function<void(ChangeLock&)>& work);
 
 }  // namespace record_work

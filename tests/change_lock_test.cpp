@@ -439,8 +439,8 @@ TEST(ChangingWork, RefusedWhileAnotherProgramsWorkHoldsTheLock) {
   bool ran = false;
   {
     ChangeLockHolder other(test_support::change_lock_path(db.dir()));
-    const test_support::RoutineRun r =
-        test_support::run_routine("{ENTER}", [&] { record_work::run_changing({1, 2}, {}, [&] { ran = true; }); });
+    const test_support::RoutineRun r = test_support::run_routine(
+        "{ENTER}", [&] { record_work::run_changing({1, 2}, {}, [&](ChangeLock&) { ran = true; }); });
     ASSERT_EQ(r.status, 0) << r.error << r.screen;
     EXPECT_FALSE(ran);
     EXPECT_EQ(test_support::beeps(r), 1);
@@ -452,7 +452,7 @@ TEST(ChangingWork, RefusedWhileAnotherProgramsWorkHoldsTheLock) {
   }
   bool held_while_running = false;
   const test_support::RoutineRun r = test_support::run_routine("", [&] {
-    record_work::run_changing({1, 2}, {}, [&] {
+    record_work::run_changing({1, 2}, {}, [&](ChangeLock&) {
       ran = true;
       platform::FileLock probe;
       held_while_running = probe.take(db.path("RLCHANGE.LCK")) == Taken::kHeldByAnother;

@@ -7,7 +7,9 @@
 // only be read) stops it too, and so does a read or a rewrite that meets a
 // record file that another program keeps: the screen says why and from
 // which record on the dates are as they were, never that the conversion is
-// finished.
+// finished. The data directory's lock of the works that change records is
+// held from before the first read to the last rewrite, and goes before the
+// closing words or the words of a stop wait to be read.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -152,7 +154,7 @@ void date_conversion() {
     return;
   }
   // The records are read from here on: no other program's work may change
-  // them until the conversion ends.
+  // them until the conversion has written its last rewrite.
   ChangeLock lock;
   if (!record_work::may_start_changing(lock)) return;
   print_line();
@@ -170,6 +172,7 @@ void date_conversion() {
                           UPDATEPERSON, f);
   };
   if (!rewrite_in_groups(1, sb.NEXTREC[1] - 1, person, &failure)) {
+    lock.release();
     if (failure.status != 0) show_stopped(failure, true);
     return;
   }
@@ -180,7 +183,9 @@ void date_conversion() {
   const auto marriage = [&](int32_t j) {
     return convert_record(j, GETMARR, {sb.MARR.date, sb.MARR.date2}, UPDATEMARR, f);
   };
-  if (!rewrite_in_groups(1, sb.NEXTREC[2] - 1, marriage, &failure)) {
+  const bool whole = rewrite_in_groups(1, sb.NEXTREC[2] - 1, marriage, &failure);
+  lock.release();
+  if (!whole) {
     if (failure.status != 0) show_stopped(failure, false);
     return;
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/block.h"
+#include "data/change_lock.h"
 #include "data/open_files.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
@@ -107,8 +108,9 @@ Rewrite rewrite_links(LinkKind kind, int label_row, const std::vector<std::strin
   return r;
 }
 
-bool deletion_confirmed(const PassResult& pass, int first_word) {
+bool deletion_confirmed(const PassResult& pass, int first_word, ChangeLock& lock) {
   if (!pass.complete()) {
+    lock.release();
     if (pass.stopped_by != 0)
       print_at(20, 2, "The rewrite stopped at " + pass.stopped_at + ": " + status_words(pass.stopped_by) + ".");
     print_at(18, 2, word(442));
@@ -118,20 +120,22 @@ bool deletion_confirmed(const PassResult& pass, int first_word) {
   print_at(18, 2, word(first_word));
   print_at(19, 2, word(first_word + 1));
   if (is_yes(line_at(19, 70))) return true;
+  lock.release();
   platform::print(word(442));
   platform::pause_seconds(2);
   return false;
 }
 
-bool delete_read_record(int file) {
+bool delete_read_record(int file, ChangeLock& lock) {
   delete_last_read(file);
   if (sb.STAT == platform::kStatusOk) return true;
+  lock.release();
   platform::print("DELETE ERROR ");
   platform::pause_seconds(2);
   return false;
 }
 
-void purge_unlinked(const Purge& purge) {
+void purge_unlinked(const Purge& purge, ChangeLock& lock) {
   const int32_t last = sb.NEXTREC[purge.file];
   std::vector<bool> linked(static_cast<size_t>(last > 0 ? last + 1 : 1), false);
   print_at(17, 2, word(459));
@@ -152,15 +156,17 @@ void purge_unlinked(const Purge& purge) {
       purge.read_by_number();
       if (sb.STAT == platform::kStatusKeyNotFound) continue;
       if (sb.STAT != platform::kStatusOk) {
+        lock.release();
         platform::print(purge.read_error);
         platform::pause_seconds(2);
         return;
       }
       const std::string name = purge.deleted_name ? purge.deleted_name() : std::string();
-      if (!delete_read_record(purge.file)) return;
+      if (!delete_read_record(purge.file, lock)) return;
       if (purge.deleted_name) platform::print_line(name);
     }
   }
+  lock.release();
   platform::print_line();
   platform::print_line();
   print_at(25, 2, word(60));

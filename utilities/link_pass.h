@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class ChangeLock;
+
 namespace util {
 
 // The links a pass looks at: the place links (five a person, two a
@@ -56,12 +58,15 @@ Rewrite rewrite_links(LinkKind kind, int label_row, const std::vector<std::strin
 // (and, when a failure that will repeat stopped it, the reason at row 20);
 // else words first_word and first_word + 1 ask at rows 18 and 19 column 2,
 // the answer read at row 19 column 70, and any answer but yes shows word 442
-// at the cursor. Word 442 stays 2 seconds.
-bool deletion_confirmed(const PassResult& pass, int first_word);
+// at the cursor. Word 442 stays 2 seconds. A no writes nothing more: the
+// work's `lock` (record_work::run_changing) goes before word 442 is shown;
+// it is held while the question waits.
+bool deletion_confirmed(const PassResult& pass, int first_word, ChangeLock& lock);
 
 // Deletes the record that the last read of file `file` fetched. A refused
-// delete shows "DELETE ERROR " at the cursor for 2 seconds: false.
-bool delete_read_record(int file);
+// delete ends the work's changes: `lock` goes, and "DELETE ERROR " stands at
+// the cursor for 2 seconds: false.
+bool delete_read_record(int file, ChangeLock& lock);
 
 // The purge of file `file` (3 locations, 4 sources): word 459 at row 17
 // column 2, the pass that marks every record number a link names, an empty
@@ -70,7 +75,9 @@ bool delete_read_record(int file);
 // empty lines and word 60 at row 25 column 2 with a line read. A record
 // that is missing is passed over; one that cannot be read shows
 // `read_error`, and a refused delete "DELETE ERROR ", each for 2 seconds,
-// and the purge ends there. A pass that stopped deletes nothing.
+// and the purge ends there. A pass that stopped deletes nothing. The work's
+// `lock` (record_work::run_changing) goes once the last record is deleted,
+// or the purge stops, before any of its words wait.
 struct Purge {
   LinkKind kind;
   int file;
@@ -79,6 +86,6 @@ struct Purge {
   // The name of each deleted record, on a line of its own.
   std::function<std::string()> deleted_name;
 };
-void purge_unlinked(const Purge& purge);
+void purge_unlinked(const Purge& purge, ChangeLock& lock);
 
 }  // namespace util

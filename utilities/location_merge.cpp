@@ -5,13 +5,16 @@
 // stored names that differ from the survivor only in letter case take its
 // letter case, a new survivor is inserted, every place link of a merged
 // location is rewritten, and after the second confirmation the merged
-// locations are deleted.
+// locations are deleted. The data directory's lock of the works that change
+// records is held from the start to the last change (through both
+// questions) and goes before a screen that tells the end waits.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/block.h"
+#include "data/change_lock.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
 #include "data/text.h"
@@ -140,12 +143,13 @@ enum class Step { kGoOn, kClose, kBackToMenu };
 // A field that differs from the survivor only in letter case names the
 // survivor's own record: that record takes the survivor's letter case and
 // the field is not merged.
-Step take_letter_case(MergeData& m) {
+Step take_letter_case(MergeData& m, ChangeLock& lock) {
   for (int i = 0; i < kFields; ++i) {
     if (m.codes[i] == EMPTYKEY_S || upper(m.names[i]) != upper(m.survivor)) continue;
     sb.XCODE = record_number(m.codes[i].data());
     GETLOC();
     if (sb.STAT != 0) {
+      lock.release();
       platform::beep();
       platform::print(" ERROR ");
       platform::pause_seconds(2);
@@ -178,20 +182,21 @@ Step insert_survivor(MergeData& m) {
 }
 
 // Deletes the merged locations in field order.
-void delete_merged(const MergeData& m) {
+void delete_merged(const MergeData& m, ChangeLock& lock) {
   for (const std::string& code : m.codes) {
     if (code == EMPTYKEY_S) continue;
     sb.XCODE = record_number(code.data());
     GETLOC();
     if (sb.STAT != 0) return;
-    if (!delete_read_record(kLocationFile)) return;
+    if (!delete_read_record(kLocationFile, lock)) return;
   }
 }
 
 // From the first confirmation on; false when the merge went back to the
 // menu without its closing prompt.
-bool merge(MergeData& m, const std::vector<std::string>& kept_at_first) {
+bool merge(MergeData& m, const std::vector<std::string>& kept_at_first, ChangeLock& lock) {
   if (all_blank(m.survivor) || kept_at_first.empty()) {
+    lock.release();
     platform::beep();
     print_at(16, 2, word(436));
     platform::pause_seconds(2);
@@ -203,7 +208,7 @@ bool merge(MergeData& m, const std::vector<std::string>& kept_at_first) {
     platform::beep();
     return false;
   }
-  if (take_letter_case(m) != Step::kGoOn || insert_survivor(m) != Step::kGoOn) return true;
+  if (take_letter_case(m, lock) != Step::kGoOn || insert_survivor(m) != Step::kGoOn) return true;
   std::vector<std::string> kept;
   for (const std::string& code : m.codes)
     if (code != EMPTYKEY_S) kept.push_back(code);
@@ -219,12 +224,12 @@ bool merge(MergeData& m, const std::vector<std::string>& kept_at_first) {
   print_at(25, 1, blanks(80));
   // A link that was not rewritten still names a merged location: none of
   // them may go.
-  if (deletion_confirmed(rewrite.pass, 440)) delete_merged(m);
+  if (deletion_confirmed(rewrite.pass, 440, lock)) delete_merged(m, lock);
   return true;
 }
 
 // The merge itself: the names typed, the survivor, the links rewritten.
-void merge_places() {
+void merge_places(ChangeLock& lock) {
   MergeData m;
   for (std::string& name : m.names) name = blanks(kWidth);
   paint_screen();
@@ -246,7 +251,10 @@ void merge_places() {
   for (int row = 13; row <= 24; ++row) print_at(row, 3, blanks(78));
 
   const std::vector<std::string> kept = note_codes(m);
-  if (merge(m, kept)) closing_prompt();
+  if (!merge(m, kept, lock)) return;
+  // Everything is written: the screen left open bars no other program.
+  lock.release();
+  closing_prompt();
 }
 
 }  // namespace

@@ -118,8 +118,8 @@ void list_places() {
 void PLACELIST() { record_work::run({3}, list_places); }
 
 void PLACEPURGE() {
-  record_work::run_changing({3}, {1, 2}, [] {
-    purge_unlinked({LinkKind::kPlaces, kLocationFile, GETLOC, "ERROR 32QZ  ", stored_name});
+  record_work::run_changing({3}, {1, 2}, [](ChangeLock& lock) {
+    purge_unlinked({LinkKind::kPlaces, kLocationFile, GETLOC, "ERROR 32QZ  ", stored_name}, lock);
   });
 }
 

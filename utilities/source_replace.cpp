@@ -3,12 +3,15 @@
 // inserted when it is not stored). After the first confirmation every source
 // link of a person or marriage that cites the old source cites the new one,
 // the citation details staying as they are; after the second the old
-// source is deleted.
+// source is deleted. The data directory's lock of the works that change
+// records is held from the start to the last change (through both
+// questions) and goes before a screen that tells the end waits.
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "data/block.h"
+#include "data/change_lock.h"
 #include "data/record_codes.h"
 #include "data/record_io.h"
 #include "data/text.h"
@@ -61,14 +64,17 @@ std::string edit_source(std::string text, int field_row, int blank_row) {
 }
 
 // The replacement itself: the old and the new source typed, the links rewritten.
-void replace_typed_source() {
+void replace_typed_source(ChangeLock& lock) {
   const int16_t dataf = sb.DATAF, formb = sb.FORMB;
   auto saved_colours = [&] { platform::color(dataf, formb); };
+  // Nothing more is written: the screen left open bars no other program.
   auto close = [&] {
+    lock.release();
     saved_colours();
     closing_prompt();
   };
   auto refuse = [&](int w) {
+    lock.release();
     platform::beep();
     saved_colours();
     print_at(19, 2, word(w));
@@ -123,10 +129,10 @@ void replace_typed_source() {
   platform::print_line(blanks(20));
   print_at(25, 1, blanks(80));
   // A citation that was not rewritten still cites the old source: it stays.
-  if (deletion_confirmed(rewrite.pass, 457)) {
+  if (deletion_confirmed(rewrite.pass, 457, lock)) {
     sb.XCODE = record_number(old_code.data());
     GETSOURCE();
-    if (sb.STAT == 0) delete_read_record(kSourceFile);
+    if (sb.STAT == 0) delete_read_record(kSourceFile, lock);
   }
   close();
 }

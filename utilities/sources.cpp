@@ -83,8 +83,8 @@ void list_every_source() {
 void list_sources() { record_work::run({4}, list_every_source); }
 
 void delete_uncited_sources() {
-  record_work::run_changing({4}, {1, 2}, [] {
-    purge_unlinked({LinkKind::kSources, kSourceFile, GETSOURCE, "ERROR 44QZ  ", {}});
+  record_work::run_changing({4}, {1, 2}, [](ChangeLock& lock) {
+    purge_unlinked({LinkKind::kSources, kSourceFile, GETSOURCE, "ERROR 44QZ  ", {}}, lock);
   });
 }
 
