@@ -1,8 +1,12 @@
 // One changing work at a time on a data directory. The works that change
 // records (the date conversion, the link check's repairs, the location merge
 // and purge, the source replacement and purge, the GEDCOM import) each hold
-// the lock of the data directory from before they read what they will change
-// until they end, however they end; works that only read never take it.
+// the lock of the data directory from before they read what they will change,
+// through every question between that reading and their writing, until
+// their last change is written, and let it go before their last screen (or
+// a stop's words) waits for the user: a screen left open bars no other
+// program. However a work ends, the lock goes with it at the latest. Works
+// that only read never take it.
 // Two programs that change records at once could otherwise each read a
 // record, and the second to write it back would write over the first one's
 // change with what it read before.
