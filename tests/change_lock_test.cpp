@@ -40,6 +40,8 @@
 namespace {
 
 using Taken = platform::FileLock::Taken;
+using Failure = platform::FileLock::Failure;
+namespace host_io = platform::host_io;
 using test_support::ChangeLockHolder;
 using test_support::TempDir;
 
@@ -104,8 +106,6 @@ TEST(FileLock, TwoLocksOfOneProgramConflictUntilOneLetsGo) {
 // never a lock held; ChangeLock names the file and tells the true reason:
 // "could not be made" only for a missing file.
 TEST(FileLock, ALockFileThatCannotBeHadIsToldWithItsTrueReason) {
-  namespace host_io = platform::host_io;
-  using Failure = platform::FileLock::Failure;
   record_db::Database db;
   db.create_and_open();
   const std::string lock_file = db.path("RLCHANGE.LCK");
@@ -159,11 +159,19 @@ TEST(FileLock, ALockFileThatCannotBeHadIsToldWithItsTrueReason) {
   std::filesystem::remove_all(lock_file);
 }
 
+// What stood at the lock file's name removed, the next work makes the file
+// and takes the lock.
+void expect_made_again_once_removed(const std::string& lock_file) {
+  std::filesystem::remove(lock_file);
+  ChangeLock change;
+  EXPECT_TRUE(change.take());
+  EXPECT_TRUE(std::filesystem::is_regular_file(lock_file));
+}
+
 // A symbolic link in the lock file's place is never followed: no file is
 // made where it points, a file it names is not opened, and ChangeLock says
 // what stands there and what to do.
 TEST(FileLock, NeverMadeOrOpenedThroughASymbolicLink) {
-  using Failure = platform::FileLock::Failure;
   record_db::Database db;
   db.create_and_open();
   TempDir elsewhere;
@@ -184,11 +192,7 @@ TEST(FileLock, NeverMadeOrOpenedThroughASymbolicLink) {
   }
   EXPECT_FALSE(std::filesystem::exists(elsewhere.file("MISSING")));
   EXPECT_EQ(elsewhere.read("PRESENT"), "kept");
-  // The link removed, the next work makes the file and takes the lock.
-  std::filesystem::remove(lock_file);
-  ChangeLock change;
-  EXPECT_TRUE(change.take());
-  EXPECT_TRUE(std::filesystem::is_regular_file(lock_file));
+  expect_made_again_once_removed(lock_file);
 }
 
 // Nothing but a plain file is taken as the lock file, and no open of it
@@ -200,8 +204,6 @@ TEST(FileLock, NeverMadeOrOpenedThroughASymbolicLink) {
 // came in after it) and the open for reading and writing is refused, as for
 // another user's file, so that the open for reading alone meets it.
 TEST(FileLock, OnlyAPlainFileIsTakenAndNoOpenWaits) {
-  namespace host_io = platform::host_io;
-  using Failure = platform::FileLock::Failure;
   record_db::Database db;
   db.create_and_open();
   const std::string lock_file = db.path("RLCHANGE.LCK");
@@ -268,19 +270,13 @@ TEST(FileLock, OnlyAPlainFileIsTakenAndNoOpenWaits) {
     ASSERT_EQ(::lstat(lock_file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & S_IFMT, c.type);
   }
-  // Removed, the next work makes the file and takes the lock.
-  std::filesystem::remove(lock_file);
-  ChangeLock change;
-  EXPECT_TRUE(change.take());
-  EXPECT_TRUE(std::filesystem::is_regular_file(lock_file));
+  expect_made_again_once_removed(lock_file);
 }
 
 // An open that answers that a symbolic link stands at the last name is told
 // as a link, also when the link has gone by the time the name is looked at
 // again.
 TEST(FileLock, ALinkIsToldAsALinkWhateverComesOfTheNameAfter) {
-  namespace host_io = platform::host_io;
-  using Failure = platform::FileLock::Failure;
   TempDir dir;
   for (const bool link_first_seen : {false, true}) {
     SCOPED_TRACE(link_first_seen ? "seen at the first look" : "come and gone between the looks");

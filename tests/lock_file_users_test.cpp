@@ -52,6 +52,18 @@ void set_owner(const std::string& path, uid_t uid, gid_t gid, mode_t mode) {
 // The group's data directory: 0770 root:family, without the setgid bit.
 void share_with_the_family(const TempDir& dir) { set_owner(dir.path(), 0, kFamily, 0770); }
 
+// The group's data directory with a person file of `owner`'s, 0660 in the
+// family's group, and no lock file yet.
+struct FamilyDir {
+  TempDir dir;
+  std::string person = dir.file("RLPERSON.DT5"), lock = dir.file("RLCHANGE.LCK");
+  explicit FamilyDir(const OtherUser& owner) {
+    share_with_the_family(dir);
+    dir.write("RLPERSON.DT5", "");
+    set_owner(person, owner.uid, kFamily, 0660);
+  }
+};
+
 // `user` takes the lock of `lock_file` (modelled on `person_file`) under
 // `mask`: 0 when he held it, 1 when held by another, 2 when it failed.
 int takes_lock(const OtherUser& user, mode_t mask, const std::string& lock_file, const std::string& person_file) {
@@ -67,11 +79,8 @@ int takes_lock(const OtherUser& user, mode_t mask, const std::string& lock_file,
 // the person file's group and bits, and the other one takes it too.
 TEST(LockFileUsers, WhoeverOfTheGroupMakesItTheOtherTakesIt) {
   if (geteuid() != 0) GTEST_SKIP() << "not root: only root can be the group's users";
-  TempDir dir;
-  share_with_the_family(dir);
-  const std::string person = dir.file("RLPERSON.DT5"), lock = dir.file("RLCHANGE.LCK");
-  dir.write("RLPERSON.DT5", "");
-  set_owner(person, kAnn.uid, kFamily, 0660);
+  const FamilyDir family(kAnn);
+  const std::string &person = family.person, &lock = family.lock;
   for (const mode_t mask : {mode_t(002), mode_t(022), mode_t(077)}) {
     for (const bool ann_first : {true, false}) {
       const OtherUser& first = ann_first ? kAnn : kBen;
@@ -94,12 +103,9 @@ TEST(LockFileUsers, WhoeverOfTheGroupMakesItTheOtherTakesIt) {
 // one with a second name keeps everything, wherever that name lies.
 TEST(LockFileUsers, ALockFileLeftWrongIsSetRightByItsOwner) {
   if (geteuid() != 0) GTEST_SKIP() << "not root: only root can be the group's users";
-  TempDir dir;
-  share_with_the_family(dir);
-  const std::string person = dir.file("RLPERSON.DT5"), lock = dir.file("RLCHANGE.LCK");
-  dir.write("RLPERSON.DT5", "");
-  set_owner(person, kAnn.uid, kFamily, 0660);
-  dir.write("RLCHANGE.LCK", "");
+  const FamilyDir family(kAnn);
+  const std::string &person = family.person, &lock = family.lock;
+  family.dir.write("RLCHANGE.LCK", "");
   set_owner(lock, kAnn.uid, kAnn.gid, 0600);
 
   EXPECT_EQ(takes_lock(kBen, 022, lock, person), 2);  // not his: he may not open it
@@ -110,7 +116,7 @@ TEST(LockFileUsers, ALockFileLeftWrongIsSetRightByItsOwner) {
   EXPECT_EQ(takes_lock(kBen, 022, lock, person), 0);
 
   set_owner(lock, kAnn.uid, kAnn.gid, 0600);
-  ASSERT_EQ(::link(lock.c_str(), dir.file("SECOND-NAME").c_str()), 0);
+  ASSERT_EQ(::link(lock.c_str(), family.dir.file("SECOND-NAME").c_str()), 0);
   EXPECT_EQ(takes_lock(kAnn, 022, lock, person), 0);
   EXPECT_EQ(owner_of(lock).gid, kAnn.gid);
   EXPECT_EQ(owner_of(lock).mode, 0600u);
@@ -122,12 +128,9 @@ TEST(LockFileUsers, ALockFileLeftWrongIsSetRightByItsOwner) {
 // barred, which is worse than others being able to open an empty file.
 TEST(LockFileUsers, WhereTheGroupCannotBeGivenItsRightsGoToEveryone) {
   if (geteuid() != 0) GTEST_SKIP() << "not root: only root can be the group's users";
-  TempDir dir;
-  share_with_the_family(dir);
-  set_owner(dir.path(), 0, kFamily, 0777);  // Cid is not of the family
-  const std::string person = dir.file("RLPERSON.DT5"), lock = dir.file("RLCHANGE.LCK");
-  dir.write("RLPERSON.DT5", "");
-  set_owner(person, kCid.uid, kFamily, 0660);
+  const FamilyDir family(kCid);
+  set_owner(family.dir.path(), 0, kFamily, 0777);  // Cid is not of the family
+  const std::string &person = family.person, &lock = family.lock;
   EXPECT_EQ(takes_lock(kCid, 077, lock, person), 0);
   const Owner made = owner_of(lock);
   EXPECT_EQ(made.gid, kCid.gid);
