@@ -26,6 +26,7 @@
 namespace {
 
 using test_support::last_pane_line;
+using test_support::seconds_shown;
 using test_support::shell_quoted;
 using test_support::TempDir;
 using test_support::TmuxPane;
@@ -54,20 +55,6 @@ void import_in_a_pane(const TmuxPane& pane, bool in_use_at_start, const std::fun
     pane.keys("Enter");
   }
   after_last_answer();
-}
-
-// How long the pane shows `text` from the moment it comes (0 when it never
-// does), up to the program's end or `limit` seconds.
-double seconds_shown(const TmuxPane& pane, const std::string& text, double limit) {
-  if (!pane.wait_for_text(text)) return 0;
-  const auto shown = Clock::now();
-  for (;;) {
-    const std::string screen = pane.screen();
-    const double stayed = std::chrono::duration<double>(Clock::now() - shown).count();
-    if (screen.find(text) == std::string::npos || screen.find("exit=") != std::string::npos || stayed > limit)
-      return stayed;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
 }
 
 const char* const kStopLine = "Import stopped: nothing from this GEDCOM file was added to the database.";
