@@ -22,6 +22,13 @@ class Backend {
   // marked {NOW} at the head of the script).
   virtual void pump_now() = 0;
 
+  // As pump_now, and input that has begun to come is let finish first: a key
+  // sequence whose first bytes are here (a lone Esc among them) is waited
+  // for as long as the terminal's key decoder waits for the rest, so that
+  // the keyboard buffer holds every key typed so far, whole, and nothing of
+  // one stays behind to come later (terminal; others: as pump_now).
+  virtual void pump_settled() { pump_now(); }
+
   // The program has nothing to do but wait for a key or a mouse change
   // (terminal: blocks a few milliseconds; scripted: hands over the next event
   // of the script, or throws ScriptExhausted when there is none).

@@ -46,7 +46,13 @@ void flush_keys() {
 }
 
 void drop_keys_typed_while_waiting() {
-  if (!backend().headless()) flush_keys();
+  if (backend().headless()) return;
+  // An Esc that the terminal has sent stays with its decoder until no
+  // sequence can follow it: it is let settle first, so that it goes with the
+  // other keys instead of coming as a key once they are gone. A sequence on
+  // its way goes whole.
+  backend().pump_settled();
+  buffer().clear();
 }
 
 Key poll_key() {

@@ -38,8 +38,11 @@ void flush_keys();
 // another program (a lock, a file in use): keys typed while the program
 // waited are dropped, as flush_keys drops them, so that they neither end
 // the pause after those words nor answer the question after them; a key
-// typed once the words are shown does. A key script is left alone: its
-// events are answers in their order, and none was typed ahead.
+// typed once the words are shown does. In a terminal that includes an Esc
+// or the start of a key sequence (an arrow key, a mouse report) still on
+// its way: it is let finish, within the decoder's short wait for the rest,
+// and dropped whole. A key script is left alone: its events are answers in
+// their order, and none was typed ahead.
 void drop_keys_typed_while_waiting();
 
 // Looks for a key without waiting (busy work looking for Esc or P):

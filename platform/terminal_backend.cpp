@@ -212,6 +212,12 @@ class TerminalBackend : public Backend {
     pump(0);
   }
   void pump_wait() override { pump(kWaitMillis); }
+  // Each pump with a sequence pending waits no longer than its settling wait
+  // has left; once that has passed the decoder gives what it holds.
+  void pump_settled() override {
+    pump_now();
+    while (open_ && decoder_.waiting()) pump(kWaitMillis);
+  }
   void beep() override {
     if (open_) ::beep();
   }

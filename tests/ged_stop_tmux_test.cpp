@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/open_files.h"
+#include "tests/support/change_lock_holder.h"
 #include "tests/support/ged_import_run.h"
 #include "tests/support/headless.h"
 #include "tests/support/held_lock.h"
@@ -26,6 +27,8 @@
 namespace {
 
 using test_support::last_pane_line;
+using test_support::seconds_shown;
+using test_support::seconds_until_gone;
 using test_support::shell_quoted;
 using test_support::TempDir;
 using test_support::TmuxPane;
@@ -54,20 +57,6 @@ void import_in_a_pane(const TmuxPane& pane, bool in_use_at_start, const std::fun
     pane.keys("Enter");
   }
   after_last_answer();
-}
-
-// How long the pane shows `text` from the moment it comes (0 when it never
-// does), up to the program's end or `limit` seconds.
-double seconds_shown(const TmuxPane& pane, const std::string& text, double limit) {
-  if (!pane.wait_for_text(text)) return 0;
-  const auto shown = Clock::now();
-  for (;;) {
-    const std::string screen = pane.screen();
-    const double stayed = std::chrono::duration<double>(Clock::now() - shown).count();
-    if (screen.find(text) == std::string::npos || screen.find("exit=") != std::string::npos || stayed > limit)
-      return stayed;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
 }
 
 const char* const kStopLine = "Import stopped: nothing from this GEDCOM file was added to the database.";
@@ -133,6 +122,58 @@ TEST_F(GedStopTmux, AKeyTypedWhileTheImportWaitsDoesNotHideTheStop) {
   // A fatal end, once the terminal's screen is restored.
   EXPECT_TRUE(pane.wait_for([](const std::string& s) { return s.find("exit=4\n") != std::string::npos; }))
       << pane.screen();
+}
+
+// Another program keeps what the import needs when its last question waits
+// (the data directory's change lock, or the person file), and the user
+// presses Esc, the key that gives up a wait. Typed 0.8 s after the last
+// answer, before the stop is told, it does not end the pause after the stop
+// line; typed once the stop line is shown, it does.
+TEST_F(GedStopTmux, AnEscEndsThePauseAfterTheStopOnlyWhenTypedAfterTheStopLine) {
+  using Holder = std::shared_ptr<void>;
+  const std::function<Holder()> change_lock = [&]() -> Holder {
+    return std::make_shared<test_support::ChangeLockHolder>(test_support::change_lock_path(dir_.path()));
+  };
+  const std::function<Holder()> person_file = [&]() -> Holder {
+    return std::make_shared<test_support::HeldLock>(dir_.file("RLPERSON.DT5"));
+  };
+  const struct {
+    const char* other_holds;
+    const std::function<Holder()>& hold;
+    bool esc_after_stop_line;
+  } cases[] = {
+      {"the change lock", change_lock, false},
+      {"the person file", person_file, false},
+      {"the person file", person_file, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.other_holds) +
+                 (c.esc_after_stop_line ? ", Esc after the stop line" : ", Esc while waiting"));
+    Holder other;
+    TmuxPane pane(dir_, script());
+    import_in_a_pane(
+        pane, false, [&] { other = c.hold(); },
+        [&] {
+          if (c.esc_after_stop_line) return;
+          std::this_thread::sleep_for(std::chrono::milliseconds(800));
+          pane.keys("Escape");
+          EXPECT_EQ(pane.screen().find(kStopLine), std::string::npos) << "the Esc came after the stop";
+        });
+    ASSERT_TRUE(pane.wait_for_text(kStopLine)) << pane.screen();
+    const auto shown = Clock::now();
+    if (c.esc_after_stop_line) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      pane.keys("Escape");
+    }
+    const double stayed = seconds_until_gone(pane, kStopLine, shown, 20);
+    // The pause after the stop line is 4 s.
+    if (c.esc_after_stop_line)
+      EXPECT_LT(stayed, 2.0) << pane.screen();
+    else
+      EXPECT_GE(stayed, 2.0) << pane.screen();
+    EXPECT_TRUE(pane.wait_for([](const std::string& s) { return s.find("exit=4\n") != std::string::npos; }))
+        << pane.screen();
+  }
 }
 
 }  // namespace

@@ -110,4 +110,20 @@ bool TmuxPane::wait_for_text(const std::string& text) const {
   return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; });
 }
 
+double seconds_until_gone(const TmuxPane& pane, const std::string& text,
+                          std::chrono::steady_clock::time_point since, double limit) {
+  for (;;) {
+    const std::string screen = pane.screen();
+    const double stayed = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    if (screen.find(text) == std::string::npos || screen.find("exit=") != std::string::npos || stayed > limit)
+      return stayed;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+double seconds_shown(const TmuxPane& pane, const std::string& text, double limit) {
+  if (!pane.wait_for_text(text)) return 0;
+  return seconds_until_gone(pane, text, std::chrono::steady_clock::now(), limit);
+}
+
 }  // namespace test_support

@@ -3,6 +3,7 @@
 // a size is given) that runs a shell script; keys are typed with send-keys,
 // the pane is read back with capture-pane and can be resized.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +66,15 @@ class TmuxPane {
  private:
   std::string socket_;
 };
+
+// How long `pane` shows `text`, counted from `since`: until it is gone, the
+// program has ended (the pane script's "exit=" line is shown) or `limit`
+// seconds have passed.
+double seconds_until_gone(const TmuxPane& pane, const std::string& text,
+                          std::chrono::steady_clock::time_point since, double limit);
+// How long `pane` shows `text` from the moment it comes (0 when it does not
+// come within 10 s), as seconds_until_gone counts it.
+double seconds_shown(const TmuxPane& pane, const std::string& text, double limit);
 
 namespace tmux_detail {
 struct OwnDir {
