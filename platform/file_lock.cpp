@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string>
 
 #include "platform/dir_listing.h"
@@ -136,8 +138,8 @@ Opened open_lock_file(const std::string& host, const std::string& model) {
   return failed(FileLock::Failure::kNotMade, EEXIST);
 }
 
-void sleep_ms(long ms) {
-  const struct timespec step = {ms / 1000, (ms % 1000) * 1000000L};
+void sleep_us(long us) {
+  const struct timespec step = {us / 1000000, (us % 1000000) * 1000L};
   ::nanosleep(&step, nullptr);  // a signal only makes this step shorter
 }
 
@@ -161,9 +163,14 @@ FileLock::Taken FileLock::take(std::string_view dos_name, std::string_view permi
     // Nothing of the record files stays locked while this waits: the holder
     // may be waiting for our readers to let go before it can commit.
     before_wait();
-    constexpr long kStepMs = 20;
-    for (long waited = 0; error == EWOULDBLOCK && waited < kBusyWaitMs; waited += kStepMs) {
-      sleep_ms(kStepMs);
+    // The wait is the clock's, not the sum of the steps, which a loaded
+    // machine makes longer than asked for.
+    constexpr long kStepUs = 20000;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+    while (error == EWOULDBLOCK) {
+      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      sleep_us(std::min<long>(kStepUs, static_cast<long>(left.count())));
       error = try_lock();
     }
   }
