@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,7 +256,11 @@ void last_record(int n, char (&code)[4], const char* label) {
 }
 
 // OPENFILES, which tells the files in use unless `tell_in_use` is false.
+// The opens of the five files share one busy wait: when another program's
+// work keeps several of them (an import holds all five), the opening keeps
+// the user waiting for them no longer than for one.
 void open_files(bool tell_in_use) {
+  std::optional<platform::SharedBusyWait> opening;
   for (;;) {
     sb.OPENERR = 0;
     bind_buffer(kPersons);
@@ -263,14 +268,19 @@ void open_files(bool tell_in_use) {
     if (sb.WORD.size() > 36) sb.WORD[36] = rtrim(sb.WORD[36]) + " ";
     platform::locate(25, 34);
     platform::print(word(36) + sb.KEYBUF[kPersons]);
+    opening.emplace();
     call(platform::kOpOpen, kPersons, sb.OPENMODE);
     clear_status_line();
     if (sb.STAT == 0) break;
     if (sb.STAT == platform::kStatusManagerNotLoaded) manager_not_loaded();
     if (sb.STAT != platform::kStatusFileNotFound) {
+      const bool in_use = sb.STAT == platform::kStatusFileInUse;
       person_open_failed();
+      if (!in_use) opening.emplace();  // the time its screen stood is no part of the wait
       break;
     }
+    // Nor are the questions about a missing file.
+    opening.reset();
     missing_person_file();
   }
   note_open(kPersons);
@@ -291,6 +301,8 @@ void open_files(bool tell_in_use) {
       sb.OPENERR = 3;
     }
   }
+
+  opening.reset();
 
   // The audit file: created when missing, held open for appending. A second
   // OPENFILES (after CLOSEFILES) opens it afresh rather than failing on a

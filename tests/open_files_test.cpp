@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -328,10 +329,16 @@ TEST_F(OpenFiles, EveryFileThatAnotherProgramKeepsLockedIsToldInUse) {
     auto closed = run_routine("", CLOSEFILES);
     EXPECT_EQ(closed.screen.find("close STAT="), std::string::npos) << closed.screen;
   }
-  // Two files at once: one telling, one Enter.
+  // Two files at once: one telling, one Enter, and one busy wait for both
+  // (another program's work that holds several files, such as an import,
+  // keeps the user waiting no longer than one that holds one).
   test_support::HeldLock marriages(db.path("RLMARR.DT5"));
   test_support::HeldLock mail(db.path("RLMAIL.DT5"));
+  const auto start = std::chrono::steady_clock::now();
   auto run = run_routine("{ENTER}", OPENFILES);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(1900)) << "the busy wait";
+  EXPECT_LT(waited, std::chrono::milliseconds(3000)) << "one busy wait, not one for each file";
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(run.events_left, 0u);
   const int r = row_of(run.screen, "RLMARR.DT5 is in use by another program.");
