@@ -423,6 +423,8 @@ void set_next_record(int n) {
 }
 
 void set_next_records() {
+  // The five reads share one busy wait, as the opening's five opens do.
+  const platform::SharedBusyWait reads;
   for (int n = 1; n <= 5; ++n) set_next_record(n);
 }
 

@@ -348,6 +348,26 @@ TEST_F(OpenFiles, EveryFileThatAnotherProgramKeepsLockedIsToldInUse) {
   CLOSEFILES();
 }
 
+// Files that another program takes after the opening: the reading of the
+// last records waits one busy wait for all of them, not one for each, and
+// each of them answers 85.
+TEST_F(OpenFiles, TheLastRecordsShareOneBusyWait) {
+  db.create_and_open();
+  platform::before_wait();  // this program's reads let their locks go
+  test_support::HeldLock persons(db.path("RLPERSON.DT5"));
+  test_support::HeldLock marriages(db.path("RLMARR.DT5"));
+  const auto start = std::chrono::steady_clock::now();
+  auto run = run_routine("", set_next_records);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_GE(waited, std::chrono::milliseconds(1900)) << "the busy wait";
+  EXPECT_LT(waited, std::chrono::milliseconds(3000)) << "one busy wait, not one for each file";
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(sb.nextrec_status[n], n <= 2 ? 85 : 9) << n;
+  persons.release();
+  marriages.release();
+  CLOSEFILES();
+}
+
 // A person file that another program takes later in the session: the
 // menu's count says it is in use, as after the opening, and nothing else
 // is printed over the menu.
