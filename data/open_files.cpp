@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,11 +255,12 @@ void last_record(int n, char (&code)[4], const char* label) {
 }
 
 // OPENFILES, which tells the files in use unless `tell_in_use` is false.
-// The opens of the five files share one busy wait: when another program's
-// work keeps several of them (an import holds all five), the opening keeps
-// the user waiting for them no longer than for one.
+// The opens of the five files, and the reads that follow them until the
+// program first waits (the counts and last records), share one busy wait:
+// when another program's work keeps several files (an import holds all
+// five), or takes them again and again (a commit for each record it
+// rewrites), the start keeps the user waiting no longer than for one.
 void open_files(bool tell_in_use) {
-  std::optional<platform::SharedBusyWait> opening;
   for (;;) {
     sb.OPENERR = 0;
     bind_buffer(kPersons);
@@ -268,7 +268,7 @@ void open_files(bool tell_in_use) {
     if (sb.WORD.size() > 36) sb.WORD[36] = rtrim(sb.WORD[36]) + " ";
     platform::locate(25, 34);
     platform::print(word(36) + sb.KEYBUF[kPersons]);
-    opening.emplace();
+    platform::share_busy_wait_until_idle();
     call(platform::kOpOpen, kPersons, sb.OPENMODE);
     clear_status_line();
     if (sb.STAT == 0) break;
@@ -276,11 +276,9 @@ void open_files(bool tell_in_use) {
     if (sb.STAT != platform::kStatusFileNotFound) {
       const bool in_use = sb.STAT == platform::kStatusFileInUse;
       person_open_failed();
-      if (!in_use) opening.emplace();  // the time its screen stood is no part of the wait
+      if (!in_use) platform::share_busy_wait_until_idle();  // its screen waited for Enter
       break;
     }
-    // Nor are the questions about a missing file.
-    opening.reset();
     missing_person_file();
   }
   note_open(kPersons);
@@ -301,8 +299,6 @@ void open_files(bool tell_in_use) {
       sb.OPENERR = 3;
     }
   }
-
-  opening.reset();
 
   // The audit file: created when missing, held open for appending. A second
   // OPENFILES (after CLOSEFILES) opens it afresh rather than failing on a

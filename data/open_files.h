@@ -9,8 +9,9 @@
 // the way of the channels the programs number from 1 upwards.
 constexpr int kAuditChannel = 255;
 
-// Opens the five files (see open_files.cpp); their opens wait for other
-// programs' locks one busy wait in all (platform::SharedBusyWait).
+// Opens the five files (see open_files.cpp); their opens, and the reads
+// after them until the program first waits, wait for other programs' locks
+// one busy wait in all (platform::share_busy_wait_until_idle).
 void OPENFILES();
 // OPENFILES once more in the same start of a program, which opens the files
 // again by itself (the GEDCOM program, in accelerated mode): the block that

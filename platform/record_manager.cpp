@@ -106,7 +106,9 @@
 // a write and its commit) waits kBusyTimeoutMs in all, not that long at
 // each, so that a program never keeps the user waiting for a file longer
 // than the busy wait; a SharedBusyWait makes a run of calls share one (the
-// opening of the files). But a read never waits while this
+// reading of the five files' last records), and so does the start of a
+// program, from its opening of the files until it first waits or writes
+// (share_busy_wait_until_idle). But a read never waits while this
 // program holds a lock that its reads took, in the read transaction or in a
 // transaction that has only read: the other program may be waiting for that
 // lock. A commit over several files (a GEDCOM import) locks its files one
@@ -408,6 +410,7 @@ struct Staged {
 };
 
 void release_for_wait();
+void before_idle();
 
 // A get equal on a key without duplicates, as it was answered in one view of
 // the files: found or not, and when found the record and its row (the rest
@@ -446,11 +449,15 @@ struct Manager {
   // timeout): not by a read while this program holds a lock of its reads.
   bool may_wait = true;
   // Until when a lock held by another program is waited for: the busy wait
-  // of the call in hand (in_call), or of a SharedBusyWait (shared_wait).
-  // Outside any call (a commit as the program ends) each wait has its own.
+  // of the call in hand (in_call), or the one that a SharedBusyWait
+  // (shared_wait) or the start of the program (until_idle) shares among its
+  // calls. Outside any call (a commit as the program ends) each wait has its
+  // own.
   std::chrono::steady_clock::time_point wait_until;
   bool in_call = false;
   bool shared_wait = false;
+  bool until_idle = false;
+  bool sharing() const { return shared_wait || until_idle; }
   // The transaction had only read when the program began to wait: its
   // SQLite transaction was ended then, and is begun again by the next
   // operation.
@@ -469,7 +476,7 @@ struct Manager {
 
 Manager& mgr() {
   static Manager m;
-  static const bool waits_release = (set_before_wait(release_for_wait), true);
+  static const bool waits_release = (set_before_wait(before_idle), true);
   (void)waits_release;
   return m;
 }
@@ -618,6 +625,13 @@ void release_for_wait() {
     m.sql_paused = true;
 }
 
+// The program waits (idle.h): its reads let their locks go, and the start's
+// shared busy wait is over.
+void before_idle() {
+  mgr().until_idle = false;
+  release_for_wait();
+}
+
 // The first operation of a transaction after a wait that ended its SQLite
 // transaction begins that again.
 int16_t resume_transaction(Manager& m) {
@@ -742,7 +756,7 @@ int on_busy(void* manager, int tries) {
   if (!m.may_wait) return 0;
   using std::chrono::milliseconds;
   const auto now = std::chrono::steady_clock::now();
-  if (!m.in_call && !m.shared_wait && tries == 0) m.wait_until = now + milliseconds(kBusyTimeoutMs);
+  if (!m.in_call && !m.sharing() && tries == 0) m.wait_until = now + milliseconds(kBusyTimeoutMs);
   static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
   static constexpr int kSteps = int(sizeof kDelays / sizeof kDelays[0]);
   const auto left = std::chrono::duration_cast<std::chrono::microseconds>(m.wait_until - now).count();
@@ -1741,11 +1755,14 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
 }
 
 // The busy wait of one call (see the top of the file): from the call's
-// start, unless a SharedBusyWait holds one for a run of calls.
+// start, unless a SharedBusyWait or the program's start shares one among its
+// calls. The start's ends at the first call that is neither an open nor a
+// read.
 class CallWait {
  public:
-  explicit CallWait(Manager& m) : m_(m) {
-    if (!m_.shared_wait) m_.wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  CallWait(Manager& m, int op) : m_(m) {
+    if (m_.until_idle && !starts_a_program(op)) m_.until_idle = false;
+    if (!m_.sharing()) m_.wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
     m_.in_call = true;
   }
   ~CallWait() { m_.in_call = false; }
@@ -1753,6 +1770,15 @@ class CallWait {
   CallWait& operator=(const CallWait&) = delete;
 
  private:
+  static bool starts_a_program(int op) {
+    switch (op) {
+      case kOpOpen: case kOpGetEqual: case kOpGetNext: case kOpGetGreaterOrEqual: case kOpGetLast: case kOpStat:
+      case kOpGetPosition: case kOpGetDirect:
+        return true;
+      default:
+        return false;
+    }
+  }
   Manager& m_;
 };
 
@@ -1763,7 +1789,7 @@ class CallWait {
 int16_t dispatch(int op, std::string& pb, char* data, int16_t& data_length, std::string& key_buffer,
                  int16_t key_number) {
   Manager& m = mgr();
-  const CallWait wait(m);
+  const CallWait wait(m, op);
   if (!m.stopped && m.in_txn && m.txn_failed && is_file_op(op)) return m.txn_failed;
   if (!m.stopped && m.in_txn && is_file_op(op))
     if (int16_t e = resume_transaction(m)) return e;
@@ -1821,8 +1847,14 @@ std::string record_status_message(int16_t status) {
 SharedBusyWait::SharedBusyWait() : outermost_(!mgr().shared_wait) {
   if (!outermost_) return;
   Manager& m = mgr();
+  if (!m.until_idle) m.wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
   m.shared_wait = true;
-  m.wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+}
+
+void share_busy_wait_until_idle() {
+  Manager& m = mgr();
+  if (!m.shared_wait) m.wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  m.until_idle = true;
 }
 
 SharedBusyWait::~SharedBusyWait() {
@@ -1831,6 +1863,7 @@ SharedBusyWait::~SharedBusyWait() {
 
 void record_manager_restart() {
   Manager& m = mgr();
+  m.until_idle = false;
   release_all(m);
   m.stopped = false;
 }

@@ -62,6 +62,14 @@ class SharedBusyWait {
   bool outermost_;
 };
 
+// The same from now until the program next waits (platform/idle.h: for the
+// user, or for time to pass) or asks for anything but an open or a read:
+// the start of a program, whose opening of the record files and reading of
+// their counts and last records would otherwise keep the user waiting once
+// for each file or read that another program's work holds, before the
+// program first shows its menu. Made again, it begins a new wait.
+void share_busy_wait_until_idle();
+
 // Statuses the callers test; every other failure status is listed with the
 // implementation.
 enum RecordStatus : int16_t {

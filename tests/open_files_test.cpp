@@ -27,6 +27,7 @@
 #include "tests/support/headless.h"
 #include "tests/support/held_lock.h"
 #include "tests/support/record_db.h"
+#include "tests/support/write_lock_process.h"
 
 namespace fs = std::filesystem;
 using test_support::beeps;
@@ -346,6 +347,36 @@ TEST_F(OpenFiles, EveryFileThatAnotherProgramKeepsLockedIsToldInUse) {
   EXPECT_EQ(dump_line(run.screen, r + 1), "RLMAIL.DT5 is in use by another program.");
   EXPECT_EQ(dump_line(run.screen, r + 3), "until then, nothing that needs these files can be done.");
   CLOSEFILES();
+}
+
+// A program's start, from the opening to its first wait: another program
+// holds the person file for most of the busy wait while it opens, and takes
+// it again, for longer, when its last record is read. The start waits one
+// busy wait in all, not one at the open and one more at the read: the file
+// opened, its last record is in use.
+TEST_F(OpenFiles, TheStartWaitsOneBusyWaitUntilItFirstWaits) {
+  db.create_and_open();
+  CLOSEFILES();
+  const std::string persons = db.path("RLPERSON.DT5");
+  test_support::WriteLockProcess other(persons, test_support::WriteLockProcess::Lock::kCommit);
+  test_support::ReadLockRequests requests(persons);
+  requests.before(1, [&] { other.hold_for(1400); });  // the open's first read
+  std::chrono::steady_clock::duration waited{};
+  auto run = run_routine("", [&] {
+    const auto start = std::chrono::steady_clock::now();
+    OPENFILES();
+    const int opened_with = requests.count();
+    requests.before(opened_with + 1, [&] { other.hold_for(2500); });  // the next read: the last record
+    set_next_records();
+    waited = std::chrono::steady_clock::now() - start;
+  });
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_EQ(sb.open_status[1], 0);
+  EXPECT_EQ(sb.nextrec_status[1], 85);
+  EXPECT_GE(waited, std::chrono::milliseconds(1900)) << "the busy wait";
+  EXPECT_LT(waited, std::chrono::milliseconds(2600)) << "one busy wait, not one at the open and one at the read";
+  platform::record_manager_restart();
+  platform::file_close(kAuditChannel);
 }
 
 // Files that another program takes after the opening: the reading of the
