@@ -6,21 +6,23 @@
 //   date conversion (format 2 to 1);
 //   the location merge (Newfield into Hamilton) beside the date conversion.
 // Each round puts the pristine record files (and the options file) back,
-// starts the two programs
-// (real rlutil5 executables, headless with a key script and a screen file),
-// the one chosen by lot first and the other after a random offset (seeded;
-// 0 to 3 s by default, so that the works overlap fully, partly or not at
-// all), waits for both, and reads every person and marriage with the record
-// layer. A round is right when
+// starts the two programs (real rlutil5 executables: the conversion headless
+// with a key script and a screen file, the other work in a terminal of its
+// own, see below), the one chosen by lot first and the other after a random
+// offset (seeded; 0 to 3 s by default, so that the works overlap fully,
+// partly or not at all), waits for both, and reads every person and
+// marriage with the record layer. A round is right when
 //   - both works said they finished and every record has both changes; or
 //   - one work was refused and nothing of it is in the records, while the
 //     other said it finished and all of its change is there;
-// and every byte that neither work changes is as it was. A work said it
-// finished when its program ends where the work leaves it: the conversion
-// back at the utilities menu with no refusal on its screen, the replacement
-// and the merge at their question whether to delete the old record, under
-// "All citations are rewritten." / "All links are rewritten; ...". A round
-// LOST a change when a work said it finished and a record lacks its change.
+// and every byte that neither work changes is as it was, and no screen
+// told a record file lost or damaged ("GET STAT ERROR", "STAT= 3"): another
+// program's lock is a file in use. A work said it finished when its program
+// ends where the work leaves it: the conversion back at the utilities menu
+// with no refusal on its screen, the replacement and the merge at their
+// question whether to delete the old record, under "All citations are
+// rewritten." / "All links are rewritten; ...". A round LOST a change when a
+// work said it finished and a record lacks its change.
 //
 // What the works change: each person's and marriage's date in format 2
 // ("15 Jan 1990") is written in format 1 ("15-Jan-1990"); a date without the
@@ -30,24 +32,29 @@
 // and the old place stay (the key scripts end at the deletion question).
 //
 // A work refused because the other program holds the data directory's lock
-// of the changing works says so on a screen that waits for Enter. The date
-// conversion asks its questions first and takes the lock then, so its key
-// script ends at that screen and the screen file shows it. The merge and the
-// replacement take the lock before their first question: the refusal takes
-// the typed answers as its Enter and the program is back at the menu when
-// the script ends, so their last screen cannot show it. Before the rounds, a
-// probe therefore holds the lock itself and runs each work once with a key
-// script that ends at the refusal: the screen must show it, and the records
-// must be as they were.
+// of the changing works says so on a screen that waits for Enter, and is
+// judged by that screen. The date conversion asks its questions first and
+// takes the lock then, so its key script ends at that screen and the screen
+// file shows it. The merge and the replacement take the lock before their
+// first question: headless, the refusal would take their typed answers as
+// its Enter and the rest of the script would run on, so they run in a
+// terminal (a tmux pane), where the refusal drops the keys typed while the
+// program waited and waits; the benchmark reads the pane until it shows the
+// refusal, the work's last question, or a file in use at the start, and
+// ends the program there. A refused work that changed anything is a fault.
+// Before the rounds, a probe holds the lock itself and runs each work once
+// so: its screen must show the refusal, and the records must be as they
+// were.
 //
 // A program started while the other one rewrites records may find a record
 // file in use at its start (the other's commits keep it past the busy
-// wait): it then says so, its menu's counts name the file, and no work of
-// it changes records. The key scripts are made so that their answers then
-// end the program (see kConversionKeys and place_name); such a round counts
-// as one with a work refused, its own line in the figures.
+// wait): it then says so, and no work of it changes records. The
+// conversion's key script is made so that its answers then end the program
+// (see kConversionKeys) with the menu's counts naming the file; the pane of
+// the other work shows the opening's words. Such a round counts as one with
+// a work refused, its own line in the figures.
 //
-// Usage: bench_changing_works [--bin DIR] [--words FILE] [--seed N]
+// Needs tmux. Usage: bench_changing_works [--bin DIR] [--words FILE] [--seed N]
 //          [--replace-rounds N] [--merge-rounds N] [--max-offset SECONDS]
 //          [--no-probe] [--keep]
 // --bin names the directory of the rlutil5 to drive (default: the bin
@@ -76,6 +83,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -84,6 +92,7 @@
 
 #include "bench/bench_data.h"
 #include "bench/bench_records.h"
+#include "bench/bench_terminal.h"
 #include "data/block.h"
 #include "data/change_lock.h"
 #include "data/open_files.h"
@@ -107,11 +116,7 @@ const char* const kRecordFiles[] = {"RLPERSON.DT5", "RLMARR.DT5", "RLLOCATE.DT5"
 const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 // Places 1 and 2 have names of their own; the others are the generated
-// tree's. The merge's names and the replacement's old source begin with N
-// and e: should a program find a record file in use at its start, the start
-// screen takes the key script's first line as its Enter and the menu then
-// reads the typed name, where N chooses nothing and E exits to the system,
-// so the script's other answers run nothing else.
+// tree's.
 const char* const kOldPlaceName = "Newfield, County1, State";
 const char* const kNewPlaceName = "Hamilton, County2, State";
 std::string place_name(int n) {
@@ -349,23 +354,39 @@ Tally compare(const Records& pristine, const Records& now, Pair pair) {
 
 // ---- The programs ----
 
-// The works' key scripts from the utilities menu.
-// The conversion: D, yes, old format 2, new format 1; it comes back to the
-// menu. The two {UP} before the 2 do nothing where a line is typed; should
-// the program find a record file in use at its start, the start screen
-// takes "dY" as its line and the {UP}s take the menu bar to "Exit to the
-// system", so that the Enter that follows ends the program and its other
-// answers run nothing.
+// The date conversion runs headless with a key script from the utilities
+// menu: D, yes, old format 2, new format 1; it comes back to the menu. It
+// asks its questions first and takes the lock then, so its script ends at
+// the screen of a refusal, which its screen file shows. The two {UP} before
+// the 2 do nothing where a line is typed; should the program find a record
+// file in use at its start, the start screen takes "dY" as its line and the
+// {UP}s take the menu bar to "Exit to the system", so that the Enter that
+// follows ends the program and its other answers run nothing.
+const char* const kConversionKeys = "dY{ENTER}{UP}{UP}2{ENTER}1{ENTER}";
+// The replacement and the merge take the lock before their first question,
+// where a refusal waits for Enter: headless, it would take the typed answers
+// as its Enter and the program would run on with the rest of them, so that
+// its last screen shows neither the refusal nor the work. They run in a
+// terminal (bench_terminal.h), typed once the menu is on the screen: a
+// refusal drops the keys typed while the program waited and waits for
+// Enter, and the benchmark reads the refusal there.
 // The replacement: item W, choice 2, the old source and the new one (F10
 // ends each), yes; it stops at "Delete the old source now?".
 // The merge: item M, choice 2, the name to merge, F10, the name that
 // remains, yes; it stops at "Delete the merged locations now?".
-const char* const kConversionKeys = "dY{ENTER}{UP}{UP}2{ENTER}1{ENTER}";
-const char* const kReplacementKeys = "w2{ENTER}Newport vol. 3{F10}Hamilton vol. 37{F10}Y{ENTER}";
-const char* const kMergeKeys = "m2{ENTER}Newfield, County1, State{F10}Hamilton, County2, State{ENTER}Y{ENTER}";
-// The same up to the point where each takes the lock.
-const char* const kReplacementToLock = "w2{ENTER}";
-const char* const kMergeToLock = "m2{ENTER}";
+using bench_terminal::named;
+using bench_terminal::text;
+const std::vector<bench_terminal::Key> kReplacementTyped = {
+    text("w2"), named("Enter"), text("Newport vol. 3"), named("F10"), text("Hamilton vol. 37"), named("F10"),
+    text("Y"),  named("Enter")};
+const std::vector<bench_terminal::Key> kMergeTyped = {text("m2"),
+                                                      named("Enter"),
+                                                      text("Newfield, County1, State"),
+                                                      named("F10"),
+                                                      text("Hamilton, County2, State"),
+                                                      named("Enter"),
+                                                      text("Y"),
+                                                      named("Enter")};
 
 const char* const kRefusal = "Another program is changing the records of this data directory.";
 const char* const kRefusalAdvice = "Try again when that program has ended.";
@@ -373,9 +394,14 @@ const char* const kReplacementDone = "All citations are rewritten.";
 const char* const kReplacementAsks = "Delete the old source now? (Y/N)";
 const char* const kMergeDone = "All links are rewritten; the merged locations are named no more.";
 const char* const kMergeAsks = "Delete the merged locations now? (Y/N)";
-const char* const kFileInUse = "STAT= 85 in use by another program";
+const char* const kFileInUse = "STAT= 85 in use by another program";  // a count of the menu
+const char* const kFileInUseTold = " is in use by another program.";    // the opening's words, before Enter
 // Three items of the utilities menu: the menu is on the screen.
 const char* const kMenuItems[] = {"Date conversion", "Work on sources", "Back to the main menu"};
+// Words that no screen of these runs may show: a record file lost or told
+// damaged ("persons STAT= 3 file not open", "close STAT= 3"; the opening's
+// words for a damaged file), where another program's lock is a file in use.
+const char* const kFaultWords[] = {"GET STAT ERROR", "STAT= 3 ", "Something is wrong with your data files."};
 
 constexpr unsigned kProgramTimeout = 180;  // seconds: a program that runs longer is ended
 
@@ -394,14 +420,22 @@ void write_file(const fs::path& p, const std::string& bytes) {
 }
 
 struct Run {
-  std::string keys;
+  std::string keys;  // headless: the key script
   fs::path scratch;  // keys.txt, screen.txt, out.txt, err.txt
-  pid_t pid = -1;
+  pid_t pid = -1;    // headless: the running program
+  // In a terminal: the pane while the program runs, the keys typed once the
+  // menu is there, the words of the end of the work.
+  std::unique_ptr<bench_terminal::Pane> pane;
+  std::vector<bench_terminal::Key> typed;
+  const char* done_words[2] = {nullptr, nullptr};
+  bool keys_typed = false, left_menu = false, in_use_at_start = false;
   double start = 0, end = 0;  // seconds from the round's start
-  int status = -1;            // exit status; -1 when ended by a signal
-  std::string screen, err;    // the screen file, standard error
+  int status = -1;            // headless: exit status; -1 when ended by a signal
+  std::string screen, err;    // the last screen (the screen file, or the pane), standard error
   // The screen's rows joined: a text longer than a row goes on in the next.
   std::string joined;
+  std::string fault_words;  // the first words of kFaultWords that a screen of the run showed
+  bool running() const { return pid > 0 || pane != nullptr; }
   bool has(const char* words) const { return joined.find(words) != std::string::npos; }
   bool at_menu() const {
     for (const char* item : kMenuItems)
@@ -409,6 +443,18 @@ struct Run {
     return true;
   }
   bool told_refusal() const { return has(kRefusal) && has(kRefusalAdvice); }
+  bool done() const { return done_words[0] && has(done_words[0]) && has(done_words[1]); }
+  // Notes a screen: the last one, and the fault words of any (row by row,
+  // each ended by a blank as a screen file's rows are: a pane's are cut).
+  void see(const std::string& shown) {
+    screen = shown;
+    joined = shown;
+    std::erase(joined, '\n');
+    std::istringstream rows(shown);
+    for (std::string row; fault_words.empty() && std::getline(rows, row);)
+      for (const char* words : kFaultWords)
+        if (fault_words.empty() && (row + " ").find(words) != std::string::npos) fault_words = words;
+  }
 };
 
 // Starts `exe` headless in `dir` with r.keys, as the test kit runs programs
@@ -445,41 +491,70 @@ void note_end(const std::vector<Run*>& runs, pid_t pid, int wstatus, Clock::time
     if (r->pid != pid) continue;
     r->end = seconds_since(t0);
     r->status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    r->screen = read_file(r->scratch / "screen.txt");
+    r->see(read_file(r->scratch / "screen.txt"));
     r->err = read_file(r->scratch / "err.txt");
-    r->joined = r->screen;
-    std::erase(r->joined, '\n');
     r->pid = -1;
   }
 }
 
-// Notes the runs of `runs` that end before `until` (every 2 ms), so that a
-// program that ends while the next one is not started yet has its own end.
-void reap_until(const std::vector<Run*>& runs, Clock::time_point t0, Clock::time_point until) {
-  while (Clock::now() < until) {
-    int wstatus = 0;
-    const pid_t pid = waitpid(-1, &wstatus, WNOHANG);
-    if (pid > 0)
-      note_end(runs, pid, wstatus, t0);
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// Starts `exe` in a terminal in `dir` (the pane's socket in `root`); the
+// keys r.typed are typed once its menu is on the screen (step_terminal).
+void start_in_terminal(Run& r, const std::string& exe, const fs::path& dir, const fs::path& root) {
+  r.pane = std::make_unique<bench_terminal::Pane>(root / "tmux.sock", dir, exe, "RL_TODAY=2000-01-15");
+  if (r.pane->pid() <= 0) {
+    std::printf("the program could not be started in a terminal (tmux)\n");
+    std::exit(2);
   }
 }
 
-// Waits for every run of `runs` that is still going, noting when each ended.
-void wait_all(const std::vector<Run*>& runs, Clock::time_point t0) {
+// A look at a terminal run: its keys typed once the menu is there, its end
+// noted when its screen shows where the work ended (the refusal, the work's
+// last question, the opening's words for a file in use, the menu again
+// after the keys), when the program ended by itself, or after
+// kProgramTimeout; the program is then ended.
+void step_terminal(Run& r, Clock::time_point t0) {
+  if (!r.pane) return;
+  const bool alive = r.pane->running();
+  r.see(r.pane->screen());
+  bool over = !alive || seconds_since(t0) - r.start > kProgramTimeout;
+  if (!r.keys_typed) {
+    if (r.has(kFileInUseTold)) {
+      r.in_use_at_start = true;
+      over = true;
+    } else if (r.at_menu()) {
+      r.pane->type(r.typed);
+      r.keys_typed = true;
+    }
+  } else {
+    if (!r.at_menu()) r.left_menu = true;
+    over = over || r.told_refusal() || r.done() || (r.left_menu && r.at_menu());
+  }
+  if (!over) return;
+  r.end = seconds_since(t0);
+  r.status = alive ? 0 : -1;
+  r.pane.reset();
+}
+
+// Notes the runs of `runs` that end, headless or in a terminal, until
+// `until` or, with none, until every run has ended; every 2 ms, and every
+// 20 ms for a look at a terminal's screen.
+void drive(const std::vector<Run*>& runs, Clock::time_point t0, Clock::time_point until = Clock::time_point::max()) {
+  auto next_look = Clock::now();
   for (;;) {
     size_t left = 0;
-    for (const Run* r : runs) left += r->pid > 0 ? 1 : 0;
-    if (left == 0) return;
+    for (const Run* r : runs) left += r->running() ? 1 : 0;
+    if (Clock::now() >= until || (until == Clock::time_point::max() && left == 0)) return;
     int wstatus = 0;
-    const pid_t pid = waitpid(-1, &wstatus, 0);
-    if (pid < 0) {
-      if (errno == EINTR) continue;
-      std::perror("waitpid");
-      std::exit(2);
+    const pid_t pid = waitpid(-1, &wstatus, WNOHANG);
+    if (pid > 0) {
+      note_end(runs, pid, wstatus, t0);
+      continue;
     }
-    note_end(runs, pid, wstatus, t0);
+    if (Clock::now() >= next_look) {
+      for (Run* r : runs) step_terminal(*r, t0);
+      next_look = Clock::now() + std::chrono::milliseconds(20);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
 
@@ -519,8 +594,7 @@ bool options_kept(const Places& p) { return read_file(p.work / "RLOPTION.DT5") =
 enum class Said {
   kFinished,   // ended where the work ends
   kRefused,    // its screen shows the refusal
-  kAtMenu,     // back at the menu without a word of its end (a refusal before the first question)
-  kFileInUse,  // a record file did not open at its start: the menu's counts say it is in use
+  kFileInUse,  // a record file did not open at its start: its screen says it is in use
   kOtherwise,  // any other end
 };
 
@@ -530,8 +604,6 @@ const char* said_name(Said s) {
       return "finished";
     case Said::kRefused:
       return "refused, told";
-    case Said::kAtMenu:
-      return "back at the menu";
     case Said::kFileInUse:
       return "a file in use at its start";
     case Said::kOtherwise:
@@ -541,11 +613,11 @@ const char* said_name(Said s) {
 }
 
 // A record file did not open at the start because another program kept
-// it: the start screen took the script's first line, the rest of it left
-// the program (status 0; the key scripts end no other way), and the menu's
-// counts name the file ("persons STAT= 85 in use by another program"). The
-// counts alone do not tell it: shown again after a work while the other
-// program writes, they may name a file in use too.
+// it. Headless, the start screen took the script's first line, the rest of
+// it left the program (status 0; the key scripts end no other way), and the
+// menu's counts name the file ("persons STAT= 85 in use by another
+// program"). The counts alone do not tell it: shown again after a work
+// while the other program writes, they may name a file in use too.
 bool file_in_use_at_start(const Run& r) { return r.status == 0 && r.at_menu() && r.has(kFileInUse); }
 
 Said conversion_said(const Run& r) {
@@ -555,14 +627,12 @@ Said conversion_said(const Run& r) {
   return r.at_menu() ? Said::kFinished : Said::kOtherwise;
 }
 
-Said upkeep_said(const Run& r, Pair pair) {
-  if (file_in_use_at_start(r)) return Said::kFileInUse;
-  if (r.status != 3) return Said::kOtherwise;
+// In a terminal: the screen it was ended at.
+Said upkeep_said(const Run& r) {
+  if (r.in_use_at_start) return Said::kFileInUse;
+  if (r.status != 0) return Said::kOtherwise;  // ended by itself, not by the benchmark
   if (r.told_refusal()) return Said::kRefused;
-  const bool done = pair == Pair::kReplacement ? r.has(kReplacementDone) && r.has(kReplacementAsks)
-                                               : r.has(kMergeDone) && r.has(kMergeAsks);
-  if (done) return Said::kFinished;
-  return r.at_menu() ? Said::kAtMenu : Said::kOtherwise;
+  return r.done() ? Said::kFinished : Said::kOtherwise;
 }
 
 enum class Verdict { kBothLanded, kOneRefused, kLost, kFault };
@@ -586,7 +656,7 @@ void judge(Round& r) {
   const bool dates_all = t.dates_converted == t.dates, dates_none = t.dates_converted == 0;
   const bool links_all = t.links_moved == t.links, links_none = t.links_moved == 0;
   const bool conv_done = r.conversion_said == Said::kFinished, upkeep_done = r.upkeep_said == Said::kFinished;
-  const auto refused = [](Said s) { return s == Said::kRefused || s == Said::kAtMenu || s == Said::kFileInUse; };
+  const auto refused = [](Said s) { return s == Said::kRefused || s == Said::kFileInUse; };
   if ((conv_done && !dates_all) || (upkeep_done && !links_all)) {
     r.verdict = Verdict::kLost;
   } else if (t.other > 0) {
@@ -612,11 +682,26 @@ void judge(Round& r) {
   } else {
     r.fault = "neither finished beside a refusal of the other";
   }
-  // A work that ended otherwise is a fault whatever the records hold.
+  // A work that ended otherwise is a fault whatever the records hold, and
+  // so is a screen that told a record file lost or damaged.
   if (r.conversion_said == Said::kOtherwise || r.upkeep_said == Said::kOtherwise) {
     if (r.verdict != Verdict::kLost) r.verdict = Verdict::kFault;
     if (r.fault.empty()) r.fault = "a program ended otherwise";
   }
+  for (const Run* run : {&r.conversion, &r.upkeep}) {
+    if (run->fault_words.empty()) continue;
+    if (r.verdict != Verdict::kLost) r.verdict = Verdict::kFault;
+    r.fault += (r.fault.empty() ? "" : "; ") + std::string(run == &r.conversion ? "the conversion" : "the other work") +
+               " showed \"" + run->fault_words + "\"";
+  }
+}
+
+// The replacement's or the merge's keys and the words of its end.
+void set_upkeep(Run& r, Pair pair) {
+  const bool replacement = pair == Pair::kReplacement;
+  r.typed = replacement ? kReplacementTyped : kMergeTyped;
+  r.done_words[0] = replacement ? kReplacementDone : kMergeDone;
+  r.done_words[1] = replacement ? kReplacementAsks : kMergeAsks;
 }
 
 Round run_round(const Places& p, Pair pair, int number, std::mt19937_64& rng, double max_offset,
@@ -627,23 +712,27 @@ Round run_round(const Places& p, Pair pair, int number, std::mt19937_64& rng, do
   r.offset = std::uniform_real_distribution<double>(0.0, max_offset)(rng);
   r.conversion.keys = kConversionKeys;
   r.conversion.scratch = p.root / "conversion";
-  r.upkeep.keys = pair == Pair::kReplacement ? kReplacementKeys : kMergeKeys;
-  r.upkeep.scratch = p.root / "upkeep";
+  set_upkeep(r.upkeep, pair);
   restore(p);
 
   Run& first = r.conversion_first ? r.conversion : r.upkeep;
   Run& second = r.conversion_first ? r.upkeep : r.conversion;
   const auto t0 = Clock::now();
-  start(first, p.exe, p.work);
-  first.start = seconds_since(t0);
-  reap_until({&first}, t0, t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(r.offset)));
-  start(second, p.exe, p.work);
-  second.start = seconds_since(t0);
-  wait_all({&first, &second}, t0);
+  const auto launch = [&](Run& run) {
+    if (&run == &r.upkeep)
+      start_in_terminal(run, p.exe, p.work, p.root);
+    else
+      start(run, p.exe, p.work);
+    run.start = seconds_since(t0);
+  };
+  launch(first);
+  drive({&first}, t0, t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(r.offset)));
+  launch(second);
+  drive({&first, &second}, t0);
   r.seconds = std::max(first.end, second.end);
 
   r.conversion_said = conversion_said(r.conversion);
-  r.upkeep_said = upkeep_said(r.upkeep, pair);
+  r.upkeep_said = upkeep_said(r.upkeep);
   Records now;
   std::string why;
   bool read = false;
@@ -722,8 +811,7 @@ int run_pair(const Places& p, Pair pair, int rounds, std::mt19937_64& rng, doubl
           ? "Source replacement (Newport vol. 3 -> Hamilton vol. 37) beside the date conversion (2 -> 1)"
           : "Location merge (Newfield -> Hamilton) beside the date conversion (2 -> 1)";
   std::printf("\n%s: %d rounds\n", title, rounds);
-  int landed = 0, refused = 0, refused_on_screen = 0, refused_at_menu = 0, refused_in_use = 0, lost = 0, faults = 0,
-      overlapping = 0;
+  int landed = 0, refused = 0, refused_on_screen = 0, refused_in_use = 0, lost = 0, faults = 0, overlapping = 0;
   Spread round_s, conv_s, upkeep_s, refused_s, in_use_s;
   const auto t0 = Clock::now();
   for (int n = 1; n <= rounds; ++n) {
@@ -741,7 +829,6 @@ int run_pair(const Places& p, Pair pair, int rounds, std::mt19937_64& rng, doubl
       case Verdict::kOneRefused:
         ++refused;
         refused_on_screen += r.refused_as == Said::kRefused ? 1 : 0;
-        refused_at_menu += r.refused_as == Said::kAtMenu ? 1 : 0;
         refused_in_use += r.refused_as == Said::kFileInUse ? 1 : 0;
         break;
       case Verdict::kLost:
@@ -755,7 +842,7 @@ int run_pair(const Places& p, Pair pair, int rounds, std::mt19937_64& rng, doubl
       const Said said = run == &r.conversion ? r.conversion_said : r.upkeep_said;
       const double s = run->end - run->start;
       if (said == Said::kFinished) (run == &r.conversion ? conv_s : upkeep_s).add(s);
-      if (said == Said::kRefused || said == Said::kAtMenu) refused_s.add(s);
+      if (said == Said::kRefused) refused_s.add(s);
       if (said == Said::kFileInUse) in_use_s.add(s);
     }
   }
@@ -763,10 +850,8 @@ int run_pair(const Places& p, Pair pair, int rounds, std::mt19937_64& rng, doubl
   std::printf("  rounds: %d (%d with the second program started before the first ended)\n", rounds, overlapping);
   std::printf("  both landed: %d\n", landed);
   std::printf("  one refused, nothing of it changed: %d\n", refused);
-  std::printf("    refused by the lock, the refusal on its last screen: %d\n", refused_on_screen);
-  std::printf("    refused by the lock, back at the menu (the refusal took the typed answers as its Enter): %d\n",
-              refused_at_menu);
-  std::printf("    a record file in use by the other program's writes at its start (the menu's counts say so): %d\n",
+  std::printf("    refused by the lock, the refusal on its screen: %d\n", refused_on_screen);
+  std::printf("    a record file in use by the other program's writes at its start (its screen says so): %d\n",
               refused_in_use);
   std::printf("  LOST a change: %d (must be 0)\n", lost);
   std::printf("  faults: %d (must be 0)\n", faults);
@@ -782,9 +867,11 @@ int run_pair(const Places& p, Pair pair, int rounds, std::mt19937_64& rng, doubl
 // ---- The probe of the refusals ----
 
 // Holds the data directory's lock of the changing works as another program
-// would (an flock on its lock file) and runs each work once with a key
-// script that ends where it takes the lock: each must wait, refuse, say so,
-// and change nothing. The number of works that did not.
+// would (an flock on its lock file) and runs each work once as the rounds
+// run it (the conversion headless, its key script ending where the refusal
+// waits; the replacement and the merge in a terminal, every key typed):
+// each must wait, refuse, say so, and change nothing. The number of works
+// that did not.
 int probe_refusals(const Places& p, const Records& pristine) {
   std::printf("\nRefusal probe (the lock %s held by this benchmark):\n", kChangeLockFile);
   const fs::path lock_file = p.data / kChangeLockFile;
@@ -796,29 +883,36 @@ int probe_refusals(const Places& p, const Records& pristine) {
   }
   struct Case {
     const char* work;
-    const char* keys;
     Pair pair;
+    bool in_terminal;
   };
-  const Case cases[] = {{"date conversion", kConversionKeys, Pair::kReplacement},
-                        {"source replacement", kReplacementToLock, Pair::kReplacement},
-                        {"location merge", kMergeToLock, Pair::kMerge}};
+  const Case cases[] = {{"date conversion", Pair::kReplacement, false},
+                        {"source replacement", Pair::kReplacement, true},
+                        {"location merge", Pair::kMerge, true}};
   int wrong = 0;
   for (const Case& c : cases) {
     restore(p);
     Run r;
-    r.keys = c.keys;
     r.scratch = p.root / "probe";
     const auto t0 = Clock::now();
-    start(r, p.exe, p.work);
-    wait_all({&r}, t0);
+    if (c.in_terminal) {
+      set_upkeep(r, c.pair);
+      start_in_terminal(r, p.exe, p.work, p.root);
+    } else {
+      r.keys = kConversionKeys;
+      start(r, p.exe, p.work);
+    }
+    drive({&r}, t0);
     Records now;
     std::string why;
     bool read = false;
     with_record_files(p.data, [&] { read = read_all(now, why); });
     const Tally t = read ? compare(pristine, now, c.pair) : Tally{};
     const bool unchanged = read && t.dates_converted == 0 && t.links_moved == 0 && t.other == 0;
-    const bool told = r.status == 3 && r.told_refusal();
-    std::printf("  %s: status %d after %.2f s, %s, records %s\n", c.work, r.status, r.end,
+    const Said said = c.in_terminal ? upkeep_said(r) : conversion_said(r);
+    const bool told = said == Said::kRefused && r.fault_words.empty();
+    std::printf("  %s: %s after %.2f s, %s, records %s\n", c.work,
+                c.in_terminal ? "in a terminal" : ("headless, status " + std::to_string(r.status)).c_str(), r.end,
                 told ? "refusal on its screen" : "NO REFUSAL ON ITS SCREEN",
                 unchanged ? "as they were" : (read ? "CHANGED" : why.c_str()));
     if (!told || !unchanged) {
@@ -895,6 +989,7 @@ int main(int argc, char** argv) {
   p.exe = (args.bin / "rlutil5").string();
   if (access(p.exe.c_str(), X_OK) != 0) usage(("no rlutil5 in " + args.bin.string()).c_str());
   if (!fs::exists(args.words)) usage(("no word file " + args.words.string()).c_str());
+  if (!bench_terminal::have_tmux()) usage("tmux is needed: the merge and the replacement run in a terminal");
   p.root = bench_data::fresh_dir("rl_bench_changing_works");
   p.pristine = p.root / "pristine";
   p.work = p.root / "work";
@@ -938,7 +1033,7 @@ int main(int argc, char** argv) {
     first.scratch = p.root / "first";
     const auto t0 = Clock::now();
     start(first, p.exe, p.work);
-    wait_all({&first}, t0);
+    drive({&first}, t0);
     if (first.status != 3 || !fs::exists(p.work / "RLOPTION.DT5") || !first.at_menu()) {
       std::printf("the first start of rlutil5 did not come to its menu (status %d):\n%s", first.status,
                   screen_lines(first.screen).c_str());

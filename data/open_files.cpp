@@ -255,6 +255,11 @@ void last_record(int n, char (&code)[4], const char* label) {
 }
 
 // OPENFILES, which tells the files in use unless `tell_in_use` is false.
+// The opens of the five files, and the reads that follow them until the
+// program first waits (the counts and last records), share one busy wait:
+// when another program's work keeps several files (an import holds all
+// five), or takes them again and again (a commit for each record it
+// rewrites), the start keeps the user waiting no longer than for one.
 void open_files(bool tell_in_use) {
   for (;;) {
     sb.OPENERR = 0;
@@ -263,12 +268,15 @@ void open_files(bool tell_in_use) {
     if (sb.WORD.size() > 36) sb.WORD[36] = rtrim(sb.WORD[36]) + " ";
     platform::locate(25, 34);
     platform::print(word(36) + sb.KEYBUF[kPersons]);
+    platform::share_busy_wait_until_idle();
     call(platform::kOpOpen, kPersons, sb.OPENMODE);
     clear_status_line();
     if (sb.STAT == 0) break;
     if (sb.STAT == platform::kStatusManagerNotLoaded) manager_not_loaded();
     if (sb.STAT != platform::kStatusFileNotFound) {
+      const bool in_use = sb.STAT == platform::kStatusFileInUse;
       person_open_failed();
+      if (!in_use) platform::share_busy_wait_until_idle();  // its screen waited for Enter
       break;
     }
     missing_person_file();
@@ -411,6 +419,8 @@ void set_next_record(int n) {
 }
 
 void set_next_records() {
+  // The five reads share one busy wait, as the opening's five opens do.
+  const platform::SharedBusyWait reads;
   for (int n = 1; n <= 5; ++n) set_next_record(n);
 }
 

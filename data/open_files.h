@@ -9,6 +9,9 @@
 // the way of the channels the programs number from 1 upwards.
 constexpr int kAuditChannel = 255;
 
+// Opens the five files (see open_files.cpp); their opens, and the reads
+// after them until the program first waits, wait for other programs' locks
+// one busy wait in all (platform::share_busy_wait_until_idle).
 void OPENFILES();
 // OPENFILES once more in the same start of a program, which opens the files
 // again by itself (the GEDCOM program, in accelerated mode): the block that
@@ -27,7 +30,8 @@ void LASTMAIL();
 // NEXTREC of file n (1-5) from its last record (1 for an empty file); STAT
 // as the last-record routine left it.
 void set_next_record(int n);
-// The same for every file.
+// The same for every file; the five reads wait for other programs' locks
+// one busy wait in all (platform::SharedBusyWait).
 void set_next_records();
 
 // A count of records as the programs show it: the number as the console

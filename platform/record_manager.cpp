@@ -100,7 +100,15 @@
 // Waiting for another program's lock. A lock that another program holds is
 // waited for (on_busy) up to kBusyTimeoutMs, after which the call answers 85:
 // the file is in use, never damaged (an open that cannot read the file's
-// schema or pages for a lock says 85 too). But a read never waits while this
+// schema, definition or pages for a lock says 85 too). The wait is the
+// call's, in real time: a call that meets locks more than once (an open
+// reads the file four times, a read made again after letting its locks go,
+// a write and its commit) waits kBusyTimeoutMs in all, not that long at
+// each, so that a program never keeps the user waiting for a file longer
+// than the busy wait; a SharedBusyWait makes a run of calls share one (the
+// reading of the five files' last records), and so does the start of a
+// program, from its opening of the files until it first waits or writes
+// (share_busy_wait_until_idle). But a read never waits while this
 // program holds a lock that its reads took, in the read transaction or in a
 // transaction that has only read: the other program may be waiting for that
 // lock. A commit over several files (a GEDCOM import) locks its files one
@@ -402,6 +410,7 @@ struct Staged {
 };
 
 void release_for_wait();
+void before_idle();
 
 // A get equal on a key without duplicates, as it was answered in one view of
 // the files: found or not, and when found the record and its row (the rest
@@ -439,6 +448,16 @@ struct Manager {
   // Whether a lock held by another program is waited for (up to the busy
   // timeout): not by a read while this program holds a lock of its reads.
   bool may_wait = true;
+  // Until when a lock held by another program is waited for: the busy wait
+  // of the call in hand (in_call), or the one that a SharedBusyWait
+  // (shared_wait) or the start of the program (until_idle) shares among its
+  // calls. Outside any call (a commit as the program ends) each wait has its
+  // own.
+  std::chrono::steady_clock::time_point wait_until;
+  bool in_call = false;
+  bool shared_wait = false;
+  bool until_idle = false;
+  bool sharing() const { return shared_wait || until_idle; }
   // The transaction had only read when the program began to wait: its
   // SQLite transaction was ended then, and is begun again by the next
   // operation.
@@ -457,7 +476,7 @@ struct Manager {
 
 Manager& mgr() {
   static Manager m;
-  static const bool waits_release = (set_before_wait(release_for_wait), true);
+  static const bool waits_release = (set_before_wait(before_idle), true);
   (void)waits_release;
   return m;
 }
@@ -606,6 +625,13 @@ void release_for_wait() {
     m.sql_paused = true;
 }
 
+// The program waits (idle.h): its reads let their locks go, and the start's
+// shared busy wait is over.
+void before_idle() {
+  mgr().until_idle = false;
+  release_for_wait();
+}
+
 // The first operation of a transaction after a wait that ended its SQLite
 // transaction begins that again.
 int16_t resume_transaction(Manager& m) {
@@ -722,20 +748,22 @@ std::string file_uri(const std::string& host, bool read_only) {
 // SQLite asks this each time a lock it needs is held by another program
 // (`tries` times before): 0 gives up at once (SQLITE_BUSY), 1 tries again
 // after a sleep. Unless the manager says not to wait, it waits in growing
-// steps up to kBusyTimeoutMs in all, as SQLite's own busy timeout does.
+// steps, as SQLite's own busy timeout does, until the busy wait in hand
+// ends (Manager::wait_until): the time is the clock's, not the sum of the
+// steps, which a loaded machine makes longer than asked for.
 int on_busy(void* manager, int tries) {
-  const Manager& m = *static_cast<const Manager*>(manager);
+  Manager& m = *static_cast<Manager*>(manager);
   if (!m.may_wait) return 0;
+  using std::chrono::milliseconds;
+  const auto now = std::chrono::steady_clock::now();
+  if (!m.in_call && !m.sharing() && tries == 0) m.wait_until = now + milliseconds(kBusyTimeoutMs);
   static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
   static constexpr int kSteps = int(sizeof kDelays / sizeof kDelays[0]);
-  int waited = 0;
-  for (int i = 0; i < std::min(tries, kSteps); ++i) waited += kDelays[i];
-  if (tries > kSteps) waited += (tries - kSteps) * kDelays[kSteps - 1];
-  int delay = kDelays[std::min(tries, kSteps - 1)];
-  if (waited + delay > kBusyTimeoutMs) delay = kBusyTimeoutMs - waited;
-  if (delay <= 0) return 0;
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(m.wait_until - now).count();
+  if (left <= 0) return 0;
+  const long long step = 1000LL * kDelays[std::min(tries, kSteps - 1)];
   sqlite3_vfs* vfs = sqlite3_vfs_find(record_vfs_name());
-  vfs->xSleep(vfs, delay * 1000);
+  vfs->xSleep(vfs, int(std::min<long long>(step, left)));
   return 1;
 }
 
@@ -980,6 +1008,11 @@ int16_t check_file(Manager& m, OpenFile& f) {
   return verdict && std::strcmp(verdict, "ok") == 0 ? int16_t(0) : int16_t(kNotRecordFile);
 }
 
+// A query of the open that failed: a file that another program keeps
+// locked past the busy wait is in use (85), whichever query met the lock;
+// any other failure, or no answer, says it is no record file (30).
+int16_t open_query_failed(int rc) { return map_error(rc) == kLocked ? kLocked : kNotRecordFile; }
+
 // Recognises an attached file (a database with our definition table) and
 // prepares its statements.
 int16_t load_file(Manager& m, OpenFile& f) {
@@ -988,8 +1021,8 @@ int16_t load_file(Manager& m, OpenFile& f) {
   {
     Stmt q;
     int rc = prepare(m.db, "SELECT format, block, seq FROM " + f.schema + ".rl_file WHERE id = 1", q);
-    if (rc != SQLITE_OK) return map_error(rc) == kLocked ? kLocked : kNotRecordFile;
-    if (sqlite3_step(q.s) != SQLITE_ROW) return kNotRecordFile;
+    if (rc == SQLITE_OK) rc = sqlite3_step(q.s);
+    if (rc != SQLITE_ROW) return open_query_failed(rc);
     const char* fmt = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
     if (!fmt || std::strcmp(fmt, kFormat) != 0 || sqlite3_column_type(q.s, 1) != SQLITE_BLOB) return kNotRecordFile;
     block.assign(static_cast<const char*>(sqlite3_column_blob(q.s, 1)), size_t(sqlite3_column_bytes(q.s, 1)));
@@ -1006,7 +1039,7 @@ int16_t load_file(Manager& m, OpenFile& f) {
   Stmt q;
   int rc = prepare(m.db, "SELECT max(id) FROM " + f.schema + ".rec", q);
   if (rc == SQLITE_OK) rc = sqlite3_step(q.s);
-  if (rc != SQLITE_ROW) return map_error(rc) == kLocked ? kLocked : kNotRecordFile;
+  if (rc != SQLITE_ROW) return open_query_failed(rc);
   f.next_seq = std::max<int64_t>(seq, sqlite3_column_int64(q.s, 0)) + 1;
   return 0;
 }
@@ -1721,6 +1754,34 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
   return status;
 }
 
+// The busy wait of one call (see the top of the file): from the call's
+// start, unless a SharedBusyWait or the program's start shares one among its
+// calls. The start's ends at the first call that is neither an open nor a
+// read.
+class CallWait {
+ public:
+  CallWait(Manager& m, int op) : m_(m) {
+    if (m_.until_idle && !starts_a_program(op)) m_.until_idle = false;
+    if (!m_.sharing()) m_.wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    m_.in_call = true;
+  }
+  ~CallWait() { m_.in_call = false; }
+  CallWait(const CallWait&) = delete;
+  CallWait& operator=(const CallWait&) = delete;
+
+ private:
+  static bool starts_a_program(int op) {
+    switch (op) {
+      case kOpOpen: case kOpGetEqual: case kOpGetNext: case kOpGetGreaterOrEqual: case kOpGetLast: case kOpStat:
+      case kOpGetPosition: case kOpGetDirect:
+        return true;
+      default:
+        return false;
+    }
+  }
+  Manager& m_;
+};
+
 // A failed write (a full disk, an I/O error, a damaged page) may make SQLite
 // roll the whole transaction back by itself. The transaction then stays
 // failed: every operation in it answers the failure's status, so that no
@@ -1728,6 +1789,7 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
 int16_t dispatch(int op, std::string& pb, char* data, int16_t& data_length, std::string& key_buffer,
                  int16_t key_number) {
   Manager& m = mgr();
+  const CallWait wait(m, op);
   if (!m.stopped && m.in_txn && m.txn_failed && is_file_op(op)) return m.txn_failed;
   if (!m.stopped && m.in_txn && is_file_op(op))
     if (int16_t e = resume_transaction(m)) return e;
@@ -1782,8 +1844,26 @@ std::string record_status_message(int16_t status) {
   }
 }
 
+SharedBusyWait::SharedBusyWait() : outermost_(!mgr().shared_wait) {
+  if (!outermost_) return;
+  Manager& m = mgr();
+  if (!m.until_idle) m.wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  m.shared_wait = true;
+}
+
+void share_busy_wait_until_idle() {
+  Manager& m = mgr();
+  if (!m.shared_wait) m.wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  m.until_idle = true;
+}
+
+SharedBusyWait::~SharedBusyWait() {
+  if (outermost_) mgr().shared_wait = false;
+}
+
 void record_manager_restart() {
   Manager& m = mgr();
+  m.until_idle = false;
   release_all(m);
   m.stopped = false;
 }

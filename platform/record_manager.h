@@ -38,8 +38,37 @@ enum RecordOp : int {
 };
 
 // How long a lock that another program holds is waited for before the
-// call gives up (85): the busy wait, in milliseconds.
+// call gives up (85): the busy wait, in milliseconds of real time. It is
+// one wait for the whole call, however many of the file's locks the call
+// meets (an open reads the file several times).
 constexpr int kBusyWaitMs = 2000;
+
+// While one lives, the record manager's calls share one busy wait, counted
+// from its making, instead of each call waiting that long: for a run of
+// calls that would otherwise keep the user waiting once per call (the
+// opening of the five record files, each of which another program's work
+// may hold). A call made once the wait is spent still tries once: a file
+// that is not locked then is had as always; one that is answers 85 at once.
+// The record manager is single-threaded: one at a time (a second one made
+// while one lives changes nothing).
+class SharedBusyWait {
+ public:
+  SharedBusyWait();
+  ~SharedBusyWait();
+  SharedBusyWait(const SharedBusyWait&) = delete;
+  SharedBusyWait& operator=(const SharedBusyWait&) = delete;
+
+ private:
+  bool outermost_;
+};
+
+// The same from now until the program next waits (platform/idle.h: for the
+// user, or for time to pass) or asks for anything but an open or a read:
+// the start of a program, whose opening of the record files and reading of
+// their counts and last records would otherwise keep the user waiting once
+// for each file or read that another program's work holds, before the
+// program first shows its menu. Made again, it begins a new wait.
+void share_busy_wait_until_idle();
 
 // Statuses the callers test; every other failure status is listed with the
 // implementation.

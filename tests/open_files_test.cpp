@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,7 @@
 #include "tests/support/headless.h"
 #include "tests/support/held_lock.h"
 #include "tests/support/record_db.h"
+#include "tests/support/write_lock_process.h"
 
 namespace fs = std::filesystem;
 using test_support::beeps;
@@ -328,16 +330,72 @@ TEST_F(OpenFiles, EveryFileThatAnotherProgramKeepsLockedIsToldInUse) {
     auto closed = run_routine("", CLOSEFILES);
     EXPECT_EQ(closed.screen.find("close STAT="), std::string::npos) << closed.screen;
   }
-  // Two files at once: one telling, one Enter.
+  // Two files at once: one telling, one Enter, and one busy wait for both
+  // (another program's work that holds several files, such as an import,
+  // keeps the user waiting no longer than one that holds one).
   test_support::HeldLock marriages(db.path("RLMARR.DT5"));
   test_support::HeldLock mail(db.path("RLMAIL.DT5"));
+  const auto start = std::chrono::steady_clock::now();
   auto run = run_routine("{ENTER}", OPENFILES);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(1900)) << "the busy wait";
+  EXPECT_LT(waited, std::chrono::milliseconds(3000)) << "one busy wait, not one for each file";
   ASSERT_EQ(run.status, 0) << run.error << run.screen;
   EXPECT_EQ(run.events_left, 0u);
   const int r = row_of(run.screen, "RLMARR.DT5 is in use by another program.");
   ASSERT_GT(r, 0) << run.screen;
   EXPECT_EQ(dump_line(run.screen, r + 1), "RLMAIL.DT5 is in use by another program.");
   EXPECT_EQ(dump_line(run.screen, r + 3), "until then, nothing that needs these files can be done.");
+  CLOSEFILES();
+}
+
+// A program's start, from the opening to its first wait: another program
+// holds the person file for most of the busy wait while it opens, and takes
+// it again, for longer, when its last record is read. The start waits one
+// busy wait in all, not one at the open and one more at the read: the file
+// opened, its last record is in use.
+TEST_F(OpenFiles, TheStartWaitsOneBusyWaitUntilItFirstWaits) {
+  db.create_and_open();
+  CLOSEFILES();
+  const std::string persons = db.path("RLPERSON.DT5");
+  test_support::WriteLockProcess other(persons, test_support::WriteLockProcess::Lock::kCommit);
+  test_support::ReadLockRequests requests(persons);
+  requests.before(1, [&] { other.hold_for(1400); });  // the open's first read
+  std::chrono::steady_clock::duration waited{};
+  auto run = run_routine("", [&] {
+    const auto start = std::chrono::steady_clock::now();
+    OPENFILES();
+    const int opened_with = requests.count();
+    requests.before(opened_with + 1, [&] { other.hold_for(2500); });  // the next read: the last record
+    set_next_records();
+    waited = std::chrono::steady_clock::now() - start;
+  });
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_EQ(sb.open_status[1], 0);
+  EXPECT_EQ(sb.nextrec_status[1], 85);
+  EXPECT_GE(waited, std::chrono::milliseconds(1900)) << "the busy wait";
+  EXPECT_LT(waited, std::chrono::milliseconds(2600)) << "one busy wait, not one at the open and one at the read";
+  platform::record_manager_restart();
+  platform::file_close(kAuditChannel);
+}
+
+// Files that another program takes after the opening: the reading of the
+// last records waits one busy wait for all of them, not one for each, and
+// each of them answers 85.
+TEST_F(OpenFiles, TheLastRecordsShareOneBusyWait) {
+  db.create_and_open();
+  platform::before_wait();  // this program's reads let their locks go
+  test_support::HeldLock persons(db.path("RLPERSON.DT5"));
+  test_support::HeldLock marriages(db.path("RLMARR.DT5"));
+  const auto start = std::chrono::steady_clock::now();
+  auto run = run_routine("", set_next_records);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(run.status, 0) << run.error << run.screen;
+  EXPECT_GE(waited, std::chrono::milliseconds(1900)) << "the busy wait";
+  EXPECT_LT(waited, std::chrono::milliseconds(3000)) << "one busy wait, not one for each file";
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(sb.nextrec_status[n], n <= 2 ? 85 : 9) << n;
+  persons.release();
+  marriages.release();
   CLOSEFILES();
 }
 

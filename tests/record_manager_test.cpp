@@ -1207,6 +1207,63 @@ TEST_F(ReadTransactionTest, FileLockedByAnotherProgramIsInUseAtTheOpen) {
   EXPECT_EQ(mark_read(f, 3), 'a');
 }
 
+// An open reads the file more than once (its schema, its definition, every
+// page, its last record), each read a lock of its own. Another program that
+// takes the file's lock just before any one of them and keeps it past the
+// busy wait (a commit, which bars readers) makes the open answer 85, the
+// file in use, never 30 (not a record file); the open leaves nothing behind,
+// and the file opens once that program has let go.
+TEST_F(ReadTransactionTest, EveryReadOfTheOpenThatMeetsALockIsTheFileInUse) {
+  three_persons();
+  record_manager_restart();
+  test_support::WriteLockProcess other(persons().string(), test_support::WriteLockProcess::Lock::kCommit);
+  test_support::ReadLockRequests requests(persons().string());
+  File f;
+  f.kb = name(1);
+  ASSERT_EQ(f.call(kOpOpen, nullptr, 0, 0), 0);
+  const int reads = requests.count();
+  ASSERT_GE(reads, 2);
+  record_manager_restart();
+  for (int nth = 1; nth <= reads; ++nth) {
+    SCOPED_TRACE("the other program locks the file before read " + std::to_string(nth) + " of the open");
+    requests.restart();
+    requests.before(nth, [&] { other.hold_for(2300); });
+    File g;
+    g.kb = name(1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(g.call(kOpOpen, nullptr, 0, 0), kStatusFileInUse);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900)) << "the busy wait";
+    EXPECT_GE(requests.count(), nth) << "the open made that read";
+    other.hold_for(0);  // served once the lock of this round is let go
+    record_manager_restart();
+  }
+  requests.restart();
+  File g;
+  g.kb = name(1);
+  EXPECT_EQ(g.call(kOpOpen, nullptr, 0, 0), 0);
+  EXPECT_EQ(mark_read(g, 3), 'a');
+}
+
+// The reads of one open meet two locks of another program in turn, each
+// shorter than the busy wait but longer together: the open waits the busy
+// wait in all, not once for each (which kept a user waiting up to four
+// times as long), and the file is in use.
+TEST_F(ReadTransactionTest, TheReadsOfAnOpenShareOneBusyWait) {
+  three_persons();
+  record_manager_restart();
+  test_support::WriteLockProcess other(persons().string(), test_support::WriteLockProcess::Lock::kCommit);
+  test_support::ReadLockRequests requests(persons().string());
+  requests.before(1, [&] { other.hold_for(1200); });
+  requests.before(2, [&] { other.hold_for(1200); });  // served once the first lock is let go
+  File f;
+  f.kb = name(1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(f.call(kOpOpen, nullptr, 0, 0), kStatusFileInUse);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(1900)) << "the busy wait";
+  EXPECT_LT(waited, std::chrono::milliseconds(2400)) << "one busy wait, not two";
+}
+
 // Another program commits one transaction over two files while this one
 // reads them: it locks the place file for its commit first, then waits for
 // the person file, which this program's reads hold. A read of the place
