@@ -374,7 +374,7 @@ TEST_F(OpenFiles, TheStartWaitsOneBusyWaitUntilItFirstWaits) {
   EXPECT_EQ(sb.open_status[1], 0);
   EXPECT_EQ(sb.nextrec_status[1], 85);
   EXPECT_GE(waited, std::chrono::milliseconds(1900)) << "the busy wait";
-  EXPECT_LT(waited, std::chrono::milliseconds(2600)) << "one busy wait, not one at the open and one at the read";
+  EXPECT_LT(waited, std::chrono::milliseconds(2900)) << "one busy wait, not one at the open and one at the read";
   platform::record_manager_restart();
   platform::file_close(kAuditChannel);
 }

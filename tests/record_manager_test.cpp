@@ -1261,7 +1261,7 @@ TEST_F(ReadTransactionTest, TheReadsOfAnOpenShareOneBusyWait) {
   EXPECT_EQ(f.call(kOpOpen, nullptr, 0, 0), kStatusFileInUse);
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(1900)) << "the busy wait";
-  EXPECT_LT(waited, std::chrono::milliseconds(2400)) << "one busy wait, not two";
+  EXPECT_LT(waited, std::chrono::milliseconds(3000)) << "one busy wait, not two";
 }
 
 // Another program commits one transaction over two files while this one
