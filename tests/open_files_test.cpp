@@ -274,7 +274,7 @@ TEST_F(OpenFiles, PersonFileThatCannotBeOpenedAsksForEnter) {
 
 // A record file that another program keeps locked past the record
 // manager's wait is whole: each of the five is named as in use, with what to
-// do, after the Part's own line for it and never with the damage lines, and
+// do, after the opening's own status line for it and never with the damage lines, and
 // the opening waits for Enter so that the menu does not paint over it. Its
 // status 85 is kept for the work that would use it; its last record is not
 // read (nothing more is printed), and its count in a menu names it in use in
