@@ -17,28 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/shell.h"
+
 namespace bench_terminal {
 
-// `s` in single quotes for the shell.
-inline std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// What a shell command writes to its standard output.
-inline std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-inline bool have_tmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+using test_support::have_tmux;
+using test_support::output_of;
+using test_support::shell_quoted;
 
 // Whether process `pid` has ended: gone, or a zombie (its files, and so its
 // locks, are let go by then).
@@ -67,12 +52,12 @@ class Pane {
       : socket_(socket.string()) {
     tmux("kill-server");
     // 26 rows with tmux's status line: a pane of 25.
-    const std::string command = "cd " + quoted(work_dir.string()) +
+    const std::string command = "cd " + shell_quoted(work_dir.string()) +
                                 " && exec env -u RL_KEYS -u RL_SCREEN LANG=C.UTF-8 LC_ALL=C.UTF-8 " + environment +
-                                " " + quoted(exe);
+                                " " + shell_quoted(exe);
     // The pane stays when the program ends by itself, so that its last
     // screen can be read.
-    pid_ = std::atoi(tmux("-f /dev/null new-session -d -P -F '#{pane_pid}' -x 80 -y 26 -s bench " + quoted(command) +
+    pid_ = std::atoi(tmux("-f /dev/null new-session -d -P -F '#{pane_pid}' -x 80 -y 26 -s bench " + shell_quoted(command) +
                           " \\; set-option -t bench remain-on-exit on")
                          .c_str());
   }
@@ -92,7 +77,7 @@ class Pane {
     std::string args;
     for (const Key& k : keys) {
       if (!args.empty()) args += " \\; ";
-      args += std::string("send-keys -t bench ") + (k.named ? "" : "-l ") + quoted(k.text);
+      args += std::string("send-keys -t bench ") + (k.named ? "" : "-l ") + shell_quoted(k.text);
     }
     tmux(args);
   }
@@ -112,7 +97,7 @@ class Pane {
 
  private:
   std::string tmux(const std::string& args) const {
-    return output_of("tmux -S " + quoted(socket_) + " " + args + " 2>/dev/null");
+    return output_of("tmux -S " + shell_quoted(socket_) + " " + args + " 2>/dev/null");
   }
   std::string socket_;
   pid_t pid_ = 0;

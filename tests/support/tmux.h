@@ -9,17 +9,11 @@
 #include <vector>
 
 #include "tests/support/headless.h"
+#include "tests/support/shell.h"
 
 namespace test_support {
 
-// `s` in single quotes for the shell.
-std::string shell_quoted(const std::string& s);
-
-// What a shell command writes to its standard output.
-std::string output_of(const std::string& command);
-
-// Whether tmux can be run; a test without it skips with a reason.
-bool have_tmux();
+// A test without tmux skips with a reason.
 #define RL_SKIP_WITHOUT_TMUX() \
   if (!::test_support::have_tmux()) GTEST_SKIP() << "tmux is not installed"
 
