@@ -29,6 +29,7 @@ struct Opened {
   FileLock::Failure failure = FileLock::Failure::kNone;
   int error = 0;
   mode_t type = 0;  // kNotPlainFile: what stands there (S_IFIFO...)
+  struct stat st{};  // the open file, when fd >= 0
 };
 
 Opened failed(FileLock::Failure failure, int error) { return {-1, failure, error}; }
@@ -56,25 +57,23 @@ void set_like(int fd, const struct stat& now, const struct stat& like) {
   if ((now.st_mode & 07777) != mode) host_io::fchmod(fd, mode);
 }
 
-// A plain file with one name, this user's own, is given the model's bits
-// and group: a file just made (the umask took bits away, and it is in this
-// user's own group), or one left wrong (a program killed between making
-// it and setting it, a file of an earlier build). Another name of the file
-// (a hard link) may be anything anywhere, and is never changed.
-void set_right(int fd, const struct stat& now, const std::string& model) {
-  struct stat like{};
-  if (model.empty() || host_io::stat(model.c_str(), &like) != 0) return;
-  if (now.st_uid != host_io::geteuid() || now.st_nlink != 1) return;
-  set_like(fd, now, like);
+// A plain file with one name, this user's own, is given the bits and
+// group of the model `like` (when there is one): a file just made (the
+// umask took bits away, and it is in this user's own group), or one left
+// wrong (a program killed between making it and setting it, a file of an
+// earlier build). Another name of the file (a hard link) may be anything
+// anywhere, and is never changed.
+void set_right(int fd, const struct stat& now, const struct stat* like) {
+  if (like == nullptr || now.st_uid != host_io::geteuid() || now.st_nlink != 1) return;
+  set_like(fd, now, *like);
 }
 
-// Makes the missing lock file: with the bits of `model` when there is one
-// (set right after), or 0666 under the umask. O_EXCL with O_NOFOLLOW: a
-// link, even one to nothing, is never followed; EEXIST means something came
-// in between.
-int make_lock_file(const std::string& host, const std::string& model) {
-  struct stat like{};
-  const mode_t mode = !model.empty() && host_io::stat(model.c_str(), &like) == 0 ? (like.st_mode & 0777) : 0666;
+// Makes the missing lock file: with the bits of the model `like` when there
+// is one (set right after), or 0666 under the umask. O_EXCL with O_NOFOLLOW:
+// a link, even one to nothing, is never followed; EEXIST means something
+// came in between.
+int make_lock_file(const std::string& host, const struct stat* like) {
+  const mode_t mode = like != nullptr ? (like->st_mode & 0777) : 0666;
   const int fd = host_io::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, mode);
   if (fd >= 0) dir_listing::note_created(host);
   return fd;
@@ -88,7 +87,7 @@ Opened checked(int fd) {
     host_io::close(fd);
     return failed(FileLock::Failure::kNotOpened, error);
   }
-  if (S_ISREG(st.st_mode)) return {fd};
+  if (S_ISREG(st.st_mode)) return {fd, FileLock::Failure::kNone, 0, 0, st};
   host_io::close(fd);
   if (S_ISDIR(st.st_mode)) return failed(FileLock::Failure::kNotOpened, EISDIR);
   return not_plain(st.st_mode);
@@ -108,7 +107,7 @@ Opened refused_open(const std::string& host, int error) {
 // The lock file open for reading and writing, made when missing; a file
 // this user may only read (another user made it) is opened for reading,
 // which is enough for flock(). What is not a plain file is never taken.
-Opened open_lock_file(const std::string& host, const std::string& model) {
+Opened open_lock_file(const std::string& host, const struct stat* like) {
   // A file made or removed by another program between the tries is met on
   // the next one.
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -121,7 +120,7 @@ Opened open_lock_file(const std::string& host, const std::string& model) {
     if (fd >= 0) return checked(fd);
     const int error = errno;
     if (error == ENOENT) {
-      fd = make_lock_file(host, model);
+      fd = make_lock_file(host, like);
       if (fd >= 0) return checked(fd);
       if (errno == EEXIST) continue;
       return failed(FileLock::Failure::kNotMade, errno);
@@ -148,8 +147,12 @@ void sleep_us(long us) {
 FileLock::Taken FileLock::take(std::string_view dos_name, std::string_view permissions_of) {
   if (fd_ >= 0) return Taken::kYes;
   const std::string host = dos_to_host_path(dos_name);
-  const std::string model = permissions_of.empty() ? std::string() : dos_to_host_path(permissions_of);
-  const Opened opened = open_lock_file(host, model);
+  // The file whose bits and group the lock file takes, looked at once.
+  struct stat model{};
+  const struct stat* like =
+      !permissions_of.empty() && host_io::stat(dos_to_host_path(permissions_of).c_str(), &model) == 0 ? &model
+                                                                                                     : nullptr;
+  const Opened opened = open_lock_file(host, like);
   if (opened.fd < 0) {
     failure_ = opened.failure;
     error_ = opened.error;
@@ -183,8 +186,7 @@ FileLock::Taken FileLock::take(std::string_view dos_name, std::string_view permi
   }
   // Held: whoever takes it next finds it as the model asks, also when
   // another of its users made it.
-  struct stat now{};
-  if (host_io::fstat(fd, &now) == 0) set_right(fd, now, model);
+  set_right(fd, opened.st, like);
   fd_ = fd;
   return Taken::kYes;
 }

@@ -1761,7 +1761,7 @@ int16_t dispatch_op(int op, std::string& pb, char* data, int16_t& data_length, s
 class CallWait {
  public:
   CallWait(Manager& m, int op) : m_(m) {
-    if (m_.until_idle && !starts_a_program(op)) m_.until_idle = false;
+    if (m_.until_idle && !is_open_or_read(op)) m_.until_idle = false;
     if (!m_.sharing()) m_.wait_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
     m_.in_call = true;
   }
@@ -1770,7 +1770,7 @@ class CallWait {
   CallWait& operator=(const CallWait&) = delete;
 
  private:
-  static bool starts_a_program(int op) {
+  static bool is_open_or_read(int op) {
     switch (op) {
       case kOpOpen: case kOpGetEqual: case kOpGetNext: case kOpGetGreaterOrEqual: case kOpGetLast: case kOpStat:
       case kOpGetPosition: case kOpGetDirect:
